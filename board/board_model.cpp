@@ -1,0 +1,67 @@
+// The board's start-up and its plumbing: trails by number, their colours,
+// the lamps of each step.
+
+#include "board/trail_controller.h"
+#include "shell/screen_layout.h"
+#include "shell/sound_effects_helper.h"
+
+namespace ft {
+
+TrailControllerScript::TrailControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform)
+    : shared_(shared), layout_(layout), platform_(platform) {}
+
+void TrailControllerScript::OnScreenStart() {
+  hiloText = &layout_.HiLoText;
+  hiButton = &layout_.HiButton;
+  loButton = &layout_.LoButton;
+  stepButton = &layout_.StepButton;
+  step1Text = &layout_.Step1Text;
+  step2Text = &layout_.Step2Text;
+  step3Text = &layout_.Step3Text;
+  collectButton = &layout_.BoardCollectButton;
+  vortaneText = &layout_.VortaneText;
+  for (int t = 1; t <= 3; ++t) {
+    for (int k = 1; k <= 5; ++k) trailStepImages[t - 1][k - 1] = &layout_.TrailStepImage(t, k);
+    for (int k = 6; k <= 16; ++k) trailStepLabels[t - 1][k - 6] = &layout_.TrailStepLabel(t, k);
+  }
+  for (int g = 0; g < 10; ++g) {
+    for (int i = 0; i < 3; ++i) {
+      symbolLamps[g][i] = &layout_.SymbolLamps[g][i];
+      symbolLamps[g][i]->color = alphaHalf;
+    }
+  }
+  for (int i = 0; i < 10; ++i) {
+    exchange1[i] = &layout_.Exchange1[i];
+    exchange2[i] = &layout_.Exchange2[i];
+    canExchange1[i] = false;
+    canExchange2[i] = false;
+  }
+  for (int i = 0; i < 10; ++i) {
+    exchange1[i]->image.visible = false;
+    exchange2[i]->image.visible = false;
+  }
+}
+
+int& TrailControllerScript::Trail(int t) {
+  return t == 1 ? shared_.trail1 : t == 2 ? shared_.trail2 : shared_.trail3;
+}
+
+Color TrailControllerScript::Lit(int t) const { return t == 1 ? blueLight : t == 2 ? redLight : greenLight; }
+
+Color TrailControllerScript::Unlit(int t) const { return t == 1 ? blueDark : t == 2 ? redDark : greenDark; }
+
+Color& TrailControllerScript::LampColor(int t, int k) {
+  return k <= 5 ? trailStepImages[t - 1][k - 1]->color : trailStepLabels[t - 1][k - 6]->color;
+}
+
+SoundEffectsHelper& TrailControllerScript::Sounds() { return *shared_.soundBank; }
+
+void TrailControllerScript::StopMusic(std::string_view name) {
+  if (MusicSource* m = platform_.audio.FindMusic(name)) m->Stop();
+}
+
+void TrailControllerScript::PlayMusic(std::string_view name) {
+  if (MusicSource* m = platform_.audio.FindMusic(name)) m->Play();
+}
+
+}  // namespace ft

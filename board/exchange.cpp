@@ -1,0 +1,86 @@
+// The exchange: two rows of ten buttons between the trails, button k level
+// with step 6 + k. Row 1 sits between the features and cash trails, row 2
+// between the cash and nudge trails. A lit button at the offered trail's step
+// moves the offer across at the same step and adds a hi-lo step.
+
+#include <algorithm>
+
+#include "board/trail_controller.h"
+#include "reels/reel_controller.h"
+#include "shell/sound_effects_helper.h"
+
+namespace ft {
+
+// A button below the step a trail stands on can no longer be used.
+void TrailControllerScript::HidePassedExchangeButtons() {
+  const int highest = std::max(shared_.trail1, std::max(shared_.trail2, shared_.trail3));
+  for (int k = 0; k < 10; ++k) {
+    if (highest - 6 > k) {
+      exchange1[k]->image.visible = false;
+      exchange2[k]->image.visible = false;
+    }
+  }
+}
+
+void TrailControllerScript::CheckIfCanExchange() {
+  canExchange = false;
+  for (int k = 0; k < 10; ++k) {
+    const int step = 6 + k;
+    if ((shared_.trail1 == step && canExchange1[k]) ||
+        (shared_.trail2 == step && (canExchange1[k] || canExchange2[k])) ||
+        (shared_.trail3 == step && canExchange2[k])) {
+      canExchange = true;
+    }
+  }
+}
+
+void TrailControllerScript::SwapTrail(int number) {
+  if (number < 1 || number > 20) return;
+  const bool row1 = number <= 10;
+  const int k = (number - 1) % 10;
+  const int step = 6 + k;
+  bool& lit = row1 ? canExchange1[k] : canExchange2[k];
+  Button* button = row1 ? exchange1[k] : exchange2[k];
+  // Row 1 joins trails 1 and 2, row 2 trails 2 and 3.
+  const int lower = row1 ? 1 : 2;
+  const int upper = row1 ? 2 : 3;
+  static constexpr GameState kOffer[3] = {GameState::Trail1, GameState::Trail2, GameState::Trail3};
+
+  int from = 0;
+  int to = 0;
+  if (shared_.gameState == kOffer[lower - 1] && Trail(lower) == step && lit) {
+    from = lower;
+    to = upper;
+  } else if (shared_.gameState == kOffer[upper - 1] && Trail(upper) == step && lit) {
+    from = upper;
+    to = lower;
+  } else {
+    return;
+  }
+  button->image.visible = false;
+  shared_.trailPosition = to;
+  Trail(to) = Trail(from);
+  shared_.gameState = kOffer[to - 1];
+  shared_.steps += 1;
+  Sounds().ExchangeSound();
+  lit = false;
+  // Into the nudge trail the offer messages open with the best-win advice.
+  if (to == 3) reelController->SetBestNudgeWinText();
+}
+
+void TrailControllerScript::FlashExchangeButtons() {
+  const Color c = LightPhase() ? alphaHalf : alphaNone;
+  for (int i = 0; i < 10; ++i) {
+    exchange1[i]->image.color = c;
+    exchange2[i]->image.color = c;
+  }
+}
+
+void TrailControllerScript::MakeExchangeButtonsVisible() {
+  for (int i = 0; i < 10; ++i) {
+    exchange1[i]->image.color = alphaNone;
+    exchange2[i]->image.color = alphaNone;
+  }
+}
+
+}  // namespace ft

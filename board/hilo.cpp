@@ -1,0 +1,96 @@
+// The hi-lo gamble: call hi or lo on the number shown, which spins for fifty
+// frames; a right call moves the offered trail up a step, a wrong one loses
+// the offer. A step changes the number through a fixed table instead.
+
+#include "board/trail_controller.h"
+#include "reels/reel_controller.h"
+#include "shell/sound_effects_helper.h"
+#include "shell/text_format.h"
+
+namespace ft {
+
+namespace {
+
+bool OnOffer(GameState s) { return In(s, GameState::Trail1, GameState::Trail2, GameState::Trail3); }
+
+// The step table: a shuffle of 1 to 12.
+constexpr int StepOf(int number) {
+  constexpr int kAfterStep[13] = {0, 6, 7, 11, 10, 12, 8, 9, 2, 5, 1, 4, 3};
+  return number >= 1 && number <= 12 ? kAfterStep[number] : number;
+}
+
+}  // namespace
+
+void TrailControllerScript::Gamble(bool hi) {
+  if (!OnOffer(shared_.gameState)) return;
+  gambleHi = hi;
+  previousHiLoNumber = hiLoNumber;
+  currentSpin = 0;
+  shared_.gameState = GameState::HiLoSpinning;
+}
+
+void TrailControllerScript::StepHiLo() {
+  if (shared_.steps < 1 || !OnOffer(shared_.gameState)) return;
+  shared_.steps -= 1;
+  hiLoNumber = StepOf(hiLoNumber);
+  Sounds().StepSound();
+}
+
+void TrailControllerScript::SpinningHiLo() { hiLoNumber = Draw(1, 12); }
+
+// A tie is never settled: the final number always differs from the one
+// called on. A Lo call gives the same feedback as a Hi call: "LOSE" when it
+// loses, and the nudge trail's best-win advice again when it wins there.
+void TrailControllerScript::CheckHiLoWin() {
+  bool won = gambleHi ? hiLoNumber > previousHiLoNumber : hiLoNumber < previousHiLoNumber;
+  if (won) {
+    WinGamble();
+    return;
+  }
+  Sounds().LoseSound();
+  reelController->lcdText->text = "LOSE";
+  TrailToIdle();
+}
+
+void TrailControllerScript::WinGamble() {
+  static constexpr GameState kOffer[3] = {GameState::Trail1, GameState::Trail2, GameState::Trail3};
+  Sounds().YesSound();
+  const int t = shared_.trailPosition;
+  if (t < 1 || t > 3) return;
+  Trail(t) += 1;
+  shared_.gameState = kOffer[t - 1];
+  if (t == 3) reelController->SetBestNudgeWinText();
+}
+
+// Runs every frame: the number label, then the spin while one is running.
+void TrailControllerScript::GambleStep() {
+  hiloText->text = MessageBuilder().Add(hiLoNumber).view();
+  if (shared_.gameState != GameState::HiLoSpinning) return;
+  if (currentSpin < spinLength) {
+    hiLoNumber = Draw(1, 12);
+    currentSpin += 1;
+  }
+  if (currentSpin == spinLength) {
+    if (hiLoNumber == previousHiLoNumber) {
+      hiLoNumber = Draw(1, 12);
+    } else {
+      CheckHiLoWin();
+    }
+  }
+}
+
+// While an offer is open: Hi, Lo, Collect (and Step while a step is in hand)
+// flash, and the three step lamps show the steps in hand.
+void TrailControllerScript::OfferButtonsAndStepLamps() {
+  const Color c = ButtonFlash();
+  hiButton->image.color = c;
+  loButton->image.color = c;
+  collectButton->image.color = c;
+  if (shared_.steps >= 1) stepButton->image.color = c;
+  const int s = shared_.steps;
+  step1Text->color = s >= 1 ? greenLight : greenDark;
+  step2Text->color = s >= 2 ? greenLight : greenDark;
+  step3Text->color = s >= 3 ? greenLight : greenDark;
+}
+
+}  // namespace ft

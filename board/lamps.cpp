@@ -1,0 +1,81 @@
+// The trail lamps follow the trail values only when told to; emptying trails;
+// and the way back from the board to idle.
+
+#include "board/trail_controller.h"
+#include "reels/reel_controller.h"
+
+namespace ft {
+
+// Lamps 1-5 light as a trail rises in any state but are never darkened here;
+// a full refresh of a trail (all 16 lamps, and the symbol lamps of the cash
+// trail) happens only in the states that show the whole board.
+void TrailControllerScript::CheckTrailLights() {
+  for (int t = 1; t <= 3; ++t) {
+    for (int k = 1; k <= 5; ++k) {
+      if (Trail(t) >= k) LampColor(t, k) = Lit(t);
+    }
+  }
+  using S = GameState;
+  const GameState s = shared_.gameState;
+  bool wholeBoard = In(s, S::BigShot, S::SkillShot, S::Shockwave, S::JackpotAnim, S::StartScreen, S::GameOver,
+                       S::AddingToTrail, S::PickATrail);
+  if (wholeBoard || s == S::Trail1) RefreshTrail(1);
+  if (wholeBoard || s == S::Trail2) RefreshTrail(2);
+  if (wholeBoard || s == S::Trail3) RefreshTrail(3);
+}
+
+void TrailControllerScript::RefreshTrail(int t) {
+  const int value = Trail(t);
+  for (int k = 1; k <= 16; ++k) {
+    LampColor(t, k) = value >= k ? Lit(t) : Unlit(t);
+    // The cash trail's steps 6-15 carry the symbol lamps of the line that starts there.
+    if (t == 2 && k >= 6 && k <= 15) {
+      for (Image* lamp : symbolLamps[k - 6]) lamp->color = value >= k ? alphaNone : alphaHalf;
+    }
+  }
+}
+
+void TrailControllerScript::ClearTrail(int t) {
+  Trail(t) = 0;
+  for (int k = 1; k <= 16; ++k) LampColor(t, k) = Unlit(t);
+  if (t == 2) {
+    for (auto& group : symbolLamps) {
+      for (Image* lamp : group) lamp->color = alphaHalf;
+    }
+  }
+}
+
+void TrailControllerScript::WithdrawExchangeOffers() {
+  for (int i = 0; i < 10; ++i) {
+    canExchange1[i] = false;
+    canExchange2[i] = false;
+  }
+  for (int i = 0; i < 10; ++i) {
+    exchange1[i]->image.visible = false;
+    exchange2[i]->image.visible = false;
+  }
+}
+
+void TrailControllerScript::ClearAllTrails() {
+  WithdrawExchangeOffers();
+  ClearTrail1();
+  ClearTrail2();
+  ClearTrail3();
+  step1Text->color = greenDark;
+  step2Text->color = greenDark;
+  step3Text->color = greenDark;
+}
+
+void TrailControllerScript::TrailToIdle() {
+  reelController->hold1 = reelController->hold2 = reelController->hold3 = false;
+  StopMusic("FeatureMusic");
+  ClearAllTrails();
+  if (shared_.plays < 1) {
+    shared_.gameState = GameState::GoToGameOver;
+    reelController->gameOverTimer = 0;
+  } else {
+    shared_.gameState = GameState::Idle;
+  }
+}
+
+}  // namespace ft

@@ -1,0 +1,167 @@
+#pragma once
+// TrailControllerScript: the feature board. Three trails of 16 steps (features,
+// cash, nudges), their lamps and the symbol lamps of the cash trail, the offer
+// and its collect, the hi-lo gamble, the exchange buttons, and the board
+// features: the start-screen chase, the jackpot animation, Big Shot, Skill
+// Shot, Shockwave and Vortane.
+
+#include <array>
+#include <string_view>
+
+#include "platform/controls.h"
+#include "platform/platform.h"
+#include "shell/shared_state.h"
+
+namespace ft {
+
+class ScreenLayout;
+class SoundEffectsHelper;
+class ReelControllerScript;
+class GameControllerScript;
+
+class TrailControllerScript {
+ public:
+  TrailControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform);
+
+  void Connect(ReelControllerScript& reel, GameControllerScript& game) {
+    reelController = &reel;
+    gameController = &game;
+  }
+
+  void OnScreenStart();
+  void FrameStep();
+
+  // Lamps and progression.
+  void CheckTrailLights();
+  void ClearTrail1() { ClearTrail(1); }
+  void ClearTrail2() { ClearTrail(2); }
+  void ClearTrail3() { ClearTrail(3); }
+  void ClearAllTrails();
+  void TrailToIdle();
+
+  // The feature trail and its collect.
+  void StartFeatureTrail();
+  void CollectTrail();
+  void FlashFeature();
+
+  // Hi-lo gamble.
+  void GambleHi() { Gamble(true); }
+  void GambleLo() { Gamble(false); }
+  void StepHiLo();
+  void CheckHiLoWin();
+  void SpinningHiLo();
+
+  // Exchange.
+  void CheckIfCanExchange();
+  // SwapTrail1..SwapTrail10 are row 1 (index 0..9), SwapTrail11..20 row 2.
+  void SwapTrail(int number);
+  void FlashExchangeButtons();
+  void MakeExchangeButtonsVisible();
+
+  template <typename V>
+  void VisitFields(V& v);
+
+  // --- Fields, in the board's declaration order ---------------------------
+
+  int featurePickerAmount = 12;
+  GameControllerScript* gameController = nullptr;
+  ReelControllerScript* reelController = nullptr;
+  int hiLoNumber = 12;
+  int previousHiLoNumber = 0;
+  bool gambleHi = false;
+  int spinLength = 50;
+  int currentSpin = 0;
+  float flashTimer = 0;
+  float flashTimerMax = 1;
+  std::array<Button*, 10> exchange1{}, exchange2{};
+  std::array<bool, 10> canExchange1{}, canExchange2{};
+  int numberOfExchanges = 4;
+  Button* hiButton = nullptr;
+  Button* loButton = nullptr;
+  Label* hiloText = nullptr;
+  Button* stepButton = nullptr;
+  Label* step1Text = nullptr;
+  Label* step2Text = nullptr;
+  Label* step3Text = nullptr;
+  Label* vortaneText = nullptr;
+  Button* collectButton = nullptr;
+  // trail1_1 .. trail3_16: images for steps 1-5, labels for steps 6-16.
+  std::array<std::array<Image*, 5>, 3> trailStepImages{};
+  std::array<std::array<Label*, 11>, 3> trailStepLabels{};
+  // cherry1 .. diamond3, in symbol-code order.
+  std::array<std::array<Image*, 3>, 10> symbolLamps{};
+
+  Color redDark{0.4f, 0, 0, 1};
+  Color redDarkButton{0.8f, 0, 0, 1};
+  Color redLight{1, 0, 0, 1};
+  Color blueDark{0, 0, 0.7f, 1};
+  Color blueLight{0, 0.4f, 1, 1};
+  Color greenDark{0, 0.6f, 0, 1};
+  Color greenLight{0, 1, 0, 1};
+  Color alphaHalf{1, 1, 1, 0.5f};
+  Color alphaNone{1, 1, 1, 1};
+
+  bool bigShotCountingUp = true;
+  int bigShotCounter = 1;
+  float bigShotTimer = 0;
+  float skillShotTimer = 0;
+  bool skillShotCountingUp1 = true, skillShotCountingUp2 = true, skillShotCountingUp3 = true;
+  float shockwaveTimer = 0;
+  float shockwaveStartTimer = 0;
+  int shockwaveAmount = 6;
+  float vortaneTimer = 0;
+  int vortaneAmount1 = 6, vortaneAmount2 = 6, vortaneAmount3 = 6;
+  float gameOverTimer = 0;
+  bool canExchange = false;
+
+  // The lamp of step k (1..16) of trail t (1..3).
+  Color& LampColor(int t, int k);
+
+ private:
+  int& Trail(int t);
+  Color Lit(int t) const;
+  Color Unlit(int t) const;
+  SoundEffectsHelper& Sounds();
+  void StopMusic(std::string_view name);
+  void PlayMusic(std::string_view name);
+  float Dt() const { return platform_.clock.DeltaTime(); }
+  int Draw(int lo, int hiInclusive) { return platform_.random.Range(lo, hiInclusive + 1); }
+  bool LightPhase() const { return flashTimer < flashTimerMax * 0.5f; }
+  Color ButtonFlash() const { return LightPhase() ? redDarkButton : redLight; }
+
+  void ClearTrail(int t);
+  void RefreshTrail(int t);
+  void WithdrawExchangeOffers();
+  void DealExchanges();
+  void CollectFeatureTrail();
+  void CollectCashTrail();
+  void CollectNudgeTrail();
+  void CollectShockwave();
+  void CollectVortane();
+  void StartJackpot();
+
+  void AwardNudges();
+  void StartScreenChase();
+  void JackpotAnimation();
+  void StepSixteenEffects();
+  void HidePassedExchangeButtons();
+  void AdvanceFlashClock();
+  void BigShotCounter();
+  void SkillShot();
+  void ShockwavePicker();
+  void VortanePicker();
+  void GambleStep();
+  void OfferButtonsAndStepLamps();
+  void ClearTrailsNotOnOffer();
+
+  void Gamble(bool hi);
+  void WinGamble();
+
+  SharedState& shared_;
+  ScreenLayout& layout_;
+  Platform platform_;
+};
+
+}  // namespace ft
+
+#include "board/trail_controller_fields.h"

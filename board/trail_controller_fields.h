@@ -1,0 +1,78 @@
+#pragma once
+// The board's fields by name (see the reel controller's list for the visitor).
+
+#include <cstdio>
+
+namespace ft {
+
+template <typename V>
+void TrailControllerScript::VisitFields(V& v) {
+  v("featurePickerAmount", featurePickerAmount);
+  v("hiLoNumber", hiLoNumber);
+  v("previousHiLoNumber", previousHiLoNumber);
+  v("gambleHi", gambleHi);
+  v("spinLength", spinLength);
+  v("currentSpin", currentSpin);
+  v("flashTimer", flashTimer);
+  v("flashTimerMax", flashTimerMax);
+  v("exchange1", exchange1);
+  v("exchange2", exchange2);
+  v("canExchange1", canExchange1);
+  v("canExchange2", canExchange2);
+  v("numberOfExchanges", numberOfExchanges);
+  v("hiButton", hiButton);
+  v("loButton", loButton);
+  v("hiloText", hiloText);
+  v("stepButton", stepButton);
+  v("step1Text", step1Text);
+  v("step2Text", step2Text);
+  v("step3Text", step3Text);
+  v("vortaneText", vortaneText);
+  v("collectButton", collectButton);
+  char name[16];
+  for (int t = 1; t <= 3; ++t) {
+    for (int k = 1; k <= 16; ++k) {
+      std::snprintf(name, sizeof name, "trail%d_%d", t, k);
+      if (k <= 5) {
+        v(std::string_view(name), trailStepImages[t - 1][k - 1]);
+      } else {
+        v(std::string_view(name), trailStepLabels[t - 1][k - 6]);
+      }
+    }
+  }
+  static constexpr const char* kSymbols[10] = {"cherry", "lemon", "orange", "plum",  "straw",
+                                               "melon",  "bell",  "bar",    "seven", "diamond"};
+  for (int g = 0; g < 10; ++g) {
+    for (int i = 0; i < 3; ++i) {
+      std::snprintf(name, sizeof name, "%s%d", kSymbols[g], i + 1);
+      v(std::string_view(name), symbolLamps[g][i]);
+    }
+  }
+  v("redDark", redDark);
+  v("redDarkButton", redDarkButton);
+  v("redLight", redLight);
+  v("blueDark", blueDark);
+  v("blueLight", blueLight);
+  v("greenDark", greenDark);
+  v("greenLight", greenLight);
+  v("alphaHalf", alphaHalf);
+  v("alphaNone", alphaNone);
+  v("bigShotCountingUp", bigShotCountingUp);
+  v("bigShotCounter", bigShotCounter);
+  v("bigShotTimer", bigShotTimer);
+  v("skillShotTimer", skillShotTimer);
+  v("skillShotCountingUp1", skillShotCountingUp1);
+  v("skillShotCountingUp2", skillShotCountingUp2);
+  v("skillShotCountingUp3", skillShotCountingUp3);
+  v("shockwaveTimer", shockwaveTimer);
+  v("shockwaveStartTimer", shockwaveStartTimer);
+  v("shockwaveAmount", shockwaveAmount);
+  v("vortaneTimer", vortaneTimer);
+  v("vortaneAmount1", vortaneAmount1);
+  v("vortaneAmount2", vortaneAmount2);
+  v("vortaneAmount3", vortaneAmount3);
+  v("gameOverTimer", gameOverTimer);
+  v("canExchange", canExchange);
+}
+
+}  // namespace ft

@@ -1,0 +1,59 @@
+#pragma once
+// The game's own random engine: PCG32 (XSH RR) with Lemire's unbiased range
+// reduction. It is written out here rather than taken from <random> so that a
+// seed gives the same game under every standard library, natively and in the
+// web build.
+
+#include <cstdint>
+
+namespace ft {
+
+class Pcg32 {
+ public:
+  explicit Pcg32(std::uint64_t seed = 1, std::uint64_t stream = 0xda3e39cb94b95bdbULL) { Seed(seed, stream); }
+
+  void Seed(std::uint64_t seed, std::uint64_t stream = 0xda3e39cb94b95bdbULL) {
+    state_ = 0;
+    inc_ = (stream << 1u) | 1u;
+    Next();
+    state_ += seed;
+    Next();
+  }
+
+  std::uint32_t Next() {
+    std::uint64_t old = state_;
+    state_ = old * 6364136223846793005ULL + inc_;
+    auto xorshifted = static_cast<std::uint32_t>(((old >> 18u) ^ old) >> 27u);
+    auto rot = static_cast<std::uint32_t>(old >> 59u);
+    return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
+  }
+
+  // Uniform in [0, bound). Multiplies into 64 bits and rejects the few low
+  // products that would make some results more likely than others.
+  std::uint32_t Below(std::uint32_t bound) {
+    if (bound == 0) return 0;
+    std::uint64_t m = static_cast<std::uint64_t>(Next()) * bound;
+    auto low = static_cast<std::uint32_t>(m);
+    if (low < bound) {
+      std::uint32_t threshold = (0u - bound) % bound;
+      while (low < threshold) {
+        m = static_cast<std::uint64_t>(Next()) * bound;
+        low = static_cast<std::uint32_t>(m);
+      }
+    }
+    return static_cast<std::uint32_t>(m >> 32u);
+  }
+
+  // Uniform in [lo, hi); lo when the range is empty.
+  int Range(int lo, int hi) {
+    if (hi <= lo) return lo;
+    auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(hi) - lo);
+    return static_cast<int>(static_cast<std::int64_t>(lo) + Below(span));
+  }
+
+ private:
+  std::uint64_t state_ = 0;
+  std::uint64_t inc_ = 0;
+};
+
+}  // namespace ft

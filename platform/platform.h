@@ -1,0 +1,130 @@
+#pragma once
+// The narrow contract between the game and whatever runs it. The game logic
+// reaches the outside world only through these interfaces; a headless set
+// (headless.h) serves tests and tools, and each front end brings real ones.
+
+#include <cstdint>
+#include <string_view>
+
+namespace ft {
+
+// The seventeen one-shot clips of the sound bank, in the bank's order.
+enum class Clip : std::uint8_t {
+  Blip,
+  Bonus,
+  Cancel,
+  GameOver,
+  Hold,
+  Jackpot,
+  Nudges,
+  Reel,
+  TrailHeld,
+  WinCash,
+  Pick,
+  Vortane,
+  Exchange,
+  Lose,
+  Yes,
+  AddToBank,
+  Step,
+};
+inline constexpr int kClipCount = 17;
+
+// A looping music source on the screen, found by its object name.
+class MusicSource {
+ public:
+  virtual ~MusicSource() = default;
+  virtual void Play() = 0;
+  virtual void Stop() = 0;
+  virtual bool IsPlaying() const = 0;
+};
+
+class Audio {
+ public:
+  virtual ~Audio() = default;
+  // Plays a clip once, to the end, overlapping whatever else is playing.
+  virtual void PlayOneShot(Clip clip, float x, float y) = 0;
+  // The music source of that name ("FeatureMusic", "NudgeMusic"), or null.
+  virtual MusicSource* FindMusic(std::string_view name) = 0;
+};
+
+class FrameClock {
+ public:
+  virtual ~FrameClock() = default;
+  virtual float DeltaTime() const = 0;
+};
+
+class RandomSource {
+ public:
+  virtual ~RandomSource() = default;
+  // A uniform integer with lo included and hi excluded.
+  virtual int Range(int lo, int hi) = 0;
+};
+
+// Persistent integers by key; an absent key reads 0.
+class IntStore {
+ public:
+  virtual ~IntStore() = default;
+  virtual int GetInt(std::string_view key) = 0;
+  virtual void SetInt(std::string_view key, int value) = 0;
+};
+
+class ErrorLog {
+ public:
+  virtual ~ErrorLog() = default;
+  virtual void Error(std::string_view message) = 0;
+};
+
+class Links {
+ public:
+  virtual ~Links() = default;
+  virtual void Open(std::string_view address) = 0;
+};
+
+class AdvertService {
+ public:
+  virtual ~AdvertService() = default;
+  virtual bool IsInitialized() const = 0;
+  virtual bool IsReady() const = 0;
+  virtual void ShowDefault() = 0;
+};
+
+class UsageStats {
+ public:
+  virtual ~UsageStats() = default;
+  virtual void StartRecording() = 0;
+  virtual void Event(std::string_view category, std::string_view action, std::string_view label,
+                     std::int64_t value) = 0;
+};
+
+// A routine that waits: Resume returns the seconds to wait before it is
+// resumed again, or a negative number when it has finished.
+class Routine {
+ public:
+  virtual ~Routine() = default;
+  virtual float Resume() = 0;
+};
+
+// Runs waiting routines in later frames.
+class Waiter {
+ public:
+  virtual ~Waiter() = default;
+  virtual void Start(Routine& routine) = 0;
+  // Called once per frame by the game with the frame's seconds.
+  virtual void Advance(float dt) = 0;
+};
+
+// Everything a game instance is handed by its host.
+struct Platform {
+  Audio& audio;
+  FrameClock& clock;
+  RandomSource& random;
+  IntStore& store;
+  ErrorLog& log;
+  Links& links;
+  AdvertService& adverts;
+  UsageStats& stats;
+  Waiter& waiter;
+};
+
+}  // namespace ft

@@ -1,0 +1,171 @@
+// The cash features on the reels: Spin A Win, Pick A Win, Hidden Cash, Cash
+// Flash and Stoppa Fruit, and the guided spin that lands a chosen line.
+
+#include "board/trail_controller.h"
+#include "reels/reel_controller.h"
+#include "reels/strips.h"
+#include "shell/sound_effects_helper.h"
+#include "shell/text_format.h"
+
+namespace ft {
+
+namespace {
+
+struct LineTarget {
+  int amount;
+  int position;
+  int prize;
+};
+
+// Pick A Win lands a line worth £5 to £30, by its draw of 3 to 7.
+constexpr LineTarget kPickAWinLines[] = {{3, 6, 5}, {4, 4, 10}, {5, 17, 15}, {6, 10, 20}, {7, 1, 30}};
+
+constexpr LineTarget PickAWinLine(int amount) {
+  for (const LineTarget& t : kPickAWinLines) {
+    if (t.amount == amount) return t;
+  }
+  return kPickAWinLines[0];
+}
+
+constexpr int PickAWinPrize(int position) {
+  for (const LineTarget& t : kPickAWinLines) {
+    if (t.position == position) return t.prize;
+  }
+  return 0;
+}
+
+// No reel needs more than two steps a position to reach any position.
+constexpr int kMostStepsToAnyPosition = 2 * kStripLength + 2;
+
+}  // namespace
+
+void ReelControllerScript::StartGuidedSpin() {
+  collectButton->image.color = redDark;
+  startButton->image.color = redDark;
+  spinLength1 = spinLength2 = spinLength3 = 100;
+  currentSpin1 = currentSpin2 = currentSpin3 = 0;
+}
+
+// Each reel runs its length a step a frame, then jumps forward to its target
+// in one frame. True once every reel has run and stands on its target.
+bool ReelControllerScript::GuidedSpin(int target1, int target2, int target3) {
+  const int targets[3] = {target1, target2, target3};
+  bool landed = true;
+  for (int n = 1; n <= 3; ++n) {
+    ReelFields r = Reel(n);
+    const auto target = static_cast<float>(targets[n - 1]);
+    if (r.currentSpin < r.spinLength) {
+      if (r.hold) {
+        r.currentSpin = r.spinLength;
+      } else {
+        MoveReel(n);
+        r.currentSpin += 1;
+      }
+    } else {
+      for (int i = 0; r.position != target && i < kMostStepsToAnyPosition; ++i) MoveReel(n);
+    }
+    landed = landed && r.currentSpin == r.spinLength && r.position == target;
+  }
+  return landed;
+}
+
+void ReelControllerScript::SpinAWinStart() {
+  spinAWinAmount = Draw(1, 3);
+  static constexpr int kTargets[3] = {5, 2, 6};  // Cherries, Lemons, Oranges
+  spinAWinReelPos = kTargets[spinAWinAmount - 1];
+  StartGuidedSpin();
+  shared_.gameState = GameState::SpinAWin;
+}
+
+// The landed line is judged like a spin's, which offers the cash trail.
+void ReelControllerScript::SpinAWin() {
+  if (!GuidedSpin(spinAWinReelPos, spinAWinReelPos, spinAWinReelPos)) return;
+  CheckWin();
+  reel1End = reel2End = reel3End = 0;
+}
+
+void ReelControllerScript::PickAWinStart() {
+  pickAWinAmount = Draw(3, 7);
+  pickAWinReelPos = PickAWinLine(pickAWinAmount).position;
+  StartGuidedSpin();
+  shared_.pickAWinSpins -= 1;
+  shared_.gameState = GameState::PickAWin;
+}
+
+// With no spins left the landing is taken by itself.
+void ReelControllerScript::PickAWinSpin() {
+  if (!GuidedSpin(pickAWinReelPos, pickAWinReelPos, pickAWinReelPos)) return;
+  reel1End = reel2End = reel3End = 0;
+  shared_.gameState = GameState::PickAWinChoose;
+  if (shared_.pickAWinSpins < 1) TakePickAWin();
+}
+
+void ReelControllerScript::TakePickAWin() {
+  if (shared_.gameState != GameState::PickAWinChoose) return;
+  addToBank = PickAWinPrize(pickAWinReelPos);
+  Sounds().WinCashSound();
+  shared_.gameState = GameState::AddToBank;
+}
+
+void ReelControllerScript::PickAWinSpinAgain() {
+  if (shared_.gameState != GameState::PickAWinChoose) return;
+  PickAWinStart();
+}
+
+// The amounts are never shown: the player picks a reel blind.
+void ReelControllerScript::HiddenCash() { SetMessage("PICK A REEL!"); }
+
+// Three amounts change about once a second; the twelfth change stops them.
+void ReelControllerScript::cashFlash() {
+  cashFlashTimer += Dt();
+  if (cashFlashTimer > 1) {
+    cashFlash1 = Draw(1, 3);
+    cashFlash2 = Draw(1, 3);
+    cashFlash3 = Draw(1, 3);
+    cashFlashTimer = 0;
+    Sounds().PickSound();
+    trailController->featurePickerAmount -= 1;
+    if (trailController->featurePickerAmount <= 0) CashFlashStop();
+  }
+  lcdText->text =
+      MessageBuilder().Add("£").Add(cashFlash1).Add("  £").Add(cashFlash2).Add("  £").Add(cashFlash3).view();
+}
+
+void ReelControllerScript::CashFlashStop() {
+  if (shared_.gameState != GameState::CashFlash) return;
+  Sounds().WinCashSound();
+  addToBank = cashFlash1 + cashFlash2 + cashFlash3;
+  shared_.gameState = GameState::AddToBank;
+}
+
+// A highlight jumps at random over the nine cells in view, at most fifteen
+// times a second; the rows under the cells are read afresh every frame.
+void ReelControllerScript::StoppaFruit() {
+  reelHighlightTimer += 15 * Dt();
+  if (reelHighlightTimer > 1) {
+    reelHighlightValue = Draw(0, 8);
+    for (Image* h : reelHighlight) h->color = alphaFull;
+    reelHighlight[reelHighlightValue]->color = alphaHalf;
+    reelHighlightTimer = 0;
+    Sounds().PickSound();
+  }
+  for (int n = 1; n <= 3; ++n) {
+    int p = static_cast<int>(Reel(n).position);
+    stoppaPos[n - 1] = p >= 26 ? 0 : p;         // the row drawn above the win line
+    stoppaPos[n + 2] = p - 1;                   // the win line
+    stoppaPos[n + 5] = p - 2 < 0 ? 25 : p - 2;  // the row drawn below it
+  }
+}
+
+void ReelControllerScript::StoppaFruitStop() {
+  if (shared_.gameState != GameState::StoppaFruit) return;
+  int cell = reelHighlightValue;
+  stoppaFruitCheck = stoppaPos[cell];
+  int code = StripOf(cell % 3 + 1)[stoppaFruitCheck][kSymbolColumn];
+  stoppaFruitCashWin = kSymbolValue[code];
+  addToBank = stoppaFruitCashWin;
+  Sounds().WinCashSound();
+  shared_.gameState = GameState::AddToBank;
+}
+
+}  // namespace ft

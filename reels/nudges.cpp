@@ -1,0 +1,84 @@
+// Holds, nudges and the hold buttons' other meanings: picking a reel or a
+// trail in the features that ask for one.
+
+#include "reels/reel_controller.h"
+#include "shell/sound_effects_helper.h"
+
+namespace ft {
+
+void ReelControllerScript::NudgeReel(int n) {
+  ReelFields r = Reel(n);
+  static constexpr GameState kNudging[3] = {GameState::Nudging1, GameState::Nudging2, GameState::Nudging3};
+  if (shared_.gameState == GameState::Nudges) {
+    r.currentSpin = 0;
+    shared_.gameState = kNudging[n - 1];
+    shared_.nudges -= 1;
+  }
+  if (shared_.gameState == GameState::IdleHold) {
+    r.hold = true;
+    Sounds().HoldSound();
+  }
+  // Holds set while the bonus reel runs stay for a RESPIN.
+  if (shared_.gameState == GameState::Bonus) r.hold = true;
+  if (shared_.gameState == GameState::HiddenCash) {
+    addToBank = n == 1 ? shared_.hiddenCash1 : n == 2 ? shared_.hiddenCash2 : shared_.hiddenCash3;
+    Sounds().WinCashSound();
+    shared_.gameState = GameState::AddToBank;
+  }
+  if (shared_.gameState == GameState::SuperHold) r.superHoldHold = true;
+  if (shared_.gameState == GameState::SkillShotChoose) TakeTrailAsFeature(n);
+  if (shared_.gameState == GameState::PickATrail && Trail(n) >= 6) {
+    TakeTrailAsFeature(n);
+    stepperSteps = 0;
+    bonus1 = bonus2 = bonus3 = false;
+    PlayMusic("FeatureMusic");
+  }
+}
+
+// The picked trail goes on offer with the step it shows; the other two empty.
+void ReelControllerScript::TakeTrailAsFeature(int n) {
+  static constexpr GameState kOffer[3] = {GameState::Trail1, GameState::Trail2, GameState::Trail3};
+  for (int t = 1; t <= 3; ++t) {
+    if (t != n) Trail(t) = 0;
+  }
+  shared_.gameState = kOffer[n - 1];
+  shared_.featureTrailStarted = true;
+  shared_.trailPosition = n;
+  shared_.steps = 1;
+}
+
+void ReelControllerScript::CancelHold() {
+  if (shared_.gameState == GameState::IdleHold) {
+    hold1 = hold2 = hold3 = false;
+    Sounds().CancelSound();
+  } else if (shared_.gameState == GameState::SuperHold) {
+    superHoldHold1 = superHoldHold2 = superHoldHold3 = false;
+    Sounds().CancelSound();
+  }
+}
+
+// A nudge is two steps, one a frame, then the line is judged again. Nudges add
+// nothing to the trails. With the last nudge used and no plays left the game
+// ends at once rather than leaving a spin that would take the plays below 0.
+void ReelControllerScript::NudgingStep(int n) {
+  ReelFields r = Reel(n);
+  if (r.currentSpin < nudgeLength) {
+    MoveReel(n);
+    r.currentSpin += 1;
+    return;
+  }
+  if (shared_.nudges < 1) {
+    if (shared_.plays <= 0) {
+      shared_.gameState = GameState::GoToGameOver;
+      gameOverTimer = 0;
+    } else {
+      shared_.gameState = GameState::Idle;
+    }
+    StopMusic("NudgeMusic");
+  } else {
+    shared_.gameState = GameState::Nudges;
+  }
+  CheckWin();
+}
+
+}  // namespace ft

@@ -1,0 +1,282 @@
+#pragma once
+// ReelControllerScript: the reels, the bank and trail count-ups, holds and
+// nudges, the bonus reel and the reel features, and the main state machine.
+// One class spread over several files by concern: reels/ holds the spin, the
+// wins, the nudges, the frame step and the best-win advice; reelfeatures/ the
+// bonus reel, its outcomes, the cash features, Win Series and the repeats,
+// Super Hold and Reel Skill.
+
+#include <array>
+#include <string_view>
+
+#include "platform/controls.h"
+#include "platform/platform.h"
+#include "shell/shared_state.h"
+
+namespace ft {
+
+class ScreenLayout;
+class SoundEffectsHelper;
+class TrailControllerScript;
+class GameControllerScript;
+
+class ReelControllerScript {
+ public:
+  ReelControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform);
+
+  void Connect(TrailControllerScript& trail, GameControllerScript& game) {
+    trailController = &trail;
+    gameController = &game;
+  }
+
+  void OnScreenStart();
+  void FrameStep();
+  void GoToIdle();
+
+  // Spin and stop.
+  void SpinReels();
+  void MoveReel1() { MoveReel(1); }
+  void MoveReel2() { MoveReel(2); }
+  void MoveReel3() { MoveReel(3); }
+  void MoveReel1Up() { MoveReelUp(1); }
+  void MoveReel2Up() { MoveReelUp(2); }
+  void MoveReel3Up() { MoveReelUp(3); }
+
+  // Wins and count-ups.
+  void CheckWin();
+  void CheckTrails();
+
+  // Holds and nudges.
+  void NudgeReel1() { NudgeReel(1); }
+  void NudgeReel2() { NudgeReel(2); }
+  void NudgeReel3() { NudgeReel(3); }
+  void CancelHold();
+
+  // Best-win advice.
+  void CheckBestWin();
+  void SetBestNudgeWinText();
+
+  // Bonus reel and outcomes.
+  void CheckForBonus();
+  void CheckIfTrailActive();
+  void CheckBonus() {}  // bound to nothing that matters: it has no effect
+  void BonusStop();
+  void NumbersInView();
+  void BigShotStop();
+
+  // Cash features.
+  void SpinAWinStart();
+  void SpinAWin();
+  void HiddenCash();
+  void PickAWinStart();
+  void PickAWinSpin();
+  void TakePickAWin();
+  void PickAWinSpinAgain();
+  void cashFlash();
+  void CashFlashStop();
+  void StoppaFruit();
+  void StoppaFruitStop();
+
+  // Win Series and repeats.
+  void WinSeriesStart();
+  void WinSeries();
+  void Repeater();
+
+  // The rate prompt.
+  void HideRateMyApp();
+
+  // Lists every field under the name the machine gives it, for the scripted
+  // runner and for tests.
+  template <typename V>
+  void VisitFields(V& v);
+
+  // --- Fields -------------------------------------------------------------
+
+  TrailControllerScript* trailController = nullptr;
+  GameControllerScript* gameController = nullptr;
+
+  // Cached controls, fetched at start-up.
+  Button* startButton = nullptr;
+  Button* hold1Button = nullptr;
+  Button* hold2Button = nullptr;
+  Button* hold3Button = nullptr;
+  Label* hold1ButtonText = nullptr;
+  Label* hold2ButtonText = nullptr;
+  Label* hold3ButtonText = nullptr;
+  Button* collectButton = nullptr;
+  Label* collectButtonText = nullptr;
+  Button* hiButton = nullptr;
+  Button* loButton = nullptr;
+  Button* stepButton = nullptr;
+  Label* lcdText = nullptr;
+  Panel* rateMyAppCanvas = nullptr;
+  std::array<Image*, 9> reelHighlight{};
+  std::array<Image*, 26> reel1{}, reel2{}, reel3{};
+
+  // Reel positions and motion.
+  float reel1Position = 1, reel2Position = 1, reel3Position = 1;
+  int tempReel1Pos = 0, tempReel2Pos = 0, tempReel3Pos = 0;
+  Vec2 belowReel{0, -650};
+  Vec2 aboveReel{0, 2000};
+  int spinSpeed = 50;
+  float spinLength1 = 100, spinLength2 = 140, spinLength3 = 180;
+  float currentSpin1 = 0, currentSpin2 = 0, currentSpin3 = 0;
+  int reel1End = 0, reel2End = 0, reel3End = 0;
+  bool hold1 = false, hold2 = false, hold3 = false;
+  bool checkedForBonus = false;
+  float nudgeLength = 2;
+
+  // Count-ups.
+  int addToTrail1 = 0, addToTrail2 = 0, addToTrail3 = 0;
+  float addingToTrailTimer = 0;
+  int addToBank = 0;
+  float addToBankTimer = 0;
+  float addtoBankStartTimer = 0;
+
+  // Frame step clocks and messages.
+  float flashTimer = 0;
+  float flashTimerMax = 1;
+  float lcdFlashTimer = 0;
+  int featureText = 1;
+  float gameOverTimer = 0;
+  float bonusStartTimer = 0;
+
+  // Colours.
+  Color redDark{0.8f, 0, 0, 1};
+  Color redLight{1, 0, 0, 1};
+  Color alphaHalf{1, 1, 0, 0.5f};
+  Color alphaFull{1, 1, 1, 0};
+
+  // Best-win analysis.
+  int bestAutoNudge = 0;
+  int nudgesTotalToTarget = 0;
+  int nudgesToWin_1 = 0, nudgesToWin_2 = 0, nudgesToWin_3 = 0;
+  int nudgesToWin_1_2 = 0, nudgesToWin_1_3 = 0, nudgesToWin_1_4 = 0;
+  int nudgesToWin_2_2 = 0, nudgesToWin_2_3 = 0, nudgesToWin_2_4 = 0;
+  int nudgesToWin_3_2 = 0, nudgesToWin_3_3 = 0, nudgesToWin_3_4 = 0;
+
+  // Bonus reel.
+  bool bonus1 = false, bonus2 = false, bonus3 = false;
+  std::array<std::string_view, 7> bonusArray{"BOOST",    "SUPER BOOST", "NUMBERS IN VIEW", "DOUBLE TRAIL",
+                                             "BIG SHOT", "RESPIN",      "STEPPER"};
+  int bonusType = 0;
+  int stepperSteps = 0;
+
+  // Bonus outcomes.
+  int reel1NIV = 0, reel2NIV = 0, reel3NIV = 0;
+  int reel1NIVAbove = 0, reel2NIVAbove = 0, reel3NIVAbove = 0;
+  int reel1NIVBelow = 0, reel2NIVBelow = 0, reel3NIVBelow = 0;
+  int bigShotStartTimer = 0;
+  float stepperTimer = 0;
+  bool stepperRun = false;
+
+  // Cash features.
+  int spinAWinAmount = 0, spinAWinReelPos = 0;
+  int pickAWinAmount = 0, pickAWinReelPos = 0;
+  int cashFlash1 = 1, cashFlash2 = 2, cashFlash3 = 3;
+  float cashFlashTimer = 0;
+  int reelHighlightValue = 0;
+  float reelHighlightTimer = 0;
+  std::array<int, 9> stoppaPos{};  // stoppaPos0 .. stoppaPos8
+  int stoppaFruitCheck = 0;
+  int stoppaFruitCashWin = 0;
+
+  // Win Series and repeats.
+  int winSeriesAmount = 0;
+  int winSeriesReel1Pos = 0, winSeriesReel2Pos = 0, winSeriesReel3Pos = 0;
+  float repeatTimer = 0;
+  bool repeatYes = true;
+
+  // Super Hold and Reel Skill.
+  int superHoldPos1 = 1, superHoldPos2 = 1, superHoldPos3 = 1;
+  bool superHoldNugeDown1 = true, superHoldNugeDown2 = true, superHoldNugeDown3 = true;
+  bool superHoldHold1 = false, superHoldHold2 = false, superHoldHold3 = false;
+  float superHoldTimer = 0;
+  float reelSkillTimer = 0;
+
+ private:
+  // The fields of one reel, so that the per-reel families are written once.
+  struct ReelFields {
+    int n;
+    float& position;
+    float& spinLength;
+    float& currentSpin;
+    int& end;
+    bool& hold;
+    int& tempPos;
+    int& addToTrail;
+    bool& bonus;
+    int& superHoldPos;
+    bool& superHoldNugeDown;
+    bool& superHoldHold;
+    Button*& holdButton;
+    Label*& holdButtonText;
+    std::array<Image*, 26>& images;
+  };
+  ReelFields Reel(int n);
+  int& Trail(int n);
+  SoundEffectsHelper& Sounds();
+  void PlayMusic(std::string_view name);
+  void StopMusic(std::string_view name);
+  float Dt() const { return platform_.clock.DeltaTime(); }
+  int Draw(int lo, int hiInclusive) { return platform_.random.Range(lo, hiInclusive + 1); }
+  void SetMessage(std::string_view text);
+  void SetMessageWithNumber(std::string_view prefix, int value);
+  Color Flash() const { return flashTimer < flashTimerMax * 0.5f ? redDark : redLight; }
+  void FlashStartButton();
+
+  void MoveReel(int n);
+  void MoveReelUp(int n);
+  void MoveReelForwardOnePosition(int n);
+  void MoveReelBackOnePosition(int n);
+  int SymbolOnLine(int n);
+
+  // Frame step branches.
+  void EndTheGame();
+  void StartScreenMessages();
+  void GameOverMessages();
+  void BankCountUp();
+  void TrailCountUp();
+  void OfferMessageTimer();
+  void OfferMessages();
+  void BestWinMessage();
+  void JackpotDisplay();
+  void GoToBonusStep();
+  void BonusReelStep();
+  void BigShotStartCounter();
+  void AdvanceFlashTimer();
+  void SpinningStep();
+  bool SpinReelOneStep(int n);
+  void NudgingStep(int n);
+  void StepperStep();
+  void SuperHoldStep();
+  void SuperHoldPass(bool forward);
+  void ReelSkillStep();
+  void IdleLamps();
+  void HoldLamps();
+  void FlashHoldButtons();
+  void PickATrailLamps();
+  void ButtonLabels();
+
+  // Holds, nudges and trail picks.
+  void NudgeReel(int n);
+  void TakeTrailAsFeature(int n);
+  void OfferTrail(int n);
+
+  // Shared steps of the features.
+  bool GuidedSpin(int target1, int target2, int target3);
+  void StartGuidedSpin();
+  void FinishSuperHold();
+  void FinishReelSkill();
+  void AnswerRepeat();
+  void StartNewGame();
+  void StartSpin();
+
+  SharedState& shared_;
+  ScreenLayout& layout_;
+  Platform platform_;
+};
+
+}  // namespace ft
+
+#include "reels/reel_controller_fields.h"

@@ -1,0 +1,215 @@
+// Spinning and stopping the reels, and the per-reel plumbing of the reel
+// controller.
+
+#include <array>
+
+#include "board/trail_controller.h"
+#include "reels/reel_controller.h"
+#include "reels/strips.h"
+#include "shell/game_controller.h"
+#include "shell/screen_layout.h"
+#include "shell/sound_effects_helper.h"
+#include "shell/text_format.h"
+
+namespace ft {
+
+ReelControllerScript::ReelControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform)
+    : shared_(shared), layout_(layout), platform_(platform) {}
+
+ReelControllerScript::ReelFields ReelControllerScript::Reel(int n) {
+  switch (n) {
+    case 1:
+      return {1,
+              reel1Position,
+              spinLength1,
+              currentSpin1,
+              reel1End,
+              hold1,
+              tempReel1Pos,
+              addToTrail1,
+              bonus1,
+              superHoldPos1,
+              superHoldNugeDown1,
+              superHoldHold1,
+              hold1Button,
+              hold1ButtonText,
+              reel1};
+    case 2:
+      return {2,
+              reel2Position,
+              spinLength2,
+              currentSpin2,
+              reel2End,
+              hold2,
+              tempReel2Pos,
+              addToTrail2,
+              bonus2,
+              superHoldPos2,
+              superHoldNugeDown2,
+              superHoldHold2,
+              hold2Button,
+              hold2ButtonText,
+              reel2};
+    default:
+      return {3,
+              reel3Position,
+              spinLength3,
+              currentSpin3,
+              reel3End,
+              hold3,
+              tempReel3Pos,
+              addToTrail3,
+              bonus3,
+              superHoldPos3,
+              superHoldNugeDown3,
+              superHoldHold3,
+              hold3Button,
+              hold3ButtonText,
+              reel3};
+  }
+}
+
+int& ReelControllerScript::Trail(int n) {
+  return n == 1 ? shared_.trail1 : n == 2 ? shared_.trail2 : shared_.trail3;
+}
+
+SoundEffectsHelper& ReelControllerScript::Sounds() { return *shared_.soundBank; }
+
+void ReelControllerScript::PlayMusic(std::string_view name) {
+  if (MusicSource* m = platform_.audio.FindMusic(name)) m->Play();
+}
+
+void ReelControllerScript::StopMusic(std::string_view name) {
+  if (MusicSource* m = platform_.audio.FindMusic(name)) m->Stop();
+}
+
+void ReelControllerScript::SetMessage(std::string_view text) { lcdText->text = text; }
+
+void ReelControllerScript::SetMessageWithNumber(std::string_view prefix, int value) {
+  lcdText->text = MessageBuilder().Add(prefix).Add(value).view();
+}
+
+void ReelControllerScript::FlashStartButton() { startButton->image.color = Flash(); }
+
+// One step forward moves every image down by spinSpeed; the image that falls
+// below the lower wrap line goes back to the top, and the position on the win
+// line moves on by one. Two steps make one symbol pitch.
+void ReelControllerScript::MoveReel(int n) {
+  ReelFields r = Reel(n);
+  for (Image* image : r.images) {
+    image->position.y -= static_cast<float>(spinSpeed);
+    if (image->position.y < belowReel.y) {
+      image->position.y += 26 * ScreenLayout::kSymbolPitch;
+      r.position += 1;
+      if (r.position > 26) r.position = 1;
+    }
+  }
+}
+
+void ReelControllerScript::MoveReelUp(int n) {
+  ReelFields r = Reel(n);
+  for (Image* image : r.images) {
+    image->position.y += static_cast<float>(spinSpeed);
+    if (image->position.y > aboveReel.y) {
+      image->position.y -= 26 * ScreenLayout::kSymbolPitch;
+      r.position -= 1;
+      if (r.position < 1) r.position = 26;
+    }
+  }
+}
+
+void ReelControllerScript::MoveReelForwardOnePosition(int n) {
+  MoveReel(n);
+  MoveReel(n);
+}
+
+void ReelControllerScript::MoveReelBackOnePosition(int n) {
+  MoveReelUp(n);
+  MoveReelUp(n);
+}
+
+int ReelControllerScript::SymbolOnLine(int n) {
+  int row = static_cast<int>(Reel(n).position) - 1;
+  return StripOf(n)[row][kSymbolColumn];
+}
+
+void ReelControllerScript::SpinReels() {
+  if (In(shared_.gameState, GameState::StartScreen, GameState::GameOver)) {
+    gameController->HideCredits();
+    HideRateMyApp();
+    gameController->GAsendGameStarted();
+  }
+  if (In(shared_.gameState, GameState::Idle, GameState::IdleHold, GameState::StartScreen,
+         GameState::GameOver)) {
+    StartSpin();
+  }
+  if (shared_.gameState == GameState::SuperHold) FinishSuperHold();
+  if (shared_.gameState == GameState::ReelSkill) FinishReelSkill();
+  if (shared_.gameState == GameState::SkillShot) shared_.gameState = GameState::SkillShotChoose;
+  if (In(shared_.gameState, GameState::WinSeriesRepeat, GameState::ShockwaveRepeat, GameState::VortaneRepeat,
+         GameState::JackpotRepeat)) {
+    AnswerRepeat();
+  }
+}
+
+void ReelControllerScript::StartNewGame() {
+  shared_.bank = 0;
+  shared_.plays = 20;
+  shared_.trail1 = shared_.trail2 = shared_.trail3 = 0;
+  trailController->ClearAllTrails();
+}
+
+void ReelControllerScript::StartSpin() {
+  checkedForBonus = false;
+  if (In(shared_.gameState, GameState::GameOver, GameState::StartScreen)) StartNewGame();
+  for (int n = 1; n <= 3; ++n) {
+    ReelFields r = Reel(n);
+    if (!r.hold) r.holdButton->image.color = redDark;
+  }
+  collectButton->image.color = redDark;
+  startButton->image.color = redDark;
+  spinLength1 = static_cast<float>(2 * Draw(40, 49));
+  spinLength2 = static_cast<float>(2 * Draw(60, 69));
+  spinLength3 = static_cast<float>(2 * Draw(80, 89));
+  currentSpin1 = currentSpin2 = currentSpin3 = 0;
+  shared_.plays -= 1;
+  shared_.gameState = GameState::Spinning;
+}
+
+// Runs one reel one step of its spin; true once it has run its length. A held
+// reel finishes at once, without moving and without its stop sound.
+bool ReelControllerScript::SpinReelOneStep(int n) {
+  ReelFields r = Reel(n);
+  if (r.currentSpin < r.spinLength) {
+    if (r.hold) {
+      r.currentSpin = r.spinLength;
+    } else {
+      MoveReel(n);
+      r.currentSpin += 1;
+    }
+  }
+  if (r.currentSpin == r.spinLength && r.end < 2 && !r.hold) {
+    r.end = 2;
+    Sounds().ReelSound();
+  }
+  return r.currentSpin == r.spinLength;
+}
+
+void ReelControllerScript::SpinningStep() {
+  for (Image* h : reelHighlight) h->color = alphaFull;
+  bool stopped1 = SpinReelOneStep(1);
+  bool stopped2 = SpinReelOneStep(2);
+  bool stopped3 = SpinReelOneStep(3);
+  if (!(stopped1 && stopped2 && stopped3)) return;
+  // The return to idle here only releases the holds: the line's evaluation
+  // and the count-up replace the state it chose.
+  GoToIdle();
+  CheckWin();
+  reel1End = reel2End = reel3End = 0;
+  if (shared_.gameState != GameState::Trail2) {
+    SetMessage("");
+    CheckTrails();
+  }
+}
+
+}  // namespace ft

@@ -1,0 +1,41 @@
+#pragma once
+// The three reel strips: 26 positions each, a symbol code and a mark per
+// position. Row r describes strip position r + 1. Marks 1-3 are numbers for
+// the reel's trail, 9 is the bonus mark, 0 is nothing.
+
+#include <array>
+
+namespace ft {
+
+using Strip = std::array<std::array<int, 2>, 26>;
+
+inline constexpr int kSymbolColumn = 0;
+inline constexpr int kMarkColumn = 1;
+inline constexpr int kBonusMark = 9;
+inline constexpr int kStripLength = 26;
+
+// clang-format off
+inline constexpr Strip kReel1Strip = {{
+    {7, 0}, {2, 9}, {1, 0}, {4, 2}, {1, 0}, {3, 0}, {4, 3}, {7, 0}, {8, 0}, {6, 0}, {3, 1}, {5, 0}, {2, 0},
+    {6, 0}, {10, 9}, {1, 0}, {5, 0}, {8, 2}, {4, 0}, {1, 0}, {3, 0}, {2, 1}, {5, 0}, {2, 3}, {3, 0}, {9, 1}}};
+inline constexpr Strip kReel2Strip = {{
+    {7, 0}, {2, 0}, {1, 1}, {4, 0}, {1, 2}, {3, 0}, {2, 0}, {5, 0}, {8, 1}, {6, 0}, {4, 9}, {8, 0}, {3, 3},
+    {1, 0}, {10, 0}, {3, 0}, {5, 1}, {2, 0}, {7, 9}, {2, 0}, {5, 2}, {4, 0}, {9, 0}, {3, 0}, {6, 3}, {1, 0}}};
+inline constexpr Strip kReel3Strip = {{
+    {7, 0}, {2, 3}, {6, 0}, {4, 1}, {1, 0}, {3, 0}, {5, 3}, {3, 0}, {8, 0}, {6, 0}, {1, 1}, {5, 0}, {4, 9},
+    {2, 0}, {10, 2}, {1, 0}, {5, 0}, {3, 0}, {9, 1}, {3, 0}, {8, 0}, {2, 0}, {7, 9}, {4, 0}, {2, 0}, {1, 2}}};
+// clang-format on
+
+// Pounds tied to each symbol code 1..10: the cash trail's steps 6 to 15, the
+// Stoppa Fruit prize and the best win.
+inline constexpr std::array<int, 11> kSymbolValue = {0, 1, 2, 5, 10, 15, 20, 30, 50, 75, 100};
+
+constexpr const Strip& StripOf(int reel) {
+  return reel == 1 ? kReel1Strip : reel == 2 ? kReel2Strip : kReel3Strip;
+}
+
+// The position one step forward (26 is followed by 1) or back (1 by 26).
+constexpr int NextPosition(int p) { return p >= kStripLength ? 1 : p + 1; }
+constexpr int PreviousPosition(int p) { return p <= 1 ? kStripLength : p - 1; }
+
+}  // namespace ft

@@ -1,0 +1,106 @@
+// The win line and the two count-ups: numbers onto the trails, pounds into
+// the bank.
+
+#include "board/trail_controller.h"
+#include "reels/reel_controller.h"
+#include "reels/strips.h"
+#include "shell/sound_effects_helper.h"
+
+namespace ft {
+
+// Three alike on the line start the cash trail at the symbol's step; the
+// marks play no part in a line win.
+void ReelControllerScript::CheckWin() {
+  SetMessage("");
+  for (int n = 1; n <= 3; ++n) {
+    ReelFields r = Reel(n);
+    r.tempPos = static_cast<int>(r.position) - 1;
+  }
+  int code = StripOf(1)[tempReel1Pos][kSymbolColumn];
+  if (StripOf(2)[tempReel2Pos][kSymbolColumn] != code || StripOf(3)[tempReel3Pos][kSymbolColumn] != code)
+    return;
+
+  shared_.gameState = GameState::Trail2;
+  shared_.featureTrailStarted = true;
+  shared_.trailPosition = 2;
+  shared_.steps = 1;
+  shared_.trail2 = code + 5;
+  stepperSteps = 0;
+  bonus1 = bonus2 = bonus3 = false;
+  StopMusic("NudgeMusic");
+  PlayMusic("FeatureMusic");
+}
+
+void ReelControllerScript::CheckTrails() {
+  if (shared_.gameState != GameState::Trail2) {
+    for (int n = 1; n <= 3; ++n) {
+      ReelFields r = Reel(n);
+      int mark = StripOf(n)[r.tempPos][kMarkColumn];
+      if (mark <= 7) r.addToTrail += mark;
+    }
+  }
+  shared_.gameState = GameState::AddingToTrail;
+}
+
+// All three trails climb together, one step a tick, about five ticks a second.
+void ReelControllerScript::TrailCountUp() {
+  addingToTrailTimer += 5 * Dt();
+  if (addingToTrailTimer > 1) {
+    if (addToTrail1 >= 1 || addToTrail2 >= 1 || addToTrail3 >= 1) Sounds().BlipSound();
+    for (int n = 1; n <= 3; ++n) {
+      ReelFields r = Reel(n);
+      if (r.addToTrail >= 1) {
+        Trail(n) += 1;
+        r.addToTrail -= 1;
+      }
+    }
+    addingToTrailTimer = 0;
+  }
+  if (addToTrail1 <= 0 && addToTrail2 <= 0 && addToTrail3 <= 0) {
+    GoToIdle();
+    if (!checkedForBonus) {
+      CheckForBonus();
+      checkedForBonus = true;
+    }
+    CheckIfTrailActive();
+  }
+}
+
+// Two seconds' pause, then up to thirty pounds a second. When the last pound
+// is in, a prize that offers a repeat does so while a play is left; otherwise
+// the board and the reels go back to idle.
+void ReelControllerScript::BankCountUp() {
+  if (addtoBankStartTimer < 2) {
+    addtoBankStartTimer += Dt();
+  } else {
+    addToBankTimer += 30 * Dt();
+    if (addToBankTimer > 1) {
+      addToBankTimer = 0;
+      addToBank -= 1;
+      shared_.bank += 1;
+      Sounds().AddToBankSound();
+      if (addToBank == 0) {
+        bool playLeft = shared_.plays >= 1;
+        if (shared_.jackpotRepeat && playLeft) {
+          shared_.gameState = GameState::JackpotRepeat;
+        } else if (shared_.shockwaveRepeat && playLeft) {
+          shared_.gameState = GameState::ShockwaveRepeat;
+        } else if (shared_.vortaneRepeat && playLeft) {
+          shared_.gameState = GameState::VortaneRepeat;
+        } else if (shared_.winSeriesRepeat && playLeft) {
+          shared_.gameState = GameState::WinSeriesRepeat;
+        } else {
+          shared_.jackpotRepeat = shared_.shockwaveRepeat = shared_.vortaneRepeat = shared_.winSeriesRepeat =
+              false;
+          trailController->TrailToIdle();
+          GoToIdle();
+        }
+        Sounds().WinCashSound();
+        addtoBankStartTimer = 0;
+      }
+    }
+  }
+  SetMessageWithNumber("YOU WIN £", addToBank);
+}
+
+}  // namespace ft

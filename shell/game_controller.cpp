@@ -1,0 +1,82 @@
+#include "shell/game_controller.h"
+
+#include "reels/reel_controller.h"
+#include "shell/screen_layout.h"
+#include "shell/text_format.h"
+
+namespace ft {
+
+GameControllerScript::GameControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform,
+                                           LinkSettings links)
+    : shared_(shared), layout_(layout), platform_(platform), links_(std::move(links)) {}
+
+void GameControllerScript::OnScreenStart() {
+  playsText = &layout_.PlaysText;
+  bankText = &layout_.BankText;
+  creditsCanvas = &layout_.CreditsCanvas;
+  analytics = &platform_.stats;
+  analytics->StartRecording();
+}
+
+void GameControllerScript::FrameStep() {
+  if (shared_.gameState == GameState::JackpotAnim) {
+    shared_.jackpotAnimTimer += platform_.clock.DeltaTime();
+    if (shared_.jackpotAnimTimer > 0.5f) shared_.jackpotAnimTimer = 0;
+    shared_.jackpotTimer += platform_.clock.DeltaTime();
+  } else {
+    shared_.jackpotTimer = 0;
+  }
+  playsText->text = MessageBuilder().Add("PLAYS ").Add(shared_.plays).view();
+  bankText->text = MessageBuilder().Add("BANK £").Add(shared_.bank).view();
+}
+
+// The credits open only between games, and never stand together with the
+// rate prompt.
+void GameControllerScript::ShowCredits() {
+  if (!In(shared_.gameState, GameState::StartScreen, GameState::GameOver)) return;
+  creditsCanvas->visible = true;
+  reelController->HideRateMyApp();
+}
+
+void GameControllerScript::HideCredits() { creditsCanvas->visible = false; }
+
+void GameControllerScript::RateMyApp() {
+  platform_.links.Open(links_.storePage);
+  reelController->HideRateMyApp();
+}
+
+void GameControllerScript::VortaneApp() {
+  platform_.links.Open(links_.otherGamePage);
+  reelController->HideRateMyApp();
+}
+
+void GameControllerScript::PrivacyPolicy() { platform_.links.Open(links_.privacyPolicy); }
+
+void GameControllerScript::QuenwickLink() { platform_.links.Open(links_.developerPage); }
+
+void GameControllerScript::ShowAdvert() { adsObject->ShowAd(); }
+
+void GameControllerScript::SendStat(std::string_view label, std::int64_t value) {
+  analytics->Event("Game", "Stat", label, value);
+}
+
+void GameControllerScript::GAsendGameStarted() { SendStat("Game Started", 1); }
+
+void GameControllerScript::GAsendGameCompleteData() {
+  SendStat("End Bank", shared_.bank);
+  SendStat("Total Games PLayed", shared_.gamesPlayed);
+  SendStat("Game Finished", 1);
+}
+
+void GameControllerScript::GAsendJackpot() { SendStat("Jackpot Won", 1); }
+
+void GameControllerScript::GAsendVortane() { SendStat("Vortane Feature Started", 1); }
+
+void GameControllerScript::GAsendHighScore() { SendStat("High Score Set", shared_.highScore); }
+
+float AdsScript::Resume() {
+  if (platform_.adverts.IsInitialized() && platform_.adverts.IsReady()) return -1;
+  return 0.5f;
+}
+
+}  // namespace ft

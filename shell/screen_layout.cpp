@@ -1,0 +1,140 @@
+#include "shell/screen_layout.h"
+
+#include <array>
+
+namespace ft {
+
+std::string_view SymbolName(int code) {
+  static constexpr std::array<std::string_view, 10> kNames = {
+      "Cherry", "Lemon", "Orange", "Plum", "Straw", "Melon", "Bell", "Bar", "Seven", "Diamond"};
+  return code >= 1 && code <= 10 ? kNames[code - 1] : std::string_view{};
+}
+
+ScreenLayout::ScreenLayout() {
+  entries_.reserve(400);
+  AddEntries();
+  AddBindings();
+  WriteCaptions();
+  PlaceSymbolImages();
+}
+
+void ScreenLayout::Add(std::string name, ControlKind kind, void* control, Rect rect, PanelId panel) {
+  entries_.push_back(ControlEntry{std::move(name), kind, control, rect, panel});
+}
+
+const ControlEntry* ScreenLayout::Find(std::string_view name) const {
+  for (const ControlEntry& e : entries_) {
+    if (e.name == name) return &e;
+  }
+  return nullptr;
+}
+
+void ScreenLayout::Bind(const Button& button, std::vector<std::string_view> operations, PanelId panel) {
+  bindings_.push_back(Binding{&button, std::move(operations), panel});
+}
+
+// Start also stops whatever is running on the reels or the message line; the
+// machine's Collect also takes what is on offer; one press does one thing
+// (see Binding).
+void ScreenLayout::AddBindings() {
+  Bind(StartButton,
+       {"SpinReels", "BonusStop", "BigShotStop", "CashFlashStop", "StoppaFruitStop", "PickAWinSpinAgain"});
+  Bind(CollectButton, {"CancelHold", "ShowCredits", "TakePickAWin", "CollectTrail"});
+  Bind(Hold1Button, {"NudgeReel1"});
+  Bind(Hold2Button, {"NudgeReel2"});
+  Bind(Hold3Button, {"NudgeReel3"});
+  Bind(HiButton, {"GambleHi"});
+  Bind(LoButton, {"GambleLo"});
+  Bind(StepButton, {"StepHiLo"});
+  Bind(BoardCollectButton, {"CollectTrail"});
+  static constexpr std::array<std::string_view, 20> kSwaps = {
+      "SwapTrail1",  "SwapTrail2",  "SwapTrail3",  "SwapTrail4",  "SwapTrail5",  "SwapTrail6",  "SwapTrail7",
+      "SwapTrail8",  "SwapTrail9",  "SwapTrail10", "SwapTrail11", "SwapTrail12", "SwapTrail13", "SwapTrail14",
+      "SwapTrail15", "SwapTrail16", "SwapTrail17", "SwapTrail18", "SwapTrail19", "SwapTrail20"};
+  for (int k = 0; k < 10; ++k) {
+    Bind(Exchange1[k], {kSwaps[k]});
+    Bind(Exchange2[k], {kSwaps[k + 10]});
+  }
+  Bind(PrivacyPolicyButton, {"PrivacyPolicy"}, PanelId::Credits);
+  Bind(DeveloperPageButton, {"QuenwickLink"}, PanelId::Credits);
+  Bind(CreditsCloseButton, {"HideCredits"}, PanelId::Credits);
+  Bind(RateButton, {"RateMyApp"}, PanelId::RateMyApp);
+  Bind(OtherGameButton, {"VortaneApp"}, PanelId::RateMyApp);
+  Bind(RateCloseButton, {"HideRateMyApp"}, PanelId::RateMyApp);
+}
+
+// The step labels say what each step awards: the features of trail 1, the
+// cash of trail 2 with its jackpot steps, the nudges of trail 3.
+void ScreenLayout::WriteCaptions() {
+  static constexpr std::array<std::string_view, 11> kFeatures = {
+      "SPIN A WIN", "HIDDEN CASH", "CASH FLASH", "STOPPA FRUIT", "SUPER HOLD", "PICK A WIN",
+      "REEL SKILL", "SKILL SHOT",  "WIN SERIES", "SHOCKWAVE",    "VORTANE"};
+  static constexpr std::array<std::string_view, 11> kCash = {"£1",  "£2",  "£5",  "£10",     "£15",    "£20",
+                                                             "£30", "£50", "£75", "JACKPOT", "JACKPOT"};
+  static constexpr std::array<std::string_view, 11> kNudges = {
+      "2 NUDGES",  "4 NUDGES",  "6 NUDGES",  "8 NUDGES",  "10 NUDGES", "12 NUDGES",
+      "14 NUDGES", "16 NUDGES", "18 NUDGES", "99 NUDGES", "JACKPOT"};
+  for (int k = 6; k <= 16; ++k) {
+    TrailStepLabel(1, k).text = kFeatures[k - 6];
+    TrailStepLabel(2, k).text = kCash[k - 6];
+    TrailStepLabel(3, k).text = kNudges[k - 6];
+  }
+  VortaneText.text = "FRUIT TRAILS JACKPOT £100";
+  HiButtonText.text = "HI";
+  LoButtonText.text = "LO";
+  StepButtonText.text = "STEP";
+  BoardCollectText.text = "COLLECT";
+  StartButtonText.text = "START";
+  Step1Text.text = "1";
+  Step2Text.text = "2";
+  Step3Text.text = "3";
+  CreditsText.text = "FRUIT TRAILS  BY THE FRUIT TRAILS TEAM";
+  PrivacyPolicyText.text = "PRIVACY POLICY";
+  DeveloperPageText.text = "MORE FROM THE DEVELOPER";
+  CreditsCloseText.text = "CLOSE";
+  RateText.text = "ENJOYING FRUIT TRAILS?";
+  RateButtonText.text = "RATE THIS GAME";
+  OtherGameText.text = "PLAY VORTANE";
+  RateCloseText.text = "NOT NOW";
+}
+
+float ScreenLayout::RestingY(int position) {
+  // 26 images one pitch apart, kept between -575 and 1925: the window that
+  // the wrap lines leave them in at rest.
+  float y = kWinLineY + static_cast<float>(position - 1) * kSymbolPitch;
+  if (y > 1925) y -= 26 * kSymbolPitch;
+  return y;
+}
+
+void ScreenLayout::PlaceSymbolImages() {
+  for (int reel = 1; reel <= 3; ++reel) {
+    std::array<Image, 26>& images = ReelImages(reel);
+    for (int i = 0; i < 26; ++i) images[i].position = {0, RestingY(i + 1)};
+  }
+}
+
+const Binding* ScreenLayout::BindingOf(const Button& button) const {
+  for (const Binding& b : bindings_) {
+    if (b.button == &button) return &b;
+  }
+  return nullptr;
+}
+
+const Panel* ScreenLayout::PanelOf(PanelId id) const {
+  switch (id) {
+    case PanelId::Credits:
+      return &CreditsCanvas;
+    case PanelId::RateMyApp:
+      return &RateMyAppCanvas;
+    case PanelId::None:
+      break;
+  }
+  return nullptr;
+}
+
+bool ScreenLayout::PanelShowing(PanelId id) const {
+  const Panel* p = PanelOf(id);
+  return p == nullptr || p->visible;
+}
+
+}  // namespace ft

@@ -1,0 +1,47 @@
+#pragma once
+// The values every controller shares: what the machine is doing, the plays,
+// the bank, the trails and the lifetime records. The machine keeps these
+// class-wide; here one SharedState belongs to one game instance, so several
+// games can run side by side.
+
+#include "shell/game_state.h"
+
+namespace ft {
+
+class SoundEffectsHelper;
+
+struct SharedState {
+  // Class-wide values of GameControllerScript, in declaration order.
+  GameState gameState = GameState::StartScreen;
+  int plays = 20;
+  int bank = 0;
+  int trailPosition = 0;
+  int trail1 = 0;
+  int trail2 = 0;
+  int trail3 = 0;
+  int steps = 1;
+  int nudges = 0;
+  bool featureTrailStarted = false;
+  float jackpotAnimTimer = 0;
+  float jackpotTimer = 0;
+  bool jackpotRepeat = false;
+  bool shockwaveRepeat = false;
+  bool vortaneRepeat = false;
+  bool winSeriesRepeat = false;
+  int highScore = 0;
+  int gamesPlayed = 0;
+  int totalJackpots = 0;
+
+  // Class-wide values of ReelControllerScript (the strips are constant tables).
+  int bonusReel = 3;
+  int pickAWinSpins = 5;
+  int hiddenCash1 = 1;
+  int hiddenCash2 = 2;
+  int hiddenCash3 = 3;
+  bool reelSkillStarted = true;
+
+  // SoundEffectsHelper.Instance: the bank in use, the most recently created.
+  SoundEffectsHelper* soundBank = nullptr;
+};
+
+}  // namespace ft
