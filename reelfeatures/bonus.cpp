@@ -12,7 +12,7 @@ namespace ft {
 void ReelControllerScript::CheckForBonus() {
   for (int n = 1; n <= 3; ++n) {
     ReelFields r = Reel(n);
-    if (StripOf(n)[r.tempPos][kMarkColumn] == kBonusMark) {
+    if (MarkAt(n, r.tempPos) == kBonusMark) {
       r.bonus = true;
       shared_.gameState = GameState::GoToBonus;
       Sounds().BonusSound();
@@ -73,7 +73,7 @@ void ReelControllerScript::BonusReelStep() {
   } else if (bonus3) {
     shared_.bonusReel = 3;
   }
-  bonusType = bonusType + 1 >= 7 ? 0 : bonusType + 1;
+  bonusType = bonusType + 1 >= 7 || bonusType < 0 ? 0 : bonusType + 1;
   FlashStartButton();
   SetMessage(bonusArray[bonusType]);
 }
@@ -132,7 +132,7 @@ void ReelControllerScript::NumbersInView() {
   }
   for (int* const* rows : {line, before, after}) {
     for (int n = 1; n <= 3; ++n) {
-      int mark = StripOf(n)[*rows[n - 1]][kMarkColumn];
+      int mark = MarkAt(n, *rows[n - 1]);
       if (mark <= 7) Reel(n).addToTrail += mark;
     }
   }

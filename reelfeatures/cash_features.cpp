@@ -34,6 +34,9 @@ constexpr int PickAWinPrize(int position) {
   return 0;
 }
 
+// One of the nine highlight cells, whatever was written to the index.
+constexpr int WrapCell(int cell) { return cell >= 0 && cell < 9 ? cell : 0; }
+
 // No reel needs more than two steps a position to reach any position.
 constexpr int kMostStepsToAnyPosition = 2 * kStripLength + 2;
 
@@ -145,7 +148,7 @@ void ReelControllerScript::StoppaFruit() {
   if (reelHighlightTimer > 1) {
     reelHighlightValue = Draw(0, 8);
     for (Image* h : reelHighlight) h->color = alphaFull;
-    reelHighlight[reelHighlightValue]->color = alphaHalf;
+    reelHighlight[WrapCell(reelHighlightValue)]->color = alphaHalf;
     reelHighlightTimer = 0;
     Sounds().PickSound();
   }
@@ -159,9 +162,9 @@ void ReelControllerScript::StoppaFruit() {
 
 void ReelControllerScript::StoppaFruitStop() {
   if (shared_.gameState != GameState::StoppaFruit) return;
-  int cell = reelHighlightValue;
+  int cell = WrapCell(reelHighlightValue);
   stoppaFruitCheck = stoppaPos[cell];
-  int code = StripOf(cell % 3 + 1)[stoppaFruitCheck][kSymbolColumn];
+  int code = SymbolAt(cell % 3 + 1, stoppaFruitCheck);
   stoppaFruitCashWin = kSymbolValue[code];
   addToBank = stoppaFruitCashWin;
   Sounds().WinCashSound();

@@ -18,11 +18,15 @@ struct WinSeriesLine {
 // By the draw of 4 to 8: Plums, Straws, Melons, Bells, Bars.
 constexpr WinSeriesLine kWinSeriesLines[5] = {{4, 10}, {17, 15}, {10, 20}, {1, 30}, {9, 50}};
 
+constexpr const WinSeriesLine& LineOf(int amount) {
+  return kWinSeriesLines[amount >= 4 && amount <= 8 ? amount - 4 : 0];
+}
+
 }  // namespace
 
 void ReelControllerScript::WinSeriesStart() {
   winSeriesAmount = Draw(4, 8);
-  int target = kWinSeriesLines[winSeriesAmount - 4].position;
+  int target = LineOf(winSeriesAmount).position;
   winSeriesReel1Pos = winSeriesReel2Pos = winSeriesReel3Pos = target;
   StartGuidedSpin();
   shared_.gameState = GameState::WinSeries;
@@ -31,7 +35,7 @@ void ReelControllerScript::WinSeriesStart() {
 // Pays straight from the table: the landed line is not judged again.
 void ReelControllerScript::WinSeries() {
   if (!GuidedSpin(winSeriesReel1Pos, winSeriesReel2Pos, winSeriesReel3Pos)) return;
-  addToBank = kWinSeriesLines[winSeriesAmount - 4].prize;
+  addToBank = LineOf(winSeriesAmount).prize;
   shared_.gameState = GameState::AddToBank;
   Sounds().WinCashSound();
   reel1End = reel2End = reel3End = 0;

@@ -229,7 +229,6 @@ class ReelControllerScript {
   void MoveReelUp(int n);
   void MoveReelForwardOnePosition(int n);
   void MoveReelBackOnePosition(int n);
-  int SymbolOnLine(int n);
 
   // Frame step branches.
   void EndTheGame();

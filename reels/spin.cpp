@@ -128,11 +128,6 @@ void ReelControllerScript::MoveReelBackOnePosition(int n) {
   MoveReelUp(n);
 }
 
-int ReelControllerScript::SymbolOnLine(int n) {
-  int row = static_cast<int>(Reel(n).position) - 1;
-  return StripOf(n)[row][kSymbolColumn];
-}
-
 void ReelControllerScript::SpinReels() {
   if (In(shared_.gameState, GameState::StartScreen, GameState::GameOver)) {
     gameController->HideCredits();

@@ -26,13 +26,23 @@ inline constexpr Strip kReel3Strip = {{
     {2, 0}, {10, 2}, {1, 0}, {5, 0}, {3, 0}, {9, 1}, {3, 0}, {8, 0}, {2, 0}, {7, 9}, {4, 0}, {2, 0}, {1, 2}}};
 // clang-format on
 
-// Pounds tied to each symbol code 1..10: the cash trail's steps 6 to 15, the
-// Stoppa Fruit prize and the best win.
-inline constexpr std::array<int, 11> kSymbolValue = {0, 1, 2, 5, 10, 15, 20, 30, 50, 75, 100};
-
 constexpr const Strip& StripOf(int reel) {
   return reel == 1 ? kReel1Strip : reel == 2 ? kReel2Strip : kReel3Strip;
 }
+
+// A strip row wrapped into 0..25: a position counter written from outside
+// the game (a script, a damaged value) never reads beyond a strip.
+constexpr int WrapRow(int row) {
+  int r = row % kStripLength;
+  return r < 0 ? r + kStripLength : r;
+}
+
+constexpr int SymbolAt(int reel, int row) { return StripOf(reel)[WrapRow(row)][kSymbolColumn]; }
+constexpr int MarkAt(int reel, int row) { return StripOf(reel)[WrapRow(row)][kMarkColumn]; }
+
+// Pounds tied to each symbol code 1..10: the cash trail's steps 6 to 15, the
+// Stoppa Fruit prize and the best win.
+inline constexpr std::array<int, 11> kSymbolValue = {0, 1, 2, 5, 10, 15, 20, 30, 50, 75, 100};
 
 // The position one step forward (26 is followed by 1) or back (1 by 26).
 constexpr int NextPosition(int p) { return p >= kStripLength ? 1 : p + 1; }

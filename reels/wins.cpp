@@ -16,9 +16,8 @@ void ReelControllerScript::CheckWin() {
     ReelFields r = Reel(n);
     r.tempPos = static_cast<int>(r.position) - 1;
   }
-  int code = StripOf(1)[tempReel1Pos][kSymbolColumn];
-  if (StripOf(2)[tempReel2Pos][kSymbolColumn] != code || StripOf(3)[tempReel3Pos][kSymbolColumn] != code)
-    return;
+  int code = SymbolAt(1, tempReel1Pos);
+  if (SymbolAt(2, tempReel2Pos) != code || SymbolAt(3, tempReel3Pos) != code) return;
 
   shared_.gameState = GameState::Trail2;
   shared_.featureTrailStarted = true;
@@ -35,7 +34,7 @@ void ReelControllerScript::CheckTrails() {
   if (shared_.gameState != GameState::Trail2) {
     for (int n = 1; n <= 3; ++n) {
       ReelFields r = Reel(n);
-      int mark = StripOf(n)[r.tempPos][kMarkColumn];
+      int mark = MarkAt(n, r.tempPos);
       if (mark <= 7) r.addToTrail += mark;
     }
   }

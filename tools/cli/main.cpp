@@ -1,0 +1,115 @@
+// fruit-trails-cli: the scripted runner and the headless demo game.
+
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/cli/demo.h"
+#include "tools/cli/headless_game.h"
+#include "tools/cli/script_runner.h"
+#include "tools/cli/script_values.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage:\n"
+    "  fruit-trails-cli script FILE...   run scenario scripts ('-' reads standard input)\n"
+    "  fruit-trails-cli demo [--seed N]  play one game in the terminal\n"
+    "  fruit-trails-cli --help           this text, the script commands and the operations\n";
+
+constexpr const char* kScriptHelp =
+    "\nscript commands (see docs/runner.md):\n"
+    "  seed N | draws V1 V2 ... | frame [DT] | frames N [DT] | until NAME VALUE [MAX]\n"
+    "  press OP | set NAME VALUE | get NAME | expect NAME VALUE | restart | dump\n"
+    "exit status: 0 all held, 1 an expectation failed, 2 a bad script or unreadable file\n";
+
+void PrintHelp() {
+  std::cout << kUsage << kScriptHelp << "\noperations for press:\n ";
+  std::size_t column = 1;
+  for (std::string_view op : ft::Game::OperationNames()) {
+    if (column + op.size() + 1 > 100) {
+      std::cout << "\n ";
+      column = 1;
+    }
+    std::cout << ' ' << op;
+    column += op.size() + 1;
+  }
+  std::cout << '\n';
+}
+
+int UsageError(std::string_view reason) {
+  std::cerr << "fruit-trails-cli: " << reason << " (see fruit-trails-cli --help)\n";
+  return ft::cli::kExitBadScript;
+}
+
+int RunScripts(const std::vector<std::string>& files) {
+  if (files.empty()) return UsageError("script needs at least one FILE");
+  for (const std::string& file : files) {
+    const int status = ft::cli::RunScriptFile(file, std::cout, std::cerr);
+    if (status != ft::cli::kExitOk) return status;
+  }
+  return ft::cli::kExitOk;
+}
+
+std::uint64_t FreshSeed() {
+  std::random_device device;
+  return (static_cast<std::uint64_t>(device()) << 32) | device();
+}
+
+const char* MessageLine(const ft::Game& game) {
+  return game.reel.lcdText != nullptr ? game.reel.lcdText->text.c_str() : "";
+}
+
+int RunDemo(const std::vector<std::string>& args) {
+  std::uint64_t seed = 0;
+  bool seeded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != "--seed" || i + 1 == args.size()) return UsageError("demo takes only --seed N");
+    const auto parsed = ft::cli::ParseUnsigned(args[++i]);
+    if (!parsed) return UsageError("--seed needs a whole number, 0 or more");
+    seed = *parsed;
+    seeded = true;
+  }
+  if (!seeded) seed = FreshSeed();
+
+  ft::cli::HeadlessGame run(seed);
+  ft::Game& game = run.game;
+  std::printf("Fruit Trails demo, seed %llu\n", static_cast<unsigned long long>(seed));
+  std::string shown = MessageLine(game);
+  if (!shown.empty()) std::printf("%8d  %s\n", 0, shown.c_str());
+  const ft::cli::DemoOutcome outcome = ft::cli::PlayDemo(game, {}, [&](long long frame) {
+    const char* message = MessageLine(game);
+    if (shown == message) return;
+    shown = message;
+    std::printf("%8lld  %s\n", frame, message);
+  });
+  if (!outcome.gameOver) {
+    std::printf("stopped after %lld frames without reaching GameOver; bank \xC2\xA3%d\n", outcome.frames,
+                game.shared.bank);
+    return 1;
+  }
+  std::printf("GameOver after %lld frames (%.1f s of play); final bank \xC2\xA3%d\n", outcome.frames,
+              static_cast<double>(outcome.frames) * static_cast<double>(run.platform.clock.dt),
+              game.shared.bank);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) return UsageError("no command given");
+  const std::string& command = args[0];
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (command == "--help" || command == "-h" || command == "help") {
+    PrintHelp();
+    return 0;
+  }
+  if (command == "script") return RunScripts(rest);
+  if (command == "demo") return RunDemo(rest);
+  return UsageError("unknown command '" + command + "'");
+}

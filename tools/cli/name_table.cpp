@@ -1,0 +1,111 @@
+#include "tools/cli/name_table.h"
+
+#include <array>
+#include <string>
+
+namespace ft::cli {
+
+namespace {
+
+// The visitor handed to the components' VisitFields. Names may point into a
+// buffer the component reuses, so every name is copied at once.
+class FieldCollector {
+ public:
+  FieldCollector(std::string prefix, std::vector<NamedField>& out) : prefix_(std::move(prefix)), out_(out) {}
+
+  void operator()(std::string_view name, int& field) { Add(name, &field); }
+  void operator()(std::string_view name, float& field) { Add(name, &field); }
+  void operator()(std::string_view name, bool& field) { Add(name, &field); }
+  void operator()(std::string_view name, Color& field) { Add(name, &field); }
+  void operator()(std::string_view name, GameState& field) { Add(name, &field); }
+  void operator()(std::string_view name, std::string_view& field) {
+    Add(name, static_cast<const std::string_view*>(&field));
+  }
+
+  void operator()(std::string_view name, Label* label) {
+    const std::string base(name);
+    Add(base + ".text", label ? FieldRef(&label->text) : Disconnected{});
+    Add(base + ".color", label ? FieldRef(&label->color) : Disconnected{});
+    Add(base + ".visible", label ? FieldRef(&label->visible) : Disconnected{});
+  }
+  void operator()(std::string_view name, Image* image) {
+    const std::string base(name);
+    Add(base + ".color", image ? FieldRef(&image->color) : Disconnected{});
+    Add(base + ".visible", image ? FieldRef(&image->visible) : Disconnected{});
+    Add(base + ".x", image ? FieldRef(&image->position.x) : Disconnected{});
+    Add(base + ".y", image ? FieldRef(&image->position.y) : Disconnected{});
+  }
+  // A button's lamp is its image's colour.
+  void operator()(std::string_view name, Button* button) {
+    const std::string base(name);
+    Add(base + ".color", button ? FieldRef(&button->image.color) : Disconnected{});
+    Add(base + ".visible", button ? FieldRef(&button->image.visible) : Disconnected{});
+  }
+  void operator()(std::string_view name, Panel* panel) {
+    Add(std::string(name) + ".visible", panel ? FieldRef(&panel->visible) : Disconnected{});
+  }
+
+  template <typename X, std::size_t N>
+  void operator()(std::string_view name, std::array<X, N>& items) {
+    const std::string base(name);
+    for (std::size_t i = 0; i < N; ++i) (*this)(base + '[' + std::to_string(i) + ']', items[i]);
+  }
+
+ private:
+  void Add(std::string_view name, FieldRef ref) {
+    out_.push_back(NamedField{prefix_ + std::string(name), ref});
+  }
+
+  std::string prefix_;
+  std::vector<NamedField>& out_;
+};
+
+// The shared values that scripts name bare; the reel controller lists its own
+// class-wide values with its fields.
+template <typename V>
+void VisitSharedValues(SharedState& s, V& v) {
+  v("gameState", s.gameState);
+  v("plays", s.plays);
+  v("bank", s.bank);
+  v("trailPosition", s.trailPosition);
+  v("trail1", s.trail1);
+  v("trail2", s.trail2);
+  v("trail3", s.trail3);
+  v("steps", s.steps);
+  v("nudges", s.nudges);
+  v("featureTrailStarted", s.featureTrailStarted);
+  v("jackpotAnimTimer", s.jackpotAnimTimer);
+  v("jackpotTimer", s.jackpotTimer);
+  v("jackpotRepeat", s.jackpotRepeat);
+  v("shockwaveRepeat", s.shockwaveRepeat);
+  v("vortaneRepeat", s.vortaneRepeat);
+  v("winSeriesRepeat", s.winSeriesRepeat);
+  v("highScore", s.highScore);
+  v("gamesPlayed", s.gamesPlayed);
+  v("totalJackpots", s.totalJackpots);
+}
+
+}  // namespace
+
+NameTable::NameTable(Game& game, HeadlessPlatform& platform) {
+  fields_.reserve(1024);
+  FieldCollector shared("", fields_);
+  VisitSharedValues(game.shared, shared);
+  FieldCollector gameFields("game.", fields_);
+  game.game.VisitFields(gameFields);
+  FieldCollector reelFields("reel.", fields_);
+  game.reel.VisitFields(reelFields);
+  FieldCollector boardFields("board.", fields_);
+  game.board.VisitFields(boardFields);
+  fields_.push_back(NamedField{"music.FeatureMusic", &platform.audio.feature_music});
+  fields_.push_back(NamedField{"music.NudgeMusic", &platform.audio.nudge_music});
+
+  for (std::size_t i = 0; i < fields_.size(); ++i) index_.emplace(fields_[i].name, i);
+}
+
+const NamedField* NameTable::Find(std::string_view name) const {
+  auto it = index_.find(name);
+  return it == index_.end() ? nullptr : &fields_[it->second];
+}
+
+}  // namespace ft::cli

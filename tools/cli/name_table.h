@@ -1,0 +1,44 @@
+#pragma once
+// Every field a script may name, gathered once per run from the components'
+// own field lists: the shared values bare, then game., reel., board. and
+// music. names, in the order the components list them.
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/headless.h"
+#include "shell/game.h"
+#include "shell/game_state.h"
+
+namespace ft::cli {
+
+// A control field that start-up left empty: its names exist, so that a script
+// learns what is wrong instead of reading an unknown name.
+struct Disconnected {};
+
+using FieldRef = std::variant<int*, float*, bool*, Color*, Text*, const std::string_view*, GameState*,
+                              HeadlessMusic*, Disconnected>;
+
+struct NamedField {
+  std::string name;
+  FieldRef ref;
+};
+
+class NameTable {
+ public:
+  NameTable(Game& game, HeadlessPlatform& platform);
+
+  const NamedField* Find(std::string_view name) const;
+  const std::vector<NamedField>& fields() const { return fields_; }
+
+ private:
+  std::vector<NamedField> fields_;
+  std::map<std::string, std::size_t, std::less<>> index_;
+};
+
+}  // namespace ft::cli

@@ -1,0 +1,655 @@
+#include "tools/cli/script_runner.h"
+
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "shell/sound_effects_helper.h"
+#include "tools/cli/headless_game.h"
+#include "tools/cli/name_table.h"
+#include "tools/cli/script_values.h"
+
+namespace ft::cli {
+
+namespace {
+
+constexpr std::uint64_t kDefaultSeed = 1;
+constexpr float kDefaultFrameSeconds = 0.02f;
+constexpr unsigned long long kDefaultUntilFrames = 10000;
+constexpr double kTolerance = 1e-4;
+
+struct Status {
+  int code = kExitOk;
+  std::string reason;
+  bool ok() const { return code == kExitOk; }
+};
+
+Status Ok() { return {}; }
+Status Bad(std::string reason) { return {kExitBadScript, std::move(reason)}; }
+Status Failed(std::string reason) { return {kExitExpectationFailed, std::move(reason)}; }
+
+// Quotes a script's own text for an error line. Control bytes are shown as
+// \xHH so that the report stays on one line whatever the file held.
+std::string Quote(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+      out += hex;
+      continue;
+    }
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + '"';
+}
+
+// What a script's name refers to: a component field, a persistent integer,
+// or a record of the platform that a read empties.
+struct StoreKey {
+  std::string key;
+};
+enum class Observation { Sounds, Events, Log, Links, Adverts };
+using Place = std::variant<FieldRef, StoreKey, Observation>;
+
+struct Target {
+  std::string name;
+  Place place;
+};
+
+// How a name's value is written out, read in and compared.
+enum class ValueType { Integer, Float, Bool, Color, State, Music, String };
+
+// Numbers of either kind are held as double: every int and float fits exactly.
+using Value = std::variant<double, bool, Color, GameState, std::string>;
+
+enum class Purpose { Write, Compare };
+
+template <typename... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+template <typename... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+ValueType TypeOf(const FieldRef& ref) {
+  return std::visit(Overloaded{
+                        [](int*) { return ValueType::Integer; },
+                        [](float*) { return ValueType::Float; },
+                        [](bool*) { return ValueType::Bool; },
+                        [](Color*) { return ValueType::Color; },
+                        [](Text*) { return ValueType::String; },
+                        [](const std::string_view*) { return ValueType::String; },
+                        [](GameState*) { return ValueType::State; },
+                        [](HeadlessMusic*) { return ValueType::Music; },
+                        [](Disconnected) { return ValueType::String; },
+                    },
+                    ref);
+}
+
+ValueType TypeOf(const Place& place) {
+  return std::visit(
+      Overloaded{
+          [](const FieldRef& ref) { return TypeOf(ref); },
+          [](const StoreKey&) { return ValueType::Integer; },
+          [](Observation o) { return o == Observation::Adverts ? ValueType::Integer : ValueType::String; },
+      },
+      place);
+}
+
+const char* ExpectedKind(ValueType type, Purpose purpose) {
+  switch (type) {
+    case ValueType::Integer:
+      return purpose == Purpose::Write ? "an integer" : "a number";
+    case ValueType::Float:
+      return "a number";
+    case ValueType::Bool:
+      return "true or false";
+    case ValueType::Color:
+      return "a colour r,g,b,a";
+    case ValueType::State:
+      return "a state name";
+    case ValueType::Music:
+      return "playing or stopped";
+    case ValueType::String:
+      break;
+  }
+  return "a string";
+}
+
+std::optional<Value> ParseValue(ValueType type, const std::string& text, Purpose purpose) {
+  switch (type) {
+    case ValueType::Integer:
+      if (purpose == Purpose::Write) {
+        if (auto v = ParseInt(text)) return static_cast<double>(*v);
+        return std::nullopt;
+      }
+      if (auto v = ParseNumber(text)) return *v;
+      return std::nullopt;
+    case ValueType::Float:
+      if (auto v = ParseFloat(text)) return static_cast<double>(*v);
+      return std::nullopt;
+    case ValueType::Bool:
+      if (auto v = ParseBool(text)) return *v;
+      return std::nullopt;
+    case ValueType::Color:
+      if (auto v = ParseColor(text)) return *v;
+      return std::nullopt;
+    case ValueType::State:
+      if (auto v = ParseState(text)) return *v;
+      return std::nullopt;
+    case ValueType::Music:
+      if (text == "playing") return true;
+      if (text == "stopped") return false;
+      return std::nullopt;
+    case ValueType::String:
+      break;
+  }
+  return text;
+}
+
+std::string FormatValue(ValueType type, const Value& value) {
+  switch (type) {
+    case ValueType::Integer:
+      return std::to_string(static_cast<long long>(std::get<double>(value)));
+    case ValueType::Float:
+      return FormatFloat(static_cast<float>(std::get<double>(value)));
+    case ValueType::Bool:
+      return FormatBool(std::get<bool>(value));
+    case ValueType::Color:
+      return FormatColor(std::get<Color>(value));
+    case ValueType::State:
+      return std::string(StateName(std::get<GameState>(value)));
+    case ValueType::Music:
+      return std::get<bool>(value) ? "playing" : "stopped";
+    case ValueType::String:
+      break;
+  }
+  return std::get<std::string>(value);
+}
+
+bool Near(double a, double b) { return std::fabs(a - b) <= kTolerance; }
+
+bool Matches(const Value& actual, const Value& expected) {
+  if (const auto* a = std::get_if<double>(&actual)) return Near(*a, std::get<double>(expected));
+  if (const auto* a = std::get_if<Color>(&actual)) {
+    const Color& e = std::get<Color>(expected);
+    return Near(a->r, e.r) && Near(a->g, e.g) && Near(a->b, e.b) && Near(a->a, e.a);
+  }
+  return actual == expected;
+}
+
+class Run;
+using Handler = Status (Run::*)(std::string_view args);
+
+struct Command {
+  std::string_view name;
+  std::string_view usage;
+  Handler handler;
+};
+
+// One run of the program: a fresh game and the names of its fields.
+class Run {
+ public:
+  explicit Run(std::ostream& out) : out_(out), current_(std::make_unique<HeadlessGame>(kDefaultSeed)) {
+    names_ = std::make_unique<NameTable>(current_->game, current_->platform);
+  }
+
+  Status Execute(std::string_view line, int lineNumber);
+
+ private:
+  Status Seed(std::string_view args);
+  Status Draws(std::string_view args);
+  Status Frame(std::string_view args);
+  Status Frames(std::string_view args);
+  Status Until(std::string_view args);
+  Status Press(std::string_view args);
+  Status Set(std::string_view args);
+  Status Get(std::string_view args);
+  Status Expect(std::string_view args);
+  Status Restart(std::string_view args);
+  Status Dump(std::string_view args);
+
+  static const std::array<Command, 11>& Commands();
+  Status Usage() const { return Bad("usage: " + std::string(command_->usage)); }
+  Status ReportQueuedDrawFault(Status status);
+
+  std::optional<Target> Resolve(std::string_view name, Status& error);
+  Value Read(const Place& place, bool consume);
+  Status Write(const Target& target, const Value& value);
+  std::string Observe(Observation what, bool consume);
+  // Adverts shown since the last read.
+  int AdvertsSeen(bool consume);
+  void RunFrame(float seconds);
+  bool DrawFaulted() const { return current_->platform.random.has_fault(); }
+
+  std::ostream& out_;
+  std::unique_ptr<HeadlessGame> current_;
+  std::unique_ptr<NameTable> names_;
+  int advertsShownBefore_ = 0;
+  int line_ = 0;
+  const Command* command_ = nullptr;
+};
+
+const std::array<Command, 11>& Run::Commands() {
+  static constexpr std::array<Command, 11> kCommands = {{
+      {"seed", "seed N", &Run::Seed},
+      {"draws", "draws V1 V2 ...", &Run::Draws},
+      {"frame", "frame [DT]", &Run::Frame},
+      {"frames", "frames N [DT]", &Run::Frames},
+      {"until", "until NAME VALUE [MAX]", &Run::Until},
+      {"press", "press OP", &Run::Press},
+      {"set", "set NAME VALUE", &Run::Set},
+      {"get", "get NAME", &Run::Get},
+      {"expect", "expect NAME VALUE", &Run::Expect},
+      {"restart", "restart", &Run::Restart},
+      {"dump", "dump", &Run::Dump},
+  }};
+  return kCommands;
+}
+
+Status Run::Execute(std::string_view line, int lineNumber) {
+  line_ = lineNumber;
+  line = Trim(line);
+  if (line.empty() || line.front() == '#') return Ok();
+  const auto [name, args] = SplitFirstWord(line);
+  for (const Command& command : Commands()) {
+    if (command.name != name) continue;
+    command_ = &command;
+    return ReportQueuedDrawFault((this->*command.handler)(args));
+  }
+  return Bad("unknown command " + Quote(name));
+}
+
+// A queued value that did not fit its draw was skipped and the seeded source
+// drew instead, so the run no longer follows the script: that outranks
+// whatever the command itself found.
+Status Run::ReportQueuedDrawFault(Status status) {
+  ScriptedRandom& random = current_->platform.random;
+  if (!random.has_fault()) return status;
+  const ScriptedRandom::Fault fault = random.TakeFault();
+  return Bad("queued draw " + std::to_string(fault.value) + " (queued at line " + std::to_string(fault.tag) +
+             ") is outside the draw's range " + std::to_string(fault.lo) + ".." +
+             std::to_string(fault.hi_inclusive));
+}
+
+std::optional<float> ParseSeconds(std::string_view text) {
+  std::optional<float> seconds = ParseFloat(text);
+  if (!seconds || *seconds < 0) return std::nullopt;
+  return seconds;
+}
+
+Status Run::Seed(std::string_view args) {
+  const auto words = Words(args);
+  if (words.size() != 1) return Usage();
+  const auto seed = ParseUnsigned(words[0]);
+  if (!seed) return Bad(Quote(words[0]) + " is not a seed (a whole number, 0 or more)");
+  current_->platform.random.Reseed(*seed);
+  return Ok();
+}
+
+Status Run::Draws(std::string_view args) {
+  const auto words = Words(args);
+  if (words.empty()) return Usage();
+  std::vector<int> values;
+  for (std::string_view word : words) {
+    const auto value = ParseInt(word);
+    if (!value) return Bad(Quote(word) + " is not an integer");
+    values.push_back(*value);
+  }
+  for (int value : values) current_->platform.random.Queue(value, line_);
+  return Ok();
+}
+
+Status Run::Frame(std::string_view args) {
+  const auto words = Words(args);
+  if (words.size() > 1) return Usage();
+  float seconds = kDefaultFrameSeconds;
+  if (words.size() == 1) {
+    const auto parsed = ParseSeconds(words[0]);
+    if (!parsed) return Bad(Quote(words[0]) + " is not a number of seconds");
+    seconds = *parsed;
+  }
+  RunFrame(seconds);
+  return Ok();
+}
+
+Status Run::Frames(std::string_view args) {
+  const auto words = Words(args);
+  if (words.empty() || words.size() > 2) return Usage();
+  const auto count = ParseUnsigned(words[0]);
+  if (!count) return Bad(Quote(words[0]) + " is not a number of frames");
+  float seconds = kDefaultFrameSeconds;
+  if (words.size() == 2) {
+    const auto parsed = ParseSeconds(words[1]);
+    if (!parsed) return Bad(Quote(words[1]) + " is not a number of seconds");
+    seconds = *parsed;
+  }
+  for (unsigned long long i = 0; i < *count && !DrawFaulted(); ++i) RunFrame(seconds);
+  return Ok();
+}
+
+Status Run::Until(std::string_view args) {
+  const auto [name, afterName] = SplitFirstWord(args);
+  if (name.empty() || Trim(afterName).empty()) return Usage();
+  LiteralError literalError;
+  const auto literal = ReadWordValue(afterName, literalError);
+  if (!literal) return Bad(literalError.reason);
+  const auto rest = Words(literal->rest);
+  if (rest.size() > 1) return Usage();
+  unsigned long long maxFrames = kDefaultUntilFrames;
+  if (rest.size() == 1) {
+    const auto parsed = ParseUnsigned(rest[0]);
+    if (!parsed) return Bad(Quote(rest[0]) + " is not a number of frames");
+    maxFrames = *parsed;
+  }
+
+  Status error;
+  const auto target = Resolve(name, error);
+  if (!target) return error;
+  const ValueType type = TypeOf(target->place);
+  const auto expected = ParseValue(type, literal->text, Purpose::Compare);
+  if (!expected) {
+    return Bad(target->name + ": " + Quote(literal->text) + " is not " + ExpectedKind(type, Purpose::Compare));
+  }
+
+  for (unsigned long long frames = 0;; ++frames) {
+    const Value actual = Read(target->place, true);
+    if (Matches(actual, *expected)) return Ok();
+    if (frames == maxFrames) {
+      return Failed(target->name + ": expected " + ScriptLiteral(literal->text) + ", got " +
+                    ScriptLiteral(FormatValue(type, actual)) + " after " + std::to_string(maxFrames) +
+                    " frames");
+    }
+    RunFrame(kDefaultFrameSeconds);
+    if (DrawFaulted()) return Ok();
+  }
+}
+
+Status Run::Press(std::string_view args) {
+  const auto words = Words(args);
+  if (words.size() != 1) return Usage();
+  if (!current_->game.Invoke(words[0])) return Bad("unknown operation " + Quote(words[0]));
+  return Ok();
+}
+
+Status Run::Set(std::string_view args) {
+  const auto [name, rest] = SplitFirstWord(args);
+  if (name.empty() || Trim(rest).empty()) return Usage();
+  LiteralError literalError;
+  const auto text = ReadRestValue(rest, literalError);
+  if (!text) return Bad(literalError.reason);
+  Status error;
+  const auto target = Resolve(name, error);
+  if (!target) return error;
+  const ValueType type = TypeOf(target->place);
+  const auto value = ParseValue(type, *text, Purpose::Write);
+  if (!value) return Bad(target->name + ": " + Quote(*text) + " is not " + ExpectedKind(type, Purpose::Write));
+  return Write(*target, *value);
+}
+
+Status Run::Get(std::string_view args) {
+  const auto words = Words(args);
+  if (words.size() != 1) return Usage();
+  Status error;
+  const auto target = Resolve(words[0], error);
+  if (!target) return error;
+  out_ << target->name << " = " << FormatValue(TypeOf(target->place), Read(target->place, true)) << '\n';
+  return Ok();
+}
+
+Status Run::Expect(std::string_view args) {
+  const auto [name, rest] = SplitFirstWord(args);
+  if (name.empty() || Trim(rest).empty()) return Usage();
+  LiteralError literalError;
+  const auto text = ReadRestValue(rest, literalError);
+  if (!text) return Bad(literalError.reason);
+  Status error;
+  const auto target = Resolve(name, error);
+  if (!target) return error;
+  const ValueType type = TypeOf(target->place);
+  const auto expected = ParseValue(type, *text, Purpose::Compare);
+  if (!expected) {
+    return Bad(target->name + ": " + Quote(*text) + " is not " + ExpectedKind(type, Purpose::Compare));
+  }
+  const Value actual = Read(target->place, true);
+  if (Matches(actual, *expected)) return Ok();
+  return Failed(target->name + ": expected " + ScriptLiteral(*text) + ", got " +
+                ScriptLiteral(FormatValue(type, actual)));
+}
+
+Status Run::Restart(std::string_view args) {
+  if (!Words(args).empty()) return Usage();
+  auto next = std::make_unique<HeadlessGame>(kDefaultSeed, &current_->platform.store);
+  names_.reset();
+  current_ = std::move(next);
+  names_ = std::make_unique<NameTable>(current_->game, current_->platform);
+  advertsShownBefore_ = 0;
+  return Ok();
+}
+
+// Lists every name with its value. The records that a read empties are shown
+// without emptying them, so a dump in the middle of a script changes nothing.
+Status Run::Dump(std::string_view args) {
+  if (!Words(args).empty()) return Usage();
+  for (const NamedField& field : names_->fields()) {
+    if (std::holds_alternative<Disconnected>(field.ref)) continue;
+    out_ << field.name << " = " << FormatValue(TypeOf(field.ref), Read(field.ref, false)) << '\n';
+  }
+  for (const auto& [key, value] : current_->platform.store.values()) {
+    out_ << "store." << key << " = " << value << '\n';
+  }
+  out_ << "sounds = " << Observe(Observation::Sounds, false) << '\n';
+  out_ << "events = " << Observe(Observation::Events, false) << '\n';
+  out_ << "log = " << Observe(Observation::Log, false) << '\n';
+  out_ << "links = " << Observe(Observation::Links, false) << '\n';
+  out_ << "adverts = " << Observe(Observation::Adverts, false) << '\n';
+  return Ok();
+}
+
+std::optional<Target> Run::Resolve(std::string_view name, Status& error) {
+  constexpr std::string_view kStorePrefix = "store.";
+  if (name.size() > kStorePrefix.size() && name.substr(0, kStorePrefix.size()) == kStorePrefix) {
+    return Target{std::string(name), StoreKey{std::string(name.substr(kStorePrefix.size()))}};
+  }
+  static constexpr std::pair<std::string_view, Observation> kObservations[] = {
+      {"sounds", Observation::Sounds}, {"events", Observation::Events},   {"log", Observation::Log},
+      {"links", Observation::Links},   {"adverts", Observation::Adverts},
+  };
+  for (const auto& [observationName, what] : kObservations) {
+    if (name == observationName) return Target{std::string(name), what};
+  }
+  const NamedField* field = names_->Find(name);
+  if (field == nullptr) {
+    error = Bad("unknown name " + Quote(name));
+    return std::nullopt;
+  }
+  if (std::holds_alternative<Disconnected>(field->ref)) {
+    error = Bad(field->name + " is not connected to a control");
+    return std::nullopt;
+  }
+  return Target{field->name, field->ref};
+}
+
+Value Run::Read(const Place& place, bool consume) {
+  return std::visit(Overloaded{
+                        [](const FieldRef& ref) {
+                          return std::visit(
+                              Overloaded{
+                                  [](int* p) { return Value(static_cast<double>(*p)); },
+                                  [](float* p) { return Value(static_cast<double>(*p)); },
+                                  [](bool* p) { return Value(*p); },
+                                  [](Color* p) { return Value(*p); },
+                                  [](Text* p) { return Value(std::string(p->view())); },
+                                  [](const std::string_view* p) { return Value(std::string(*p)); },
+                                  [](GameState* p) { return Value(*p); },
+                                  [](HeadlessMusic* p) { return Value(p->IsPlaying()); },
+                                  [](Disconnected) { return Value(std::string()); },
+                              },
+                              ref);
+                        },
+                        [this](const StoreKey& key) {
+                          return Value(static_cast<double>(current_->platform.store.GetInt(key.key)));
+                        },
+                        [this, consume](Observation what) {
+                          if (what == Observation::Adverts)
+                            return Value(static_cast<double>(AdvertsSeen(consume)));
+                          return Value(Observe(what, consume));
+                        },
+                    },
+                    place);
+}
+
+int Run::AdvertsSeen(bool consume) {
+  const int shown = current_->platform.adverts.shown;
+  const int since = shown - advertsShownBefore_;
+  if (consume) advertsShownBefore_ = shown;
+  return since;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) {
+    if (!out.empty()) out += '|';
+    out += line;
+  }
+  return out;
+}
+
+std::string Run::Observe(Observation what, bool consume) {
+  HeadlessPlatform& platform = current_->platform;
+  std::string out;
+  switch (what) {
+    case Observation::Sounds:
+      for (Clip clip : platform.audio.played()) {
+        if (!out.empty()) out += ' ';
+        out += ClipOperationName(clip);
+      }
+      if (consume) platform.audio.ClearPlayed();
+      break;
+    case Observation::Events:
+      for (const RecordingStats::Entry& event : platform.stats.events) {
+        if (!out.empty()) out += '|';
+        out += std::string(event.label.view()) + '=' + std::to_string(event.value);
+      }
+      if (consume) platform.stats.events.clear();
+      break;
+    case Observation::Log:
+      out = Join(platform.log.lines);
+      if (consume) platform.log.lines.clear();
+      break;
+    case Observation::Links:
+      out = Join(platform.links.opened);
+      if (consume) platform.links.opened.clear();
+      break;
+    case Observation::Adverts:
+      out = std::to_string(AdvertsSeen(consume));
+      break;
+  }
+  return out;
+}
+
+Status Run::Write(const Target& target, const Value& value) {
+  const auto readOnly = [&target] { return Bad(target.name + " cannot be set"); };
+  return std::visit(Overloaded{
+                        [&](const FieldRef& ref) {
+                          return std::visit(Overloaded{
+                                                [&](int* p) {
+                                                  *p = static_cast<int>(std::get<double>(value));
+                                                  return Ok();
+                                                },
+                                                [&](float* p) {
+                                                  *p = static_cast<float>(std::get<double>(value));
+                                                  return Ok();
+                                                },
+                                                [&](bool* p) {
+                                                  *p = std::get<bool>(value);
+                                                  return Ok();
+                                                },
+                                                [&](Color* p) {
+                                                  *p = std::get<Color>(value);
+                                                  return Ok();
+                                                },
+                                                [&](Text* p) {
+                                                  p->Set(std::get<std::string>(value));
+                                                  return Ok();
+                                                },
+                                                [&](const std::string_view*) { return readOnly(); },
+                                                [&](GameState* p) {
+                                                  *p = std::get<GameState>(value);
+                                                  return Ok();
+                                                },
+                                                [&](HeadlessMusic* p) {
+                                                  std::get<bool>(value) ? p->Play() : p->Stop();
+                                                  return Ok();
+                                                },
+                                                [&](Disconnected) { return readOnly(); },
+                                            },
+                                            ref);
+                        },
+                        [&](const StoreKey& key) {
+                          current_->platform.store.SetInt(key.key, static_cast<int>(std::get<double>(value)));
+                          return Ok();
+                        },
+                        [&](Observation) { return readOnly(); },
+                    },
+                    target.place);
+}
+
+void Run::RunFrame(float seconds) {
+  current_->platform.clock.dt = seconds;
+  current_->game.Frame();
+}
+
+bool ReadAll(std::FILE* file, std::string& text) {
+  char buffer[65536];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+  return std::ferror(file) == 0;
+}
+
+}  // namespace
+
+int RunScript(std::string_view fileName, std::string_view text, std::ostream& out, std::ostream& err) {
+  Run run(out);
+  int lineNumber = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    ++lineNumber;
+    const Status status = run.Execute(text.substr(start, end - start), lineNumber);
+    if (!status.ok()) {
+      err << fileName << ':' << lineNumber << ": " << status.reason << '\n';
+      return status.code;
+    }
+    start = end + 1;
+  }
+  return kExitOk;
+}
+
+int RunScriptFile(const std::string& path, std::ostream& out, std::ostream& err) {
+  const bool fromStdin = path == "-";
+  std::FILE* file = fromStdin ? stdin : std::fopen(path.c_str(), "rb");
+  std::string text;
+  if (file == nullptr || !ReadAll(file, text)) {
+    const int error = errno;
+    if (file != nullptr && !fromStdin) std::fclose(file);
+    err << path << ": " << std::strerror(error) << '\n';
+    return kExitBadScript;
+  }
+  if (!fromStdin) std::fclose(file);
+  return RunScript(fromStdin ? "<stdin>" : path, text, out, err);
+}
+
+}  // namespace ft::cli
