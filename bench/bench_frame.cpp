@@ -59,4 +59,41 @@ void BM_FrameAddToBank(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameAddToBank);
 
+// The nudge trail on offer with the best-win advice showing: the analysis of
+// every symbol runs in each of these frames. The offer-message clock is held
+// at the advice so the cycle never moves on.
+void BM_FrameTrail3BestWin(benchmark::State& state) {
+  Machine m;
+  ft::SharedState& s = m.game.shared;
+  s.gameState = ft::GameState::Trail3;
+  s.trailPosition = 3;
+  s.trail3 = 9;
+  m.game.Frame();  // the offer's first frame deals the exchanges
+  std::size_t frame = 0;
+  for (auto _ : state) {
+    m.game.reel.SetBestNudgeWinText();
+    m.game.Frame();
+    DropRecordedSounds(m, ++frame);
+  }
+  if (s.gameState != ft::GameState::Trail3 || m.game.reel.featureText != 3) {
+    state.SkipWithError("the advice was not showing");
+  }
+}
+BENCHMARK(BM_FrameTrail3BestWin);
+
+// The jackpot animation: the board relights every lamp twice a frame.
+void BM_FrameJackpotAnim(benchmark::State& state) {
+  Machine m;
+  ft::SharedState& s = m.game.shared;
+  s.gameState = ft::GameState::JackpotAnim;
+  std::size_t frame = 0;
+  for (auto _ : state) {
+    s.jackpotTimer = 0;  // keep the animation from paying out and ending
+    m.game.Frame();
+    DropRecordedSounds(m, ++frame);
+  }
+  if (s.gameState != ft::GameState::JackpotAnim) state.SkipWithError("the animation ended");
+}
+BENCHMARK(BM_FrameJackpotAnim);
+
 }  // namespace

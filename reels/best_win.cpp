@@ -3,6 +3,8 @@
 // line. Nudges only move a reel forward, so a line of a symbol costs, on each
 // reel, the forward distance to its nearest position showing that symbol.
 
+#include <array>
+
 #include "reels/reel_controller.h"
 #include "reels/strips.h"
 
@@ -15,6 +17,27 @@ constexpr int ForwardDistance(int p, int target) {
   int d = target - p;
   return d >= 0 ? d : d + kStripLength;
 }
+
+// Where each symbol stands on each strip (at most four times), worked out
+// from the strips once, at compile time.
+struct SymbolPositions {
+  int count = 0;
+  std::array<int, 4> position{};
+};
+using PositionTable = std::array<std::array<SymbolPositions, 11>, 3>;
+
+constexpr PositionTable MakePositionTable() {
+  PositionTable table{};
+  for (int reel = 1; reel <= 3; ++reel) {
+    for (int row = 0; row < kStripLength; ++row) {
+      SymbolPositions& p = table[reel - 1][SymbolAt(reel, row)];
+      if (p.count < 4) p.position[p.count++] = row + 1;
+    }
+  }
+  return table;
+}
+
+constexpr PositionTable kSymbolPositions = MakePositionTable();
 
 }  // namespace
 
@@ -32,20 +55,13 @@ void ReelControllerScript::CheckBestWin() {
   for (int s = 1; s <= 10; ++s) {
     int total = 0;
     for (int reel = 0; reel < 3; ++reel) {
-      const Strip& strip = StripOf(reel + 1);
-      int found = 0;
-      int best = 0;
-      for (int row = 0; row < kStripLength; ++row) {
-        if (strip[row][kSymbolColumn] != s) continue;
-        int d = ForwardDistance(at[reel], row + 1);
-        if (found == 0) {
-          *firstDistance[reel] = d;
-          best = d;
-        } else if (found <= 3) {
-          *laterDistance[reel][found - 1] = d;
-        }
+      const SymbolPositions& where = kSymbolPositions[reel][s];
+      int best = ForwardDistance(at[reel], where.position[0]);
+      *firstDistance[reel] = best;
+      for (int i = 1; i < where.count; ++i) {
+        int d = ForwardDistance(at[reel], where.position[i]);
+        *laterDistance[reel][i - 1] = d;
         if (d < best) best = d;
-        ++found;
       }
       *firstDistance[reel] = best;
       total += best;
