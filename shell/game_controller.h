@@ -8,6 +8,7 @@
 
 #include "platform/controls.h"
 #include "platform/platform.h"
+#include "shell/link_settings.h"
 #include "shell/shared_state.h"
 
 namespace ft {
@@ -15,14 +16,6 @@ namespace ft {
 class ScreenLayout;
 class ReelControllerScript;
 class AdsScript;
-
-// The four link addresses; a build or a settings file may replace them.
-struct LinkSettings {
-  std::string storePage = "https://example.com/fruit-trails/store";
-  std::string otherGamePage = "https://example.com/vortane/store";
-  std::string privacyPolicy = "https://example.com/fruit-trails/privacy";
-  std::string developerPage = "https://example.com/developer";
-};
 
 class GameControllerScript {
  public:
