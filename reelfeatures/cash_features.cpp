@@ -58,12 +58,7 @@ bool ReelControllerScript::GuidedSpin(int target1, int target2, int target3) {
     ReelFields r = Reel(n);
     const auto target = static_cast<float>(targets[n - 1]);
     if (r.currentSpin < r.spinLength) {
-      if (r.hold) {
-        r.currentSpin = r.spinLength;
-      } else {
-        MoveReel(n);
-        r.currentSpin += 1;
-      }
+      RunReelOneStep(n);
     } else {
       for (int i = 0; r.position != target && i < kMostStepsToAnyPosition; ++i) MoveReel(n);
     }

@@ -245,6 +245,7 @@ class ReelControllerScript {
   void BigShotStartCounter();
   void AdvanceFlashTimer();
   void SpinningStep();
+  void RunReelOneStep(int n);
   bool SpinReelOneStep(int n);
   void NudgingStep(int n);
   void StepperStep();

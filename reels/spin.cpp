@@ -171,18 +171,22 @@ void ReelControllerScript::StartSpin() {
   shared_.gameState = GameState::Spinning;
 }
 
+// One step of a reel's run; a held reel finishes its run at once, unmoved.
+void ReelControllerScript::RunReelOneStep(int n) {
+  ReelFields r = Reel(n);
+  if (r.hold) {
+    r.currentSpin = r.spinLength;
+  } else {
+    MoveReel(n);
+    r.currentSpin += 1;
+  }
+}
+
 // Runs one reel one step of its spin; true once it has run its length. A held
-// reel finishes at once, without moving and without its stop sound.
+// reel stops without its stop sound.
 bool ReelControllerScript::SpinReelOneStep(int n) {
   ReelFields r = Reel(n);
-  if (r.currentSpin < r.spinLength) {
-    if (r.hold) {
-      r.currentSpin = r.spinLength;
-    } else {
-      MoveReel(n);
-      r.currentSpin += 1;
-    }
-  }
+  if (r.currentSpin < r.spinLength) RunReelOneStep(n);
   if (r.currentSpin == r.spinLength && r.end < 2 && !r.hold) {
     r.end = 2;
     Sounds().ReelSound();

@@ -11,6 +11,7 @@
 
 #include "platform/headless.h"
 #include "shell/game.h"
+#include "tests/unit/board_fixture.h"
 
 namespace ft {
 
@@ -21,14 +22,11 @@ static void PrintTo(GameState s, std::ostream* os) { *os << StateName(s); }
 
 namespace {
 
-constexpr GameState kOfferState[3] = {GameState::Trail1, GameState::Trail2, GameState::Trail3};
+using test::kOfferState;
 // A colour no lamp of the board ever takes, to see which lamps a call leaves alone.
 constexpr Color kUntouched{0.25f, 0.5f, 0.75f, 1};
 
-struct Board {
-  Board() { g.Start(); }
-
-  int& Trail(int t) { return t == 1 ? g.shared.trail1 : t == 2 ? g.shared.trail2 : g.shared.trail3; }
+struct Board : test::BoardGame {
   Color Lit(int t) const {
     return t == 1 ? g.board.blueLight : t == 2 ? g.board.redLight : g.board.greenLight;
   }
@@ -53,29 +51,6 @@ struct Board {
       EXPECT_EQ(Lamp(t, k), k <= v ? Lit(t) : Unlit(t)) << "trail " << t << " lamp " << k;
     }
   }
-
-  void Offer(int t, int step) {
-    g.shared.gameState = kOfferState[t - 1];
-    g.shared.trailPosition = t;
-    g.shared.steps = 1;
-    Trail(t) = step;
-  }
-
-  std::vector<std::string> Sounds() {
-    std::vector<std::string> names;
-    for (Clip c : p.audio.TakePlayed()) names.emplace_back(ClipOperationName(c));
-    return names;
-  }
-
-  std::vector<std::string> Events() {
-    std::vector<std::string> labels;
-    for (const auto& e : p.stats.events) labels.emplace_back(e.label.view());
-    p.stats.events.clear();
-    return labels;
-  }
-
-  HeadlessPlatform p;
-  Game g{p.View()};
 };
 
 using Strings = std::vector<std::string>;

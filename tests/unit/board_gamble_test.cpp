@@ -9,6 +9,7 @@
 
 #include "platform/headless.h"
 #include "shell/game.h"
+#include "tests/unit/board_fixture.h"
 
 namespace ft {
 
@@ -16,21 +17,10 @@ static void PrintTo(GameState s, std::ostream* os) { *os << StateName(s); }
 
 namespace {
 
-constexpr GameState kOfferState[3] = {GameState::Trail1, GameState::Trail2, GameState::Trail3};
+using test::kOfferState;
 constexpr int kSpinLength = 50;
 
-struct Board {
-  Board() { g.Start(); }
-
-  int& Trail(int t) { return t == 1 ? g.shared.trail1 : t == 2 ? g.shared.trail2 : g.shared.trail3; }
-
-  void Offer(int t, int step) {
-    g.shared.gameState = kOfferState[t - 1];
-    g.shared.trailPosition = t;
-    g.shared.steps = 1;
-    Trail(t) = step;
-  }
-
+struct Board : test::BoardGame {
   // Calls Hi or Lo on the number shown and runs the spin, whose 50th draw and
   // any redraws of a tie are `last`; returns the frames the spin took.
   int Gamble(bool hi, const std::vector<int>& last) {
@@ -44,15 +34,6 @@ struct Board {
     }
     return frames;
   }
-
-  std::vector<std::string> Sounds() {
-    std::vector<std::string> names;
-    for (Clip c : p.audio.TakePlayed()) names.emplace_back(ClipOperationName(c));
-    return names;
-  }
-
-  HeadlessPlatform p;
-  Game g{p.View()};
 };
 
 using Strings = std::vector<std::string>;

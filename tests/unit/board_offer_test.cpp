@@ -10,6 +10,7 @@
 
 #include "platform/headless.h"
 #include "shell/game.h"
+#include "tests/unit/board_fixture.h"
 
 namespace ft {
 
@@ -20,22 +21,10 @@ static void PrintTo(GameState s, std::ostream* os) { *os << StateName(s); }
 
 namespace {
 
-constexpr GameState kOfferState[3] = {GameState::Trail1, GameState::Trail2, GameState::Trail3};
+using test::kOfferState;
 
 // One started game whose board is driven directly.
-struct Board {
-  Board() { g.Start(); }
-
-  int& Trail(int t) { return t == 1 ? g.shared.trail1 : t == 2 ? g.shared.trail2 : g.shared.trail3; }
-
-  // Puts trail t on offer at step, as the reel controller does.
-  void Offer(int t, int step) {
-    g.shared.gameState = kOfferState[t - 1];
-    g.shared.trailPosition = t;
-    g.shared.steps = 1;
-    Trail(t) = step;
-  }
-
+struct Board : test::BoardGame {
   // Deals the offer's exchange buttons with numberOfExchanges drawn as n.
   void Deal(int n) {
     p.random.Queue(n);
@@ -53,22 +42,6 @@ struct Board {
     }
     return on;
   }
-
-  std::vector<std::string> Sounds() {
-    std::vector<std::string> names;
-    for (Clip c : p.audio.TakePlayed()) names.emplace_back(ClipOperationName(c));
-    return names;
-  }
-
-  std::vector<std::string> Events() {
-    std::vector<std::string> labels;
-    for (const auto& e : p.stats.events) labels.emplace_back(e.label.view());
-    p.stats.events.clear();
-    return labels;
-  }
-
-  HeadlessPlatform p;
-  Game g{p.View()};
 };
 
 using Strings = std::vector<std::string>;
