@@ -11,6 +11,11 @@ FT_DEBIAN_PACKAGES=(
   libgmock-dev
   libbenchmark-dev
   pkg-config
+  libsdl2-dev
+  libsdl2-image-dev
+  libsdl2-ttf-dev
+  libsqlite3-dev
+  fonts-dejavu-core
 )
 
 ft_missing_packages() {

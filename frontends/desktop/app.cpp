@@ -1,0 +1,638 @@
+#include "frontends/desktop/app.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "frontends/desktop/fixed_step.h"
+#include "frontends/desktop/house_advert.h"
+#include "frontends/desktop/scene_script.h"
+#include "frontends/desktop/screen_renderer.h"
+#include "frontends/desktop/sdl_audio.h"
+#include "frontends/desktop/sqlite_store.h"
+#include "frontends/desktop/usage_log.h"
+#include "platform/headless.h"
+#include "shell/game.h"
+#include "shell/link_settings.h"
+
+#ifdef FT_HAVE_RUNNER
+#include "tools/cli/demo.h"
+#include "tools/cli/headless_game.h"
+#endif
+
+namespace ft::desktop {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kTitle = "fruit-trails";
+constexpr const char* kLinksFile = "links.conf";
+// The reel lamps flash every flashTimerMax / 50 s and the board's every
+// flashTimerMax / 200 s: half a second each, about two flashes a second.
+constexpr float kReelFlashTimerMax = 25;
+constexpr float kBoardFlashTimerMax = 100;
+constexpr int kDefaultVolume = 80;
+constexpr int kVolumeStep = 10;
+constexpr int kLeastVolume = 10;
+
+void ReportLine(std::string_view line) {
+  std::fprintf(stderr, "fruit-trails: %.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+double MillisecondsSince(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+class StderrLog final : public ErrorLog {
+ public:
+  void Error(std::string_view message) override { ReportLine(message); }
+};
+
+// Hands the address to the system's browser or store; no shell is involved.
+class SdlLinks final : public Links {
+ public:
+  void Open(std::string_view address) override {
+    const std::string url(address);
+    if (SDL_OpenURL(url.c_str()) != 0) ReportLine("cannot open " + url + " (" + SDL_GetError() + ")");
+  }
+};
+
+class StepClock final : public FrameClock {
+ public:
+  float DeltaTime() const override { return seconds; }
+  float seconds = static_cast<float>(FixedStep::kStep);
+};
+
+std::uint64_t FreshSeed() {
+  std::random_device device;
+  return (static_cast<std::uint64_t>(device()) << 32) | device();
+}
+
+// The drawings: beside the program when it is installed, else in the tree it
+// was built from.
+std::string FindAssetDir() {
+  std::vector<std::string> places;
+  if (const char* env = std::getenv("FT_ASSET_DIR")) places.emplace_back(env);
+  if (char* base = SDL_GetBasePath()) {
+    places.push_back(std::string(base) + "assets");
+    places.push_back(std::string(base) + "../share/fruit-trails/assets");
+    SDL_free(base);
+  }
+  places.emplace_back(FT_SOURCE_ASSET_DIR);
+  std::error_code ec;
+  for (const std::string& p : places) {
+    if (fs::exists(fs::path(p) / "lamp.svg", ec)) return p;
+  }
+  return places.back();
+}
+
+// Creates the directory if need be and proves that a file can be written in it.
+bool WritableDirectory(const std::string& dir, std::string& reason) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) {
+    reason = ec.message();
+    return false;
+  }
+  const fs::path probe = fs::path(dir) / ".fruit-trails-probe";
+  {
+    std::ofstream out(probe);
+    if (!out) {
+      reason = "cannot create a file there";
+      return false;
+    }
+  }
+  fs::remove(probe, ec);
+  return true;
+}
+
+std::string DefaultDataDir() {
+  char* pref = SDL_GetPrefPath("", "fruit-trails");
+  if (pref == nullptr) return {};
+  std::string dir(pref);
+  SDL_free(pref);
+  return dir;
+}
+
+// The link addresses: the built-in ones, or those of links.conf in the data
+// directory when there is one. A faulty file is reported and left unused.
+LinkSettings ReadLinks(const std::string& dataDir) {
+  LinkSettings links;
+  if (dataDir.empty()) return links;
+  const fs::path file = fs::path(dataDir) / kLinksFile;
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return links;
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  if (!in || !ReadLinkSettings(text.str(), links, error)) {
+    ReportLine(file.string() + ":" + (in ? error : std::string(" cannot be read")) +
+               "; using the built-in addresses");
+  }
+  return links;
+}
+
+long PeakResidentKilobytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
+}
+
+// The services of one run, declared before the game that refers to them.
+struct DesktopPlatform {
+  DesktopPlatform(const Options& o, const std::string& dataDir, bool usable)
+      : audio(std::make_unique<SdlAudio>(ReportLine)), random(o.seed ? *o.seed : FreshSeed()) {
+    if (usable) {
+      store = std::make_unique<SqliteStore>(dataDir, ReportLine);
+    } else {
+      store = std::make_unique<MemoryStore>();
+    }
+    if (o.noStats || !usable) {
+      stats = std::make_unique<NoUsageStats>();
+    } else {
+      stats = std::make_unique<UsageLog>((fs::path(dataDir) / UsageLog::kFileName).string(), ReportLine);
+    }
+  }
+  Platform View() { return Platform{*audio, clock, random, *store, log, links, adverts, *stats, waiter}; }
+
+  std::unique_ptr<SdlAudio> audio;
+  StepClock clock;
+  ScriptedRandom random;
+  std::unique_ptr<IntStore> store;
+  StderrLog log;
+  SdlLinks links;
+  HouseAdvert adverts;
+  std::unique_ptr<UsageStats> stats;
+  FrameWaiter waiter;
+};
+
+// Where a press lands: a button of the layout and its place.
+struct Hit {
+  const Button* button;
+  Rect rect;
+  PanelId panel;
+};
+
+#ifdef FT_HAVE_RUNNER
+int RunHeadlessDemo(std::uint64_t seed) {
+  cli::HeadlessGame run(seed);
+  std::printf("Fruit Trails demo, seed %llu\n", static_cast<unsigned long long>(seed));
+  std::string shown;
+  const cli::DemoOutcome outcome = cli::PlayDemo(run.game, {}, [&](long long frame) {
+    const char* message = run.game.reel.lcdText != nullptr ? run.game.reel.lcdText->text.c_str() : "";
+    if (shown == message) return;
+    shown = message;
+    std::printf("%8lld  %s\n", frame, message);
+  });
+  std::printf("%s after %lld frames; final bank \xC2\xA3%d\n", outcome.gameOver ? "GameOver" : "stopped",
+              outcome.frames, run.game.shared.bank);
+  return outcome.gameOver ? 0 : 1;
+}
+#endif
+
+class DesktopRun {
+ public:
+  DesktopRun(const Options& o, Clock::time_point started) : o_(o), started_(started) {}
+  ~DesktopRun() {
+    renderer_.reset();
+    if (sdlRenderer_ != nullptr) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+  }
+  DesktopRun(const DesktopRun&) = delete;
+  DesktopRun& operator=(const DesktopRun&) = delete;
+
+  int Run() {
+    const bool offscreen = !o_.screenshot.empty() || o_.benchFrames > 0;
+    if (!StartVideo(offscreen)) return NoDisplay(offscreen);
+    if (TTF_Init() != 0) return Fail(std::string("cannot start SDL_ttf (") + TTF_GetError() + ")");
+    StartGame();
+    std::string error;
+    if (!OpenWindow(offscreen, error)) return Fail(error);
+    renderer_ = std::make_unique<ScreenRenderer>(sdlRenderer_, game_->layout);
+    if (!renderer_->Load(FindAssetDir(), kFontPath, error)) return Fail(error);
+    platform_->adverts.ArtLoaded();
+    if (SDL_Surface* icon = renderer_->Icon()) SDL_SetWindowIcon(window_, icon);
+    FindHits();
+    if (o_.benchFrames > 0) return Bench();
+    if (!o_.script.empty()) {
+      const int status = RunScript();
+      if (status != kScriptOk) return status;
+    }
+    if (!o_.screenshot.empty()) return Screenshot();
+    return Play();
+  }
+
+ private:
+  bool StartVideo(bool offscreen) {
+    if (offscreen) {
+      setenv("SDL_VIDEODRIVER", "offscreen", 1);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      // Draw straight into the window's pixels: presenting them through a
+      // GL texture would start a whole software GL for nothing.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    // Touches are handled as touches; SDL must not also report them as clicks.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+#ifdef __linux__
+    // Without X11 or Wayland only the console's own display is left to try;
+    // asking SDL for the others would just print their complaints.
+    if (!offscreen && std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
+        std::getenv("WAYLAND_DISPLAY") == nullptr) {
+      setenv("SDL_VIDEODRIVER", "KMSDRM", 1);
+    }
+#endif
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    // SDL falls back to drawing nowhere when it finds no display; a game in
+    // an invisible window is no use to a player.
+    const std::string_view driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    if (!offscreen && (driver == "offscreen" || driver == "dummy")) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      SDL_SetError("SDL found only its %s video driver", std::string(driver).c_str());
+      return false;
+    }
+    return true;
+  }
+
+  int NoDisplay(bool offscreen) {
+    const std::string why = SDL_GetError();
+    if (offscreen) return Fail("cannot start SDL's offscreen video (" + why + ")");
+#ifdef FT_HAVE_RUNNER
+    ReportLine("no display (" + why + "); playing the headless demo instead");
+    return RunHeadlessDemo(o_.seed ? *o_.seed : FreshSeed());
+#else
+    return Fail("no display (" + why + ") and this build has no headless demo");
+#endif
+  }
+
+  int Fail(const std::string& reason) {
+    ReportLine(reason);
+    return 1;
+  }
+
+  void StartGame() {
+    std::string dataDir = o_.dataDir.empty() ? DefaultDataDir() : o_.dataDir;
+    std::string reason = "no home directory";
+    const bool usable = !dataDir.empty() && WritableDirectory(dataDir, reason);
+    if (!usable) {
+      ReportLine("cannot keep records in " + (dataDir.empty() ? std::string("a data directory") : dataDir) +
+                 " (" + reason + "); this run's records stay in memory and no usage statistics are kept");
+    }
+    platform_ = std::make_unique<DesktopPlatform>(o_, dataDir, usable);
+    IntStore& store = *platform_->store;
+    const int stored = store.GetInt("Volume");
+    platform_->audio->SetVolume(stored > 0 ? stored : kDefaultVolume);
+    platform_->audio->SetMuted(o_.mute || store.GetInt("Muted") != 0);
+
+    game_ = std::make_unique<Game>(platform_->View(), ReadLinks(usable ? dataDir : std::string()));
+    game_->layout.values.reelFlashTimerMax = kReelFlashTimerMax;
+    game_->layout.values.boardFlashTimerMax = kBoardFlashTimerMax;
+    game_->Start();
+  }
+
+  bool OpenWindow(bool offscreen, std::string& error) {
+    int w = ScreenRenderer::kWidth, h = ScreenRenderer::kHeight;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (!offscreen) {
+      SDL_Rect usable{};
+      if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+        h = usable.h * 92 / 100;
+        w = h * 9 / 16;
+        if (w > usable.w * 92 / 100) {
+          w = usable.w * 92 / 100;
+          h = w * 16 / 9;
+        }
+      }
+      if (o_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (window_ == nullptr) {
+      error = std::string("cannot open the window (") + SDL_GetError() + ")";
+      return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 270, 480);
+    if (!offscreen) {
+      sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+      vsync_ = sdlRenderer_ != nullptr;
+    }
+    if (sdlRenderer_ == nullptr) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (sdlRenderer_ == nullptr) {
+      error = std::string("cannot draw in the window (") + SDL_GetError() + ")";
+      return false;
+    }
+    SDL_RenderSetLogicalSize(sdlRenderer_, ScreenRenderer::kWidth, ScreenRenderer::kHeight);
+    return true;
+  }
+
+  void FindHits() {
+    for (const ControlEntry& e : game_->layout.entries()) {
+      if (e.kind == ControlKind::Button)
+        hits_.push_back(Hit{static_cast<const Button*>(e.control), e.rect, e.panel});
+    }
+  }
+
+  // One frame of the game.
+  void Step(float seconds) {
+    platform_->clock.seconds = seconds;
+    game_->Frame();
+    platform_->adverts.Advance(seconds);
+  }
+
+  void DrawAndPresent() {
+    renderer_->Draw(platform_->adverts);
+    SDL_RenderPresent(sdlRenderer_);
+  }
+
+  int RunScript() {
+    ScriptHost host{*game_, platform_->random, [this](float s) { Step(s); }, &platform_->adverts};
+    std::string error;
+    const int status = RunSceneScriptFile(o_.script, host, error);
+    if (status != kScriptOk) ReportLine(error);
+    return status;
+  }
+
+  int Screenshot() {
+    for (int i = 0; i < o_.frames; ++i) Step(static_cast<float>(FixedStep::kStep));
+    renderer_->Draw(platform_->adverts);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    Surface shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24));
+    if (!shot ||
+        SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) != 0) {
+      return Fail(std::string("cannot read the screen (") + SDL_GetError() + ")");
+    }
+    if (IMG_SavePNG(shot.get(), o_.screenshot.c_str()) != 0) {
+      return Fail("cannot save " + o_.screenshot + " (" + IMG_GetError() + ")");
+    }
+    std::printf("saved %s in state %s\n", o_.screenshot.c_str(),
+                std::string(StateName(game_->shared.gameState)).c_str());
+    return 0;
+  }
+
+  int Bench() {
+    Step(static_cast<float>(FixedStep::kStep));
+    DrawAndPresent();
+    const double firstFrame = MillisecondsSince(started_);
+    AutoPlayer player;
+    std::vector<double> frames;
+    frames.reserve(static_cast<std::size_t>(o_.benchFrames));
+    for (int i = 0; i < o_.benchFrames; ++i) {
+      const auto t = Clock::now();
+      player.BeforeFrame(*game_, &platform_->adverts);
+      Step(static_cast<float>(FixedStep::kStep));
+      DrawAndPresent();
+      frames.push_back(MillisecondsSince(t));
+    }
+    std::nth_element(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(frames.size() / 2),
+                     frames.end());
+    const double median = frames[frames.size() / 2];
+    platform_->audio->WaitUntilReady();
+    std::printf("first frame: %.1f ms\n", firstFrame);
+    std::printf("median frame: %.2f ms (logic and drawing, %d frames at %dx%d)\n", median, o_.benchFrames,
+                ScreenRenderer::kWidth, ScreenRenderer::kHeight);
+    std::printf("peak memory: %.1f MB\n", static_cast<double>(PeakResidentKilobytes()) / 1024);
+    return 0;
+  }
+
+  int Play() {
+    FixedStep stepper;
+    auto last = Clock::now();
+    running_ = true;
+    while (running_) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) HandleEvent(e);
+      if (paused_ && running_) {
+        // Minimised: wait for the window to come back without stepping.
+        if (SDL_WaitEvent(&e)) HandleEvent(e);
+        stepper.Reset();
+        last = Clock::now();
+        continue;
+      }
+      const auto now = Clock::now();
+      const int steps = stepper.Advance(std::chrono::duration<double>(now - last).count());
+      last = now;
+      for (int i = 0; i < steps; ++i) Step(static_cast<float>(FixedStep::kStep));
+      DrawAndPresent();
+      // Without vsync, rest until the next step is due instead of spinning.
+      if (!vsync_) SDL_Delay(static_cast<Uint32>(std::max(1.0, (FixedStep::kStep - stepper.held()) * 1000)));
+    }
+    return 0;
+  }
+
+  void HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT:
+        running_ = false;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(true);
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+          SetPaused(false);
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.repeat == 0) HandleKey(e.key.keysym.sym);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        // The window's logical size makes these screen units already.
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+          PressAt(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        }
+        break;
+      case SDL_FINGERDOWN: {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        float x = 0, y = 0;
+        SDL_RenderWindowToLogical(sdlRenderer_, static_cast<int>(e.tfinger.x * static_cast<float>(w)),
+                                  static_cast<int>(e.tfinger.y * static_cast<float>(h)), &x, &y);
+        PressAt(x, y);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  void SetPaused(bool paused) {
+    paused_ = paused;
+    platform_->audio->Pause(paused);
+  }
+
+  void PressButton(const Button& b) { game_->Press(b); }
+
+  void HandleKey(SDL_Keycode key) {
+    ScreenLayout& l = game_->layout;
+    switch (key) {
+      case SDLK_ESCAPE:
+        CloseSomethingOrQuit();
+        return;
+      case SDLK_F11:
+        SDL_SetWindowFullscreen(window_, (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0
+                                             ? 0
+                                             : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+      case SDLK_m:
+        ToggleMute();
+        return;
+      case SDLK_MINUS:
+      case SDLK_KP_MINUS:
+        ChangeVolume(-kVolumeStep);
+        return;
+      case SDLK_EQUALS:
+      case SDLK_PLUS:
+      case SDLK_KP_PLUS:
+        ChangeVolume(kVolumeStep);
+        return;
+      default:
+        break;
+    }
+    // The advert takes no presses of the machine's keys while it shows.
+    if (platform_->adverts.showing()) return;
+    const Button* b = nullptr;
+    switch (key) {
+      case SDLK_SPACE:
+      case SDLK_RETURN:
+      case SDLK_KP_ENTER:
+        b = &l.StartButton;
+        break;
+      case SDLK_1:
+      case SDLK_KP_1:
+        b = &l.Hold1Button;
+        break;
+      case SDLK_2:
+      case SDLK_KP_2:
+        b = &l.Hold2Button;
+        break;
+      case SDLK_3:
+      case SDLK_KP_3:
+        b = &l.Hold3Button;
+        break;
+      case SDLK_c:
+        b = &l.CollectButton;
+        break;
+      case SDLK_x:
+        b = &l.BoardCollectButton;
+        break;
+      case SDLK_h:
+        b = &l.HiButton;
+        break;
+      case SDLK_l:
+        b = &l.LoButton;
+        break;
+      case SDLK_s:
+        b = &l.StepButton;
+        break;
+      default:
+        break;
+    }
+    if (b != nullptr) PressButton(*b);
+  }
+
+  void CloseSomethingOrQuit() {
+    ScreenLayout& l = game_->layout;
+    if (platform_->adverts.Close(true)) return;
+    if (l.CreditsCanvas.visible) {
+      game_->Invoke("HideCredits");
+    } else if (l.RateMyAppCanvas.visible) {
+      game_->Invoke("HideRateMyApp");
+    } else {
+      running_ = false;
+    }
+  }
+
+  void PressAt(float x, float y) {
+    HouseAdvert& advert = platform_->adverts;
+    if (advert.showing()) {
+      const SDL_Point p{static_cast<int>(x), static_cast<int>(y)};
+      const SDL_Rect close = ScreenRenderer::AdvertCloseButton(), play = ScreenRenderer::AdvertPlayButton();
+      if (SDL_PointInRect(&p, &close)) advert.Close();
+      if (SDL_PointInRect(&p, &play)) platform_->links.Open(game_->game.links().otherGamePage);
+      return;
+    }
+    // A panel shown over the machine takes the presses that land on it.
+    const ScreenLayout& l = game_->layout;
+    for (PanelId panel : {PanelId::Credits, PanelId::RateMyApp}) {
+      const ControlEntry* card = l.Find(panel == PanelId::Credits ? "CreditsCanvas" : "RateMyAppCanvas");
+      if (!l.PanelShowing(panel) || card == nullptr || !card->rect.Contains(x, y)) continue;
+      for (const Hit& h : hits_) {
+        if (h.panel == panel && h.rect.Contains(x, y)) PressButton(*h.button);
+      }
+      return;
+    }
+    for (const Hit& h : hits_) {
+      if (h.panel == PanelId::None && h.button->image.visible && h.rect.Contains(x, y)) {
+        PressButton(*h.button);
+        return;
+      }
+    }
+  }
+
+  void ToggleMute() {
+    SdlAudio& audio = *platform_->audio;
+    audio.SetMuted(!audio.muted());
+    platform_->store->SetInt("Muted", audio.muted() ? 1 : 0);
+  }
+
+  void ChangeVolume(int delta) {
+    SdlAudio& audio = *platform_->audio;
+    audio.SetVolume(std::clamp(audio.volume() + delta, kLeastVolume, SdlAudio::kMaxVolume));
+    platform_->store->SetInt("Volume", audio.volume());
+  }
+
+  const Options& o_;
+  Clock::time_point started_;
+  std::unique_ptr<DesktopPlatform> platform_;
+  std::unique_ptr<Game> game_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  std::unique_ptr<ScreenRenderer> renderer_;
+  std::vector<Hit> hits_;
+  bool vsync_ = false;
+  bool running_ = false;
+  bool paused_ = false;
+};
+
+}  // namespace
+
+int RunDesktopGame(const Options& options, Clock::time_point started) {
+  if (options.help) {
+    std::fputs(UsageText(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("fruit-trails %s\n", FT_VERSION);
+    return 0;
+  }
+  int status = 0;
+  {
+    DesktopRun run(options, started);
+    status = run.Run();
+  }
+  TTF_Quit();
+  SDL_Quit();
+  return status;
+}
+
+}  // namespace ft::desktop

@@ -1,0 +1,20 @@
+// fruit-trails: the desktop game.
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "frontends/desktop/app.h"
+#include "frontends/desktop/options.h"
+
+int main(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const ft::desktop::ParsedOptions parsed = ft::desktop::ParseOptions(args);
+  if (!parsed.options) {
+    std::fprintf(stderr, "fruit-trails: %s\n", parsed.error.c_str());
+    return 2;
+  }
+  return ft::desktop::RunDesktopGame(*parsed.options, started);
+}

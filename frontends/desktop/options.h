@@ -1,0 +1,36 @@
+#pragma once
+// The desktop game's command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ft::desktop {
+
+struct Options {
+  std::string dataDir;  // empty: the user's own data directory
+  std::optional<std::uint64_t> seed;
+  bool fullscreen = false;
+  bool mute = false;
+  bool noStats = false;
+  std::string screenshot;  // empty: play in a window
+  int frames = 1;          // frames run before the screenshot is taken
+  std::string script;
+  int benchFrames = 0;  // 0: no benchmark
+  bool help = false;
+  bool version = false;
+};
+
+struct ParsedOptions {
+  std::optional<Options> options;
+  std::string error;  // one line naming the argument at fault
+};
+
+// args excludes the program name. "--name value" and "--name=value" both work.
+ParsedOptions ParseOptions(const std::vector<std::string>& args);
+
+// The --help text.
+const char* UsageText();
+
+}  // namespace ft::desktop

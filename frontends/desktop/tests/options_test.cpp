@@ -1,0 +1,90 @@
+#include "frontends/desktop/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frontends/desktop/tests/support.h"
+
+namespace ft::desktop {
+namespace {
+
+TEST(Options, ValuesAreReadInEitherForm) {
+  const ParsedOptions p =
+      ParseOptions({"--seed", "42", "--data-dir=/tmp/x", "--screenshot", "a.png", "--frames=7", "--script",
+                    "s.ft", "--mute", "--no-stats", "--fullscreen"});
+  ASSERT_TRUE(p.options) << p.error;
+  const Options& o = *p.options;
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_EQ(o.dataDir, "/tmp/x");
+  EXPECT_EQ(o.screenshot, "a.png");
+  EXPECT_EQ(o.frames, 7);
+  EXPECT_EQ(o.script, "s.ft");
+  EXPECT_TRUE(o.mute);
+  EXPECT_TRUE(o.noStats);
+  EXPECT_TRUE(o.fullscreen);
+}
+
+TEST(Options, NothingGivenMeansAWindowedGameWithFreshRandomness) {
+  const ParsedOptions p = ParseOptions({});
+  ASSERT_TRUE(p.options);
+  EXPECT_FALSE(p.options->seed);
+  EXPECT_TRUE(p.options->screenshot.empty());
+  EXPECT_EQ(p.options->benchFrames, 0);
+}
+
+struct BadArguments {
+  std::vector<std::string> args;
+  std::string error;
+  friend void PrintTo(const BadArguments& b, std::ostream* os) {
+    for (const std::string& a : b.args) *os << a << ' ';
+  }
+};
+
+class OptionsRefuse : public ::testing::TestWithParam<BadArguments> {};
+
+TEST_P(OptionsRefuse, WithOneLineNamingTheArgument) {
+  const ParsedOptions p = ParseOptions(GetParam().args);
+  EXPECT_FALSE(p.options);
+  EXPECT_EQ(p.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OptionsRefuse,
+    ::testing::Values(BadArguments{{"--colour"}, "unknown argument '--colour' (see --help)"},
+                      BadArguments{{"play"}, "unknown argument 'play' (see --help)"},
+                      BadArguments{{"--seed"}, "--seed needs a value"},
+                      BadArguments{{"--seed", "-3"}, "--seed needs a whole number 0 or more, got '-3'"},
+                      BadArguments{{"--seed", "12abc"}, "--seed needs a whole number 0 or more, got '12abc'"},
+                      BadArguments{{"--data-dir="}, "--data-dir needs a value, got an empty one"},
+                      BadArguments{{"--mute=yes"}, "--mute takes no value"},
+                      BadArguments{{"--frames", "5"}, "--frames needs --screenshot"},
+                      BadArguments{{"--screenshot", "a.png", "--frames", "x"},
+                                   "--frames needs a number of frames, got 'x'"},
+                      BadArguments{{"--bench-frames", "0"},
+                                   "--bench-frames needs a number of frames, 1 or more, got '0'"},
+                      BadArguments{{"--bench-frames", "9", "--screenshot", "a.png"},
+                                   "--bench-frames cannot be used with --screenshot"}));
+
+// The program itself: a bad argument is one line on stderr and status 2,
+// before any window or file is touched.
+TEST(Options, TheProgramStopsWithStatusTwoOnABadArgument) {
+  const auto dir = testing::FreshDir("options_bad_argument");
+  const testing::Outcome o = testing::RunGame({"--seed", "many"}, dir);
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.err, "fruit-trails: --seed needs a whole number 0 or more, got 'many'\n");
+}
+
+TEST(Options, HelpAndVersionPrintAndSucceed) {
+  const auto dir = testing::FreshDir("options_help");
+  const testing::Outcome help = testing::RunGame({"--help"}, dir);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--screenshot FILE"), std::string::npos);
+  const testing::Outcome version = testing::RunGame({"--version"}, dir);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("fruit-trails ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace ft::desktop

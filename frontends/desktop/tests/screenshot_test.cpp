@@ -1,0 +1,170 @@
+// The desktop binary run as a player would run it, without a display: the
+// pictures it takes, the records and statistics it keeps, and a whole game.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "frontends/desktop/sqlite_store.h"
+#include "frontends/desktop/tests/support.h"
+#include "frontends/desktop/usage_log.h"
+#include "shell/screen_layout.h"
+
+namespace ft::desktop {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+  int r, g, b;
+};
+
+class Picture {
+ public:
+  explicit Picture(const fs::path& png) : s_(IMG_Load(png.string().c_str())) {
+    if (s_ != nullptr) {
+      SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s_, SDL_PIXELFORMAT_RGB888, 0);
+      SDL_FreeSurface(s_);
+      s_ = rgb;
+    }
+  }
+  ~Picture() { SDL_FreeSurface(s_); }
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+
+  bool loaded() const { return s_ != nullptr; }
+  int w() const { return s_->w; }
+  int h() const { return s_->h; }
+  Rgb At(float x, float y) const {
+    const auto* row = static_cast<const Uint8*>(s_->pixels) + static_cast<int>(y) * s_->pitch;
+    const Uint32 p = reinterpret_cast<const Uint32*>(row)[static_cast<int>(x)];
+    return {static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff),
+            static_cast<int>(p & 0xff)};
+  }
+  // A point of a control's place given as fractions of its width and height.
+  Rgb In(const Rect& r, float fx, float fy) const { return At(r.x + r.w * fx, r.y + r.h * fy); }
+  // Pixels of the rectangle brighter than `level` in every channel.
+  int Bright(const Rect& r, int level) const {
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y) {
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
+        const Rgb p = At(static_cast<float>(x), static_cast<float>(y));
+        n += p.r > level && p.g > level && p.b > level ? 1 : 0;
+      }
+    }
+    return n;
+  }
+
+ private:
+  SDL_Surface* s_;
+};
+
+class Screenshots : public ::testing::Test {
+ protected:
+  static fs::path Shot(const char* name) {
+    fs::create_directories(fs::path(FT_DESKTOP_TEST_OUTPUT) / "screenshots");
+    return fs::path(FT_DESKTOP_TEST_OUTPUT) / "screenshots" / name;
+  }
+  static std::string Scene(const char* name) { return (fs::path(FT_DESKTOP_SCENES) / name).string(); }
+  Rect Place(const char* control) const { return layout.Find(control)->rect; }
+
+  ScreenLayout layout;
+};
+
+// The message line shows its text as lit dots on dark glass.
+void ExpectAMessageOnTheLcd(const Picture& p, const Rect& lcd) {
+  const int lit = p.Bright(lcd, 200);
+  EXPECT_GT(lit, 300) << "the message line shows no text";
+  EXPECT_LT(lit, static_cast<int>(lcd.w * lcd.h) / 4) << "the message line is lit all over";
+  const Rgb glass = p.In(lcd, 0.01f, 0.05f);
+  EXPECT_LT(glass.r + glass.g + glass.b, 60);
+}
+
+TEST_F(Screenshots, TheStartScreen) {
+  const fs::path dir = testing::FreshDir("shot_start");
+  const fs::path png = Shot("start.png");
+  const testing::Outcome o = testing::RunGame(
+      {"--screenshot", png.string(), "--data-dir", dir.string(), "--no-stats", "--seed", "1"}, dir);
+  ASSERT_EQ(o.status, 0) << o.err;
+  Picture p(png);
+  ASSERT_TRUE(p.loaded());
+  EXPECT_EQ(p.w(), 1080);
+  EXPECT_EQ(p.h(), 1920);
+  ExpectAMessageOnTheLcd(p, Place("LCDText"));
+  // The exchange buttons are hidden until an offer deals them: their slots
+  // stay dark, with nothing of the gold buttons.
+  for (const char* name : {"Exchange1[0]", "Exchange2[9]"}) {
+    const Rgb slot = p.In(Place(name), 0.5f, 0.5f);
+    EXPECT_LT(slot.r, 60) << name;
+    EXPECT_LT(slot.g, 60) << name;
+  }
+}
+
+TEST_F(Screenshots, ATrailOnOfferLightsItsLamps) {
+  const fs::path dir = testing::FreshDir("shot_offer");
+  const fs::path png = Shot("trail_offer.png");
+  const testing::Outcome o =
+      testing::RunGame({"--screenshot", png.string(), "--script", Scene("trail_offer.ft"), "--data-dir",
+                        dir.string(), "--no-stats"},
+                       dir);
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find("in state Trail2"), std::string::npos) << o.out;
+  Picture p(png);
+  ASSERT_TRUE(p.loaded());
+  // Step 1 of the cash trail is lit bright red; the jackpot at its top is not.
+  const Rgb lit = p.In(Place("Trail2_1"), 0.12f, 0.5f);
+  const Rgb unlit = p.In(Place("Trail2_16"), 0.12f, 0.5f);
+  EXPECT_GT(lit.r, 170);
+  EXPECT_LT(lit.g, 130);
+  EXPECT_LT(unlit.r, 110);
+  EXPECT_GT(lit.r - unlit.r, 80);
+  ExpectAMessageOnTheLcd(p, Place("LCDText"));
+}
+
+TEST_F(Screenshots, AWholeGameKeepsItsRecordsAndStatistics) {
+  const fs::path dir = testing::FreshDir("shot_whole_game");
+  const fs::path png = Shot("whole_game.png");
+  for (int game = 1; game <= 2; ++game) {
+    const testing::Outcome o = testing::RunGame(
+        {"--screenshot", png.string(), "--script", Scene("whole_game.ft"), "--data-dir", dir.string()}, dir);
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+  }
+  SqliteStore records(dir.string(), [](std::string_view) {});
+  EXPECT_EQ(records.GetInt("GamesPlayed"), 2);
+  const std::string stats = testing::ReadFile(dir / UsageLog::kFileName);
+  EXPECT_NE(stats.find("\"label\":\"Game Started\",\"value\":1}"), std::string::npos);
+  EXPECT_NE(stats.find("\"label\":\"Total Games PLayed\",\"value\":2}"), std::string::npos);
+}
+
+TEST_F(Screenshots, AnUnwritableDataDirectoryIsReportedOnceAndTheGamePlaysOn) {
+  const fs::path dir = testing::FreshDir("shot_unwritable");
+  std::ofstream(dir / "a-file") << "in the way";
+  const fs::path data = dir / "a-file" / "data";
+  const testing::Outcome o = testing::RunGame({"--screenshot", (dir / "shot.png").string(), "--script",
+                                               Scene("whole_game.ft"), "--data-dir", data.string()},
+                                              dir);
+  EXPECT_EQ(o.status, 0);
+  const std::vector<std::string> lines = testing::Lines(o.err);
+  ASSERT_EQ(lines.size(), 1u) << o.err;
+  EXPECT_NE(lines[0].find(data.string()), std::string::npos);
+  EXPECT_NE(lines[0].find("records stay in memory"), std::string::npos);
+}
+
+TEST_F(Screenshots, AScriptErrorNamesItsLineAndStopsTheRun) {
+  const fs::path dir = testing::FreshDir("shot_bad_script");
+  const fs::path script = dir / "bad.ft";
+  std::ofstream(script) << "seed 2\nexpect gameState Idle\n";
+  const testing::Outcome o = testing::RunGame(
+      {"--screenshot", (dir / "shot.png").string(), "--script", script.string(), "--data-dir", dir.string()},
+      dir);
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err, "fruit-trails: " + script.string() + ":2: gameState: expected Idle, got StartScreen\n");
+  EXPECT_FALSE(fs::exists(dir / "shot.png"));
+}
+
+}  // namespace
+}  // namespace ft::desktop
