@@ -15,7 +15,24 @@ ScreenLayout::ScreenLayout() {
   AddEntries();
   AddBindings();
   WriteCaptions();
+  PaintUnlitLamps();
   PlaceSymbolImages();
+}
+
+// Until the game first lights them, the buttons show as unlit lamps and the
+// step lamps as off; the message line and the hi-lo number glow amber like a
+// machine's dot-matrix display.
+void ScreenLayout::PaintUnlitLamps() {
+  constexpr Color kButtonOff{0.8f, 0, 0, 1};
+  constexpr Color kStepLampOff{0, 0.6f, 0, 1};
+  constexpr Color kDotMatrixAmber{1, 0.55f, 0.1f, 1};
+  for (Button* b : {&StartButton, &Hold1Button, &Hold2Button, &Hold3Button, &CollectButton, &HiButton,
+                    &LoButton, &StepButton, &BoardCollectButton}) {
+    b->image.color = kButtonOff;
+  }
+  for (Label* l : {&Step1Text, &Step2Text, &Step3Text}) l->color = kStepLampOff;
+  LCDText.color = kDotMatrixAmber;
+  HiLoText.color = kDotMatrixAmber;
 }
 
 void ScreenLayout::Add(std::string name, ControlKind kind, void* control, Rect rect, PanelId panel) {

@@ -126,6 +126,7 @@ class ScreenLayout {
   void AddEntries();  // names and places every control (screen_geometry.cpp)
   void AddBindings();
   void WriteCaptions();
+  void PaintUnlitLamps();
   void Add(std::string name, ControlKind kind, void* control, Rect rect, PanelId panel = PanelId::None);
   void AddSymbolImages(int reel, std::array<Image, 26>& images);
   void Bind(const Button& button, std::vector<std::string_view> operations, PanelId panel = PanelId::None);

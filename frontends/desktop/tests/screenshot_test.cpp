@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -46,13 +47,13 @@ class Picture {
   }
   // A point of a control's place given as fractions of its width and height.
   Rgb In(const Rect& r, float fx, float fy) const { return At(r.x + r.w * fx, r.y + r.h * fy); }
-  // Pixels of the rectangle brighter than `level` in every channel.
+  // Pixels of the rectangle whose brightest channel is above `level`.
   int Bright(const Rect& r, int level) const {
     int n = 0;
     for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y) {
       for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
         const Rgb p = At(static_cast<float>(x), static_cast<float>(y));
-        n += p.r > level && p.g > level && p.b > level ? 1 : 0;
+        n += std::max({p.r, p.g, p.b}) > level ? 1 : 0;
       }
     }
     return n;
