@@ -225,6 +225,12 @@ class Run {
   Status ReportQueuedDrawFault(Status status);
 
   std::optional<Target> Resolve(std::string_view name, Status& error);
+  struct NamedValue {
+    Target target;
+    std::string text;
+    Value value;
+  };
+  std::optional<NamedValue> ReadNamedValue(std::string_view args, Purpose purpose, Status& error);
   Value Read(const Place& place, bool consume);
   Status Write(const Target& target, const Value& value);
   std::string Observe(Observation what, bool consume);
@@ -360,7 +366,8 @@ Status Run::Until(std::string_view args) {
   const ValueType type = TypeOf(target->place);
   const auto expected = ParseValue(type, literal->text, Purpose::Compare);
   if (!expected) {
-    return Bad(target->name + ": " + Quote(literal->text) + " is not " + ExpectedKind(type, Purpose::Compare));
+    return Bad(target->name + ": " + Quote(literal->text) + " is not " +
+               ExpectedKind(type, Purpose::Compare));
   }
 
   for (unsigned long long frames = 0;; ++frames) {
@@ -383,19 +390,36 @@ Status Run::Press(std::string_view args) {
   return Ok();
 }
 
-Status Run::Set(std::string_view args) {
+// Reads the `NAME VALUE` of set and expect: the name resolved, and the value
+// as written and as parsed for that name's type.
+std::optional<Run::NamedValue> Run::ReadNamedValue(std::string_view args, Purpose purpose, Status& error) {
   const auto [name, rest] = SplitFirstWord(args);
-  if (name.empty() || Trim(rest).empty()) return Usage();
+  if (name.empty() || Trim(rest).empty()) {
+    error = Usage();
+    return std::nullopt;
+  }
   LiteralError literalError;
-  const auto text = ReadRestValue(rest, literalError);
-  if (!text) return Bad(literalError.reason);
-  Status error;
-  const auto target = Resolve(name, error);
-  if (!target) return error;
+  auto text = ReadRestValue(rest, literalError);
+  if (!text) {
+    error = Bad(literalError.reason);
+    return std::nullopt;
+  }
+  auto target = Resolve(name, error);
+  if (!target) return std::nullopt;
   const ValueType type = TypeOf(target->place);
-  const auto value = ParseValue(type, *text, Purpose::Write);
-  if (!value) return Bad(target->name + ": " + Quote(*text) + " is not " + ExpectedKind(type, Purpose::Write));
-  return Write(*target, *value);
+  auto value = ParseValue(type, *text, purpose);
+  if (!value) {
+    error = Bad(target->name + ": " + Quote(*text) + " is not " + ExpectedKind(type, purpose));
+    return std::nullopt;
+  }
+  return NamedValue{std::move(*target), std::move(*text), std::move(*value)};
+}
+
+Status Run::Set(std::string_view args) {
+  Status error;
+  const auto named = ReadNamedValue(args, Purpose::Write, error);
+  if (!named) return error;
+  return Write(named->target, named->value);
 }
 
 Status Run::Get(std::string_view args) {
@@ -409,23 +433,14 @@ Status Run::Get(std::string_view args) {
 }
 
 Status Run::Expect(std::string_view args) {
-  const auto [name, rest] = SplitFirstWord(args);
-  if (name.empty() || Trim(rest).empty()) return Usage();
-  LiteralError literalError;
-  const auto text = ReadRestValue(rest, literalError);
-  if (!text) return Bad(literalError.reason);
   Status error;
-  const auto target = Resolve(name, error);
-  if (!target) return error;
-  const ValueType type = TypeOf(target->place);
-  const auto expected = ParseValue(type, *text, Purpose::Compare);
-  if (!expected) {
-    return Bad(target->name + ": " + Quote(*text) + " is not " + ExpectedKind(type, Purpose::Compare));
-  }
-  const Value actual = Read(target->place, true);
-  if (Matches(actual, *expected)) return Ok();
-  return Failed(target->name + ": expected " + ScriptLiteral(*text) + ", got " +
-                ScriptLiteral(FormatValue(type, actual)));
+  const auto named = ReadNamedValue(args, Purpose::Compare, error);
+  if (!named) return error;
+  const Target& target = named->target;
+  const Value actual = Read(target.place, true);
+  if (Matches(actual, named->value)) return Ok();
+  return Failed(target.name + ": expected " + ScriptLiteral(named->text) + ", got " +
+                ScriptLiteral(FormatValue(TypeOf(target.place), actual)));
 }
 
 Status Run::Restart(std::string_view args) {
