@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -19,7 +20,6 @@
 
 #include "frontends/desktop/fixed_step.h"
 #include "frontends/desktop/house_advert.h"
-#include "frontends/desktop/scene_script.h"
 #include "frontends/desktop/screen_renderer.h"
 #include "frontends/desktop/sdl_audio.h"
 #include "frontends/desktop/sqlite_store.h"
@@ -27,11 +27,9 @@
 #include "platform/headless.h"
 #include "shell/game.h"
 #include "shell/link_settings.h"
-
-#ifdef FT_HAVE_RUNNER
 #include "tools/cli/demo.h"
 #include "tools/cli/headless_game.h"
-#endif
+#include "tools/cli/script_runner.h"
 
 namespace ft::desktop {
 
@@ -193,7 +191,6 @@ struct Hit {
   PanelId panel;
 };
 
-#ifdef FT_HAVE_RUNNER
 int RunHeadlessDemo(std::uint64_t seed) {
   cli::HeadlessGame run(seed);
   std::printf("Fruit Trails demo, seed %llu\n", static_cast<unsigned long long>(seed));
@@ -208,7 +205,6 @@ int RunHeadlessDemo(std::uint64_t seed) {
               outcome.frames, run.game.shared.bank);
   return outcome.gameOver ? 0 : 1;
 }
-#endif
 
 class DesktopRun {
  public:
@@ -236,7 +232,7 @@ class DesktopRun {
     if (o_.benchFrames > 0) return Bench();
     if (!o_.script.empty()) {
       const int status = RunScript();
-      if (status != kScriptOk) return status;
+      if (status != cli::kExitOk) return status;
     }
     if (!o_.screenshot.empty()) return Screenshot();
     return Play();
@@ -278,12 +274,8 @@ class DesktopRun {
   int NoDisplay(bool offscreen) {
     const std::string why = SDL_GetError();
     if (offscreen) return Fail("cannot start SDL's offscreen video (" + why + ")");
-#ifdef FT_HAVE_RUNNER
     ReportLine("no display (" + why + "); playing the headless demo instead");
     return RunHeadlessDemo(o_.seed ? *o_.seed : FreshSeed());
-#else
-    return Fail("no display (" + why + ") and this build has no headless demo");
-#endif
   }
 
   int Fail(const std::string& reason) {
@@ -364,11 +356,21 @@ class DesktopRun {
     SDL_RenderPresent(sdlRenderer_);
   }
 
+  // The runner's scripts, played on this machine at its own frame rate. The
+  // desktop keeps no record of sounds, events, log lines or links, and a run
+  // cannot restart itself; the adverts are the house advert's.
   int RunScript() {
-    ScriptHost host{*game_, platform_->random, [this](float s) { Step(s); }, &platform_->adverts};
-    std::string error;
-    const int status = RunSceneScriptFile(o_.script, host, error);
-    if (status != kScriptOk) ReportLine(error);
+    HouseAdvert& advert = platform_->adverts;
+    cli::ScriptHost host(*game_, platform_->random, *platform_->store);
+    host.featureMusic = platform_->audio->FindMusic("FeatureMusic");
+    host.nudgeMusic = platform_->audio->FindMusic("NudgeMusic");
+    host.frame = [this](float seconds) { Step(seconds); };
+    host.frameSeconds = static_cast<float>(FixedStep::kStep);
+    host.observations.advertsShown = [&advert] { return advert.timesShown(); };
+    host.beforePlayerFrame = [&advert] { advert.Close(); };
+    std::stringstream error;
+    const int status = cli::RunScriptFile(o_.script, host, std::cout, error);
+    for (std::string line; std::getline(error, line);) ReportLine(line);
     return status;
   }
 
@@ -394,12 +396,13 @@ class DesktopRun {
     Step(static_cast<float>(FixedStep::kStep));
     DrawAndPresent();
     const double firstFrame = MillisecondsSince(started_);
-    AutoPlayer player;
+    cli::DemoPlayer player;
     std::vector<double> frames;
     frames.reserve(static_cast<std::size_t>(o_.benchFrames));
     for (int i = 0; i < o_.benchFrames; ++i) {
       const auto t = Clock::now();
-      player.BeforeFrame(*game_, &platform_->adverts);
+      platform_->adverts.Close();
+      player.BeforeFrame(*game_);
       Step(static_cast<float>(FixedStep::kStep));
       DrawAndPresent();
       frames.push_back(MillisecondsSince(t));

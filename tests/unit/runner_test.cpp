@@ -234,6 +234,8 @@ TEST(ScriptErrors, EachClassNamesItsLine) {
       {"draws", 2, "t.ft:1: usage: draws V1 V2 ..."},
       {"restart now", 2, "t.ft:1: usage: restart"},
       {"dump all", 2, "t.ft:1: usage: dump"},
+      {"play Idle GameOver", 2, "t.ft:1: usage: play [STATE]"},
+      {"play Asleep", 2, R"(t.ft:1: gameState: "Asleep" is not a state name)"},
       // broken quotes
       {R"(expect reel.lcdText.text "abc)", 2, "t.ft:1: missing closing quote"},
       {R"(until reel.lcdText.text "a"b)", 2, "t.ft:1: text after the closing quote"},
@@ -482,6 +484,104 @@ TEST(ScriptRunner, FramesRunAsManyStepsAsAsked) {
                     "expect jackpotTimer 0.3")
                 .status,
             0);
+}
+
+TEST(ScriptRunner, PlayLetsTheDemoPlayerReachAState) {
+  // Game over is reached only by playing a game, so a second play plays a
+  // second one.
+  const Outcome twoGames = RunText(
+      "seed 3\nplay\nexpect gameState GameOver\nexpect plays 0\nexpect store.GamesPlayed 1\n"
+      "play GameOver\nexpect store.GamesPlayed 2\n");
+  EXPECT_EQ(twoGames.status, 0) << twoGames.err;
+  const Outcome firstSpin = RunText("play Spinning\nexpect plays 19\n");
+  EXPECT_EQ(firstSpin.status, 0) << firstSpin.err;
+  // A queued draw that does not fit ends the play where it was met.
+  EXPECT_EQ(RunText("draws 7\nplay\n").err,
+            "t.ft:2: queued draw 7 (queued at line 1) is outside the draw's range 40..49\n");
+}
+
+TEST(ScriptRunner, PressFallsBackToTheLayoutsButtons) {
+  EXPECT_EQ(RunText("press StartButton\nexpect gameState Spinning\n").status, 0);
+  // A hidden button takes no press, as on the machine.
+  EXPECT_EQ(
+      RunText("set reel.startButton.visible false\npress StartButton\nexpect gameState StartScreen\n").status,
+      0);
+}
+
+// --- A caller's game --------------------------------------------------------
+
+// A game that the caller owns and steps, served without the headless
+// platform's records, its music or a way to restart.
+struct CallersGame {
+  CallersGame() : game(platform.View()), host(game, platform.random, platform.store) {
+    game.Start();
+    host.frame = [this](float seconds) {
+      platform.clock.dt = seconds;
+      game.Frame();
+      ++frames;
+    };
+    host.frameSeconds = 0.25f;
+  }
+
+  Outcome Run(const std::string& script) {
+    std::ostringstream out, err;
+    const int status = RunScript("host.ft", script, host, out, err);
+    return {status, out.str(), err.str()};
+  }
+
+  HeadlessPlatform platform;
+  Game game;
+  ScriptHost host;
+  int frames = 0;
+};
+
+TEST(ScriptHost, ScriptsDriveTheCallersGameAtItsFrameLength) {
+  CallersGame caller;
+  const Outcome outcome = caller.Run("set highScore 12\nframes 3\nexpect highScore 12\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(caller.game.shared.highScore, 12);
+  EXPECT_EQ(caller.frames, 3);
+  EXPECT_FLOAT_EQ(caller.platform.clock.dt, 0.25f);
+  ASSERT_EQ(caller.Run("play Spinning\n").status, 0);
+  EXPECT_EQ(caller.game.shared.gameState, GameState::Spinning);
+}
+
+TEST(ScriptHost, WhatTheHostCannotServeIsNamed) {
+  const struct {
+    const char* script;
+    const char* error;
+  } cases[] = {
+      {"get sounds", "host.ft:1: sounds is not available on this host"},
+      {"expect events \"\"", "host.ft:1: events is not available on this host"},
+      {"until log x 3", "host.ft:1: log is not available on this host"},
+      {"get links", "host.ft:1: links is not available on this host"},
+      {"expect adverts 0", "host.ft:1: adverts is not available on this host"},
+      {"set music.FeatureMusic playing", "host.ft:1: music.FeatureMusic is not available on this host"},
+      {"restart", "host.ft:1: restart is not available on this host"},
+  };
+  for (const auto& c : cases) {
+    CallersGame caller;
+    const Outcome outcome = caller.Run(c.script);
+    EXPECT_EQ(outcome.status, kExitBadScript) << c.script;
+    EXPECT_EQ(outcome.err, std::string(c.error) + "\n") << c.script;
+  }
+  // dump lists only what the host serves.
+  CallersGame caller;
+  const Outcome dump = caller.Run("dump");
+  ASSERT_EQ(dump.status, 0) << dump.err;
+  EXPECT_NE(dump.out.find("gameState = StartScreen\n"), std::string::npos);
+  for (const char* absent : {"music.", "store.", "sounds =", "adverts ="}) {
+    EXPECT_EQ(dump.out.find(absent), std::string::npos) << absent;
+  }
+}
+
+TEST(ScriptHost, ThePlayerHookRunsBeforeEachFrameOfPlay) {
+  CallersGame caller;
+  int hooked = 0;
+  caller.host.beforePlayerFrame = [&] { ++hooked; };
+  ASSERT_EQ(caller.Run("frames 2\nplay Spinning\n").status, 0);
+  EXPECT_EQ(hooked, caller.frames - 2);
+  EXPECT_GT(hooked, 0);
 }
 
 // --- Names ------------------------------------------------------------------

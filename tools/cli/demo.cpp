@@ -42,30 +42,34 @@ std::string_view DemoChoice(const SharedState& shared) {
   }
 }
 
+void DemoPlayer::BeforeFrame(Game& game) {
+  const GameState now = game.shared.gameState;
+  if (now != watched_) {
+    watched_ = now;
+    framesWatched_ = 0;
+  }
+  if (framesWatched_ >= thinkFrames_) {
+    const std::string_view choice = DemoChoice(game.shared);
+    if (!choice.empty()) game.Invoke(choice);
+    framesWatched_ = 0;
+  }
+  ++framesWatched_;
+}
+
 DemoOutcome PlayDemo(Game& game, const DemoLimits& limits, const std::function<void(long long)>& afterFrame) {
   DemoOutcome outcome;
-  GameState watched = game.shared.gameState;
-  int framesWatched = 0;
-  bool playing = !In(watched, GameState::StartScreen, GameState::GameOver);
+  DemoPlayer player(limits.thinkFrames);
+  bool playing = !In(game.shared.gameState, GameState::StartScreen, GameState::GameOver);
   while (outcome.frames < limits.maxFrames) {
     const GameState now = game.shared.gameState;
-    if (now != watched) {
-      watched = now;
-      framesWatched = 0;
-    }
     if (!In(now, GameState::StartScreen, GameState::GameOver)) playing = true;
     if (playing && now == GameState::GameOver) {
       outcome.gameOver = true;
       break;
     }
-    if (framesWatched >= limits.thinkFrames) {
-      const std::string_view choice = DemoChoice(game.shared);
-      if (!choice.empty()) game.Invoke(choice);
-      framesWatched = 0;
-    }
+    player.BeforeFrame(game);
     game.Frame();
     ++outcome.frames;
-    ++framesWatched;
     if (afterFrame) afterFrame(outcome.frames);
   }
   return outcome;

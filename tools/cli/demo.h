@@ -16,6 +16,20 @@ namespace ft::cli {
 // stop every feature, pick the first reel or trail when asked.
 std::string_view DemoChoice(const SharedState& shared);
 
+// The player at the machine: it watches each state for thinkFrames frames and
+// then presses its choice, and retries at that pace when a press changed
+// nothing. Call BeforeFrame before every frame the game runs.
+class DemoPlayer {
+ public:
+  explicit DemoPlayer(int thinkFrames = 25) : thinkFrames_(thinkFrames) {}
+  void BeforeFrame(Game& game);
+
+ private:
+  int thinkFrames_;
+  int framesWatched_ = 0;
+  GameState watched_ = GameState::StartScreen;
+};
+
 struct DemoLimits {
   // Frames the player watches each state before pressing, so that features
   // play out visibly and a press that changed nothing is retried slowly.

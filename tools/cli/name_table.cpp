@@ -85,9 +85,11 @@ void VisitSharedValues(SharedState& s, V& v) {
   v("totalJackpots", s.totalJackpots);
 }
 
+FieldRef MusicRef(MusicSource* music) { return music != nullptr ? FieldRef(music) : Unavailable{}; }
+
 }  // namespace
 
-NameTable::NameTable(Game& game, HeadlessPlatform& platform) {
+NameTable::NameTable(Game& game, MusicSource* featureMusic, MusicSource* nudgeMusic) {
   fields_.reserve(1024);
   FieldCollector shared("", fields_);
   VisitSharedValues(game.shared, shared);
@@ -97,8 +99,8 @@ NameTable::NameTable(Game& game, HeadlessPlatform& platform) {
   game.reel.VisitFields(reelFields);
   FieldCollector boardFields("board.", fields_);
   game.board.VisitFields(boardFields);
-  fields_.push_back(NamedField{"music.FeatureMusic", &platform.audio.feature_music});
-  fields_.push_back(NamedField{"music.NudgeMusic", &platform.audio.nudge_music});
+  fields_.push_back(NamedField{"music.FeatureMusic", MusicRef(featureMusic)});
+  fields_.push_back(NamedField{"music.NudgeMusic", MusicRef(nudgeMusic)});
 
   for (std::size_t i = 0; i < fields_.size(); ++i) index_.emplace(fields_[i].name, i);
 }

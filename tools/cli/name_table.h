@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/controls.h"
-#include "platform/headless.h"
+#include "platform/platform.h"
 #include "shell/game.h"
 #include "shell/game_state.h"
 
@@ -20,9 +20,12 @@ namespace ft::cli {
 // A control field that start-up left empty: its names exist, so that a script
 // learns what is wrong instead of reading an unknown name.
 struct Disconnected {};
+// A name that the game running the script cannot serve (music a host does not
+// hand over): it is known, so that the error says so.
+struct Unavailable {};
 
 using FieldRef = std::variant<int*, float*, bool*, Color*, Text*, const std::string_view*, GameState*,
-                              HeadlessMusic*, Disconnected>;
+                              MusicSource*, Disconnected, Unavailable>;
 
 struct NamedField {
   std::string name;
@@ -31,7 +34,8 @@ struct NamedField {
 
 class NameTable {
  public:
-  NameTable(Game& game, HeadlessPlatform& platform);
+  // A music source left null keeps its name as Unavailable.
+  NameTable(Game& game, MusicSource* featureMusic, MusicSource* nudgeMusic);
 
   const NamedField* Find(std::string_view name) const;
   const std::vector<NamedField>& fields() const { return fields_; }

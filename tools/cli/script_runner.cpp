@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "shell/sound_effects_helper.h"
+#include "tools/cli/demo.h"
 #include "tools/cli/headless_game.h"
 #include "tools/cli/name_table.h"
 #include "tools/cli/script_values.h"
@@ -22,8 +23,8 @@ namespace ft::cli {
 namespace {
 
 constexpr std::uint64_t kDefaultSeed = 1;
-constexpr float kDefaultFrameSeconds = 0.02f;
 constexpr unsigned long long kDefaultUntilFrames = 10000;
+constexpr unsigned long long kPlayFrameLimit = 2'000'000;
 constexpr double kTolerance = 1e-4;
 
 struct Status {
@@ -60,6 +61,10 @@ struct StoreKey {
   std::string key;
 };
 enum class Observation { Sounds, Events, Log, Links, Adverts };
+constexpr std::pair<std::string_view, Observation> kObservations[] = {
+    {"sounds", Observation::Sounds}, {"events", Observation::Events},   {"log", Observation::Log},
+    {"links", Observation::Links},   {"adverts", Observation::Adverts},
+};
 using Place = std::variant<FieldRef, StoreKey, Observation>;
 
 struct Target {
@@ -91,8 +96,9 @@ ValueType TypeOf(const FieldRef& ref) {
                         [](Text*) { return ValueType::String; },
                         [](const std::string_view*) { return ValueType::String; },
                         [](GameState*) { return ValueType::State; },
-                        [](HeadlessMusic*) { return ValueType::Music; },
+                        [](MusicSource*) { return ValueType::Music; },
                         [](Disconnected) { return ValueType::String; },
+                        [](Unavailable) { return ValueType::String; },
                     },
                     ref);
 }
@@ -198,12 +204,10 @@ struct Command {
   Handler handler;
 };
 
-// One run of the program: a fresh game and the names of its fields.
+// One script run against a host's game, with the names of its fields.
 class Run {
  public:
-  explicit Run(std::ostream& out) : out_(out), current_(std::make_unique<HeadlessGame>(kDefaultSeed)) {
-    names_ = std::make_unique<NameTable>(current_->game, current_->platform);
-  }
+  Run(ScriptHost& host, std::ostream& out) : out_(out), host_(&host) { NameFields(); }
 
   Status Execute(std::string_view line, int lineNumber);
 
@@ -219,8 +223,10 @@ class Run {
   Status Expect(std::string_view args);
   Status Restart(std::string_view args);
   Status Dump(std::string_view args);
+  Status Play(std::string_view args);
 
-  static const std::array<Command, 11>& Commands();
+  static const std::array<Command, 12>& Commands();
+  void NameFields();
   Status Usage() const { return Bad("usage: " + std::string(command_->usage)); }
   Status ReportQueuedDrawFault(Status status);
 
@@ -237,18 +243,19 @@ class Run {
   // Adverts shown since the last read.
   int AdvertsSeen(bool consume);
   void RunFrame(float seconds);
-  bool DrawFaulted() const { return current_->platform.random.has_fault(); }
+  bool DrawFaulted() const { return host_->random.has_fault(); }
+  bool Observable(Observation what) const;
 
   std::ostream& out_;
-  std::unique_ptr<HeadlessGame> current_;
+  ScriptHost* host_;
   std::unique_ptr<NameTable> names_;
   int advertsShownBefore_ = 0;
   int line_ = 0;
   const Command* command_ = nullptr;
 };
 
-const std::array<Command, 11>& Run::Commands() {
-  static constexpr std::array<Command, 11> kCommands = {{
+const std::array<Command, 12>& Run::Commands() {
+  static constexpr std::array<Command, 12> kCommands = {{
       {"seed", "seed N", &Run::Seed},
       {"draws", "draws V1 V2 ...", &Run::Draws},
       {"frame", "frame [DT]", &Run::Frame},
@@ -260,8 +267,18 @@ const std::array<Command, 11>& Run::Commands() {
       {"expect", "expect NAME VALUE", &Run::Expect},
       {"restart", "restart", &Run::Restart},
       {"dump", "dump", &Run::Dump},
+      {"play", "play [STATE]", &Run::Play},
   }};
   return kCommands;
+}
+
+void Run::NameFields() {
+  names_ = std::make_unique<NameTable>(host_->game, host_->featureMusic, host_->nudgeMusic);
+  advertsShownBefore_ = 0;
+}
+
+Status NotAvailable(std::string_view what) {
+  return Bad(std::string(what) + " is not available on this host");
 }
 
 Status Run::Execute(std::string_view line, int lineNumber) {
@@ -281,7 +298,7 @@ Status Run::Execute(std::string_view line, int lineNumber) {
 // drew instead, so the run no longer follows the script: that outranks
 // whatever the command itself found.
 Status Run::ReportQueuedDrawFault(Status status) {
-  ScriptedRandom& random = current_->platform.random;
+  ScriptedRandom& random = host_->random;
   if (!random.has_fault()) return status;
   const ScriptedRandom::Fault fault = random.TakeFault();
   return Bad("queued draw " + std::to_string(fault.value) + " (queued at line " + std::to_string(fault.tag) +
@@ -300,7 +317,7 @@ Status Run::Seed(std::string_view args) {
   if (words.size() != 1) return Usage();
   const auto seed = ParseUnsigned(words[0]);
   if (!seed) return Bad(Quote(words[0]) + " is not a seed (a whole number, 0 or more)");
-  current_->platform.random.Reseed(*seed);
+  host_->random.Reseed(*seed);
   return Ok();
 }
 
@@ -313,14 +330,14 @@ Status Run::Draws(std::string_view args) {
     if (!value) return Bad(Quote(word) + " is not an integer");
     values.push_back(*value);
   }
-  for (int value : values) current_->platform.random.Queue(value, line_);
+  for (int value : values) host_->random.Queue(value, line_);
   return Ok();
 }
 
 Status Run::Frame(std::string_view args) {
   const auto words = Words(args);
   if (words.size() > 1) return Usage();
-  float seconds = kDefaultFrameSeconds;
+  float seconds = host_->frameSeconds;
   if (words.size() == 1) {
     const auto parsed = ParseSeconds(words[0]);
     if (!parsed) return Bad(Quote(words[0]) + " is not a number of seconds");
@@ -335,7 +352,7 @@ Status Run::Frames(std::string_view args) {
   if (words.empty() || words.size() > 2) return Usage();
   const auto count = ParseUnsigned(words[0]);
   if (!count) return Bad(Quote(words[0]) + " is not a number of frames");
-  float seconds = kDefaultFrameSeconds;
+  float seconds = host_->frameSeconds;
   if (words.size() == 2) {
     const auto parsed = ParseSeconds(words[1]);
     if (!parsed) return Bad(Quote(words[1]) + " is not a number of seconds");
@@ -378,15 +395,27 @@ Status Run::Until(std::string_view args) {
                     ScriptLiteral(FormatValue(type, actual)) + " after " + std::to_string(maxFrames) +
                     " frames");
     }
-    RunFrame(kDefaultFrameSeconds);
+    RunFrame(host_->frameSeconds);
     if (DrawFaulted()) return Ok();
   }
+}
+
+// The layout's button of that name, for a press that names no operation. It
+// is pressed as a player presses it, so a hidden button does nothing.
+const Button* ButtonNamed(const Game& game, std::string_view name) {
+  const ControlEntry* entry = game.layout.Find(name);
+  return entry != nullptr && entry->kind == ControlKind::Button ? static_cast<const Button*>(entry->control)
+                                                                : nullptr;
 }
 
 Status Run::Press(std::string_view args) {
   const auto words = Words(args);
   if (words.size() != 1) return Usage();
-  if (!current_->game.Invoke(words[0])) return Bad("unknown operation " + Quote(words[0]));
+  Game& game = host_->game;
+  if (game.Invoke(words[0])) return Ok();
+  const Button* button = ButtonNamed(game, words[0]);
+  if (button == nullptr) return Bad("unknown operation " + Quote(words[0]));
+  game.Press(*button);
   return Ok();
 }
 
@@ -445,12 +474,40 @@ Status Run::Expect(std::string_view args) {
 
 Status Run::Restart(std::string_view args) {
   if (!Words(args).empty()) return Usage();
-  auto next = std::make_unique<HeadlessGame>(kDefaultSeed, &current_->platform.store);
+  if (!host_->restart) return NotAvailable("restart");
   names_.reset();
-  current_ = std::move(next);
-  names_ = std::make_unique<NameTable>(current_->game, current_->platform);
-  advertsShownBefore_ = 0;
+  host_ = host_->restart();
+  NameFields();
   return Ok();
+}
+
+// The demo player plays on until the machine shows STATE. Game over and the
+// start screen count only once a game has been played, so `play` from either
+// plays a whole game.
+Status Run::Play(std::string_view args) {
+  const auto words = Words(args);
+  if (words.size() > 1) return Usage();
+  const std::optional<GameState> target = words.empty() ? GameState::GameOver : ParseState(words[0]);
+  if (!target)
+    return Bad("gameState: " + Quote(words[0]) + " is not " +
+               ExpectedKind(ValueType::State, Purpose::Compare));
+  Game& game = host_->game;
+  const bool needsAGame = In(*target, GameState::StartScreen, GameState::GameOver);
+  DemoPlayer player;
+  bool played = false;
+  for (unsigned long long frames = 0;; ++frames) {
+    const GameState now = game.shared.gameState;
+    if (!In(now, GameState::StartScreen, GameState::GameOver)) played = true;
+    if (now == *target && (played || !needsAGame)) return Ok();
+    if (frames == kPlayFrameLimit) {
+      return Failed("gameState: expected " + ScriptLiteral(StateName(*target)) + ", got " +
+                    ScriptLiteral(StateName(now)) + " after " + std::to_string(kPlayFrameLimit) + " frames");
+    }
+    if (host_->beforePlayerFrame) host_->beforePlayerFrame();
+    player.BeforeFrame(game);
+    RunFrame(host_->frameSeconds);
+    if (DrawFaulted()) return Ok();
+  }
 }
 
 // Lists every name with its value. The records that a read empties are shown
@@ -458,18 +515,37 @@ Status Run::Restart(std::string_view args) {
 Status Run::Dump(std::string_view args) {
   if (!Words(args).empty()) return Usage();
   for (const NamedField& field : names_->fields()) {
-    if (std::holds_alternative<Disconnected>(field.ref)) continue;
+    if (std::holds_alternative<Disconnected>(field.ref) || std::holds_alternative<Unavailable>(field.ref)) {
+      continue;
+    }
     out_ << field.name << " = " << FormatValue(TypeOf(field.ref), Read(field.ref, false)) << '\n';
   }
-  for (const auto& [key, value] : current_->platform.store.values()) {
-    out_ << "store." << key << " = " << value << '\n';
+  if (host_->storeContents != nullptr) {
+    for (const auto& [key, value] : host_->storeContents->values()) {
+      out_ << "store." << key << " = " << value << '\n';
+    }
   }
-  out_ << "sounds = " << Observe(Observation::Sounds, false) << '\n';
-  out_ << "events = " << Observe(Observation::Events, false) << '\n';
-  out_ << "log = " << Observe(Observation::Log, false) << '\n';
-  out_ << "links = " << Observe(Observation::Links, false) << '\n';
-  out_ << "adverts = " << Observe(Observation::Adverts, false) << '\n';
+  for (const auto& [name, what] : kObservations) {
+    if (Observable(what)) out_ << name << " = " << Observe(what, false) << '\n';
+  }
   return Ok();
+}
+
+bool Run::Observable(Observation what) const {
+  const ScriptObservations& o = host_->observations;
+  switch (what) {
+    case Observation::Sounds:
+      return o.sounds != nullptr;
+    case Observation::Events:
+      return o.events != nullptr;
+    case Observation::Log:
+      return o.log != nullptr;
+    case Observation::Links:
+      return o.links != nullptr;
+    case Observation::Adverts:
+      return static_cast<bool>(o.advertsShown);
+  }
+  return false;
 }
 
 std::optional<Target> Run::Resolve(std::string_view name, Status& error) {
@@ -477,12 +553,13 @@ std::optional<Target> Run::Resolve(std::string_view name, Status& error) {
   if (name.size() > kStorePrefix.size() && name.substr(0, kStorePrefix.size()) == kStorePrefix) {
     return Target{std::string(name), StoreKey{std::string(name.substr(kStorePrefix.size()))}};
   }
-  static constexpr std::pair<std::string_view, Observation> kObservations[] = {
-      {"sounds", Observation::Sounds}, {"events", Observation::Events},   {"log", Observation::Log},
-      {"links", Observation::Links},   {"adverts", Observation::Adverts},
-  };
   for (const auto& [observationName, what] : kObservations) {
-    if (name == observationName) return Target{std::string(name), what};
+    if (name != observationName) continue;
+    if (!Observable(what)) {
+      error = NotAvailable(name);
+      return std::nullopt;
+    }
+    return Target{std::string(name), what};
   }
   const NamedField* field = names_->Find(name);
   if (field == nullptr) {
@@ -493,14 +570,18 @@ std::optional<Target> Run::Resolve(std::string_view name, Status& error) {
     error = Bad(field->name + " is not connected to a control");
     return std::nullopt;
   }
+  if (std::holds_alternative<Unavailable>(field->ref)) {
+    error = NotAvailable(field->name);
+    return std::nullopt;
+  }
   return Target{field->name, field->ref};
 }
 
 Value Run::Read(const Place& place, bool consume) {
-  return std::visit(Overloaded{
-                        [](const FieldRef& ref) {
-                          return std::visit(
-                              Overloaded{
+  return std::visit(
+      Overloaded{
+          [](const FieldRef& ref) {
+            return std::visit(Overloaded{
                                   [](int* p) { return Value(static_cast<double>(*p)); },
                                   [](float* p) { return Value(static_cast<double>(*p)); },
                                   [](bool* p) { return Value(*p); },
@@ -508,25 +589,23 @@ Value Run::Read(const Place& place, bool consume) {
                                   [](Text* p) { return Value(std::string(p->view())); },
                                   [](const std::string_view* p) { return Value(std::string(*p)); },
                                   [](GameState* p) { return Value(*p); },
-                                  [](HeadlessMusic* p) { return Value(p->IsPlaying()); },
+                                  [](MusicSource* p) { return Value(p->IsPlaying()); },
                                   [](Disconnected) { return Value(std::string()); },
+                                  [](Unavailable) { return Value(std::string()); },
                               },
                               ref);
-                        },
-                        [this](const StoreKey& key) {
-                          return Value(static_cast<double>(current_->platform.store.GetInt(key.key)));
-                        },
-                        [this, consume](Observation what) {
-                          if (what == Observation::Adverts)
-                            return Value(static_cast<double>(AdvertsSeen(consume)));
-                          return Value(Observe(what, consume));
-                        },
-                    },
-                    place);
+          },
+          [this](const StoreKey& key) { return Value(static_cast<double>(host_->store.GetInt(key.key))); },
+          [this, consume](Observation what) {
+            if (what == Observation::Adverts) return Value(static_cast<double>(AdvertsSeen(consume)));
+            return Value(Observe(what, consume));
+          },
+      },
+      place);
 }
 
 int Run::AdvertsSeen(bool consume) {
-  const int shown = current_->platform.adverts.shown;
+  const int shown = host_->observations.advertsShown();
   const int since = shown - advertsShownBefore_;
   if (consume) advertsShownBefore_ = shown;
   return since;
@@ -542,30 +621,30 @@ std::string Join(const std::vector<std::string>& lines) {
 }
 
 std::string Run::Observe(Observation what, bool consume) {
-  HeadlessPlatform& platform = current_->platform;
+  const ScriptObservations& o = host_->observations;
   std::string out;
   switch (what) {
     case Observation::Sounds:
-      for (Clip clip : platform.audio.played()) {
+      for (Clip clip : o.sounds->played()) {
         if (!out.empty()) out += ' ';
         out += ClipOperationName(clip);
       }
-      if (consume) platform.audio.ClearPlayed();
+      if (consume) o.sounds->ClearPlayed();
       break;
     case Observation::Events:
-      for (const RecordingStats::Entry& event : platform.stats.events) {
+      for (const RecordingStats::Entry& event : o.events->events) {
         if (!out.empty()) out += '|';
         out += std::string(event.label.view()) + '=' + std::to_string(event.value);
       }
-      if (consume) platform.stats.events.clear();
+      if (consume) o.events->events.clear();
       break;
     case Observation::Log:
-      out = Join(platform.log.lines);
-      if (consume) platform.log.lines.clear();
+      out = Join(o.log->lines);
+      if (consume) o.log->lines.clear();
       break;
     case Observation::Links:
-      out = Join(platform.links.opened);
-      if (consume) platform.links.opened.clear();
+      out = Join(o.links->opened);
+      if (consume) o.links->opened.clear();
       break;
     case Observation::Adverts:
       out = std::to_string(AdvertsSeen(consume));
@@ -604,16 +683,17 @@ Status Run::Write(const Target& target, const Value& value) {
                                                   *p = std::get<GameState>(value);
                                                   return Ok();
                                                 },
-                                                [&](HeadlessMusic* p) {
+                                                [&](MusicSource* p) {
                                                   std::get<bool>(value) ? p->Play() : p->Stop();
                                                   return Ok();
                                                 },
                                                 [&](Disconnected) { return readOnly(); },
+                                                [&](Unavailable) { return readOnly(); },
                                             },
                                             ref);
                         },
                         [&](const StoreKey& key) {
-                          current_->platform.store.SetInt(key.key, static_cast<int>(std::get<double>(value)));
+                          host_->store.SetInt(key.key, static_cast<int>(std::get<double>(value)));
                           return Ok();
                         },
                         [&](Observation) { return readOnly(); },
@@ -621,10 +701,44 @@ Status Run::Write(const Target& target, const Value& value) {
                     target.place);
 }
 
-void Run::RunFrame(float seconds) {
-  current_->platform.clock.dt = seconds;
-  current_->game.Frame();
-}
+void Run::RunFrame(float seconds) { host_->frame(seconds); }
+
+// The headless game a script runs on by default, rebuilt by restart with the
+// store carried over.
+class HeadlessSession {
+ public:
+  HeadlessSession() { Start(nullptr); }
+  ScriptHost& host() { return *host_; }
+
+ private:
+  ScriptHost* Start(const MemoryStore* carriedStore) {
+    auto next = std::make_unique<HeadlessGame>(kDefaultSeed, carriedStore);
+    // The host whose restart is running stays alive until the next restart.
+    retired_ = std::move(host_);
+    run_ = std::move(next);
+    HeadlessPlatform& platform = run_->platform;
+    host_ = std::make_unique<ScriptHost>(run_->game, platform.random, platform.store);
+    ScriptHost& host = *host_;
+    host.featureMusic = &platform.audio.feature_music;
+    host.nudgeMusic = &platform.audio.nudge_music;
+    host.frame = [this](float seconds) {
+      run_->platform.clock.dt = seconds;
+      run_->game.Frame();
+    };
+    host.observations.sounds = &platform.audio;
+    host.observations.events = &platform.stats;
+    host.observations.log = &platform.log;
+    host.observations.links = &platform.links;
+    host.observations.advertsShown = [this] { return run_->platform.adverts.shown; };
+    host.storeContents = &platform.store;
+    host.restart = [this] { return Start(&run_->platform.store); };
+    return host_.get();
+  }
+
+  std::unique_ptr<HeadlessGame> run_;
+  std::unique_ptr<ScriptHost> host_;
+  std::unique_ptr<ScriptHost> retired_;
+};
 
 bool ReadAll(std::FILE* file, std::string& text) {
   char buffer[65536];
@@ -635,8 +749,9 @@ bool ReadAll(std::FILE* file, std::string& text) {
 
 }  // namespace
 
-int RunScript(std::string_view fileName, std::string_view text, std::ostream& out, std::ostream& err) {
-  Run run(out);
+int RunScript(std::string_view fileName, std::string_view text, ScriptHost& host, std::ostream& out,
+              std::ostream& err) {
+  Run run(host, out);
   int lineNumber = 0;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -653,7 +768,12 @@ int RunScript(std::string_view fileName, std::string_view text, std::ostream& ou
   return kExitOk;
 }
 
-int RunScriptFile(const std::string& path, std::ostream& out, std::ostream& err) {
+int RunScript(std::string_view fileName, std::string_view text, std::ostream& out, std::ostream& err) {
+  HeadlessSession session;
+  return RunScript(fileName, text, session.host(), out, err);
+}
+
+int RunScriptFile(const std::string& path, ScriptHost& host, std::ostream& out, std::ostream& err) {
   const bool fromStdin = path == "-";
   std::FILE* file = fromStdin ? stdin : std::fopen(path.c_str(), "rb");
   std::string text;
@@ -664,7 +784,12 @@ int RunScriptFile(const std::string& path, std::ostream& out, std::ostream& err)
     return kExitBadScript;
   }
   if (!fromStdin) std::fclose(file);
-  return RunScript(fromStdin ? "<stdin>" : path, text, out, err);
+  return RunScript(fromStdin ? "<stdin>" : path, text, host, out, err);
+}
+
+int RunScriptFile(const std::string& path, std::ostream& out, std::ostream& err) {
+  HeadlessSession session;
+  return RunScriptFile(path, session.host(), out, err);
 }
 
 }  // namespace ft::cli

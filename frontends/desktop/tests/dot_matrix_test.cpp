@@ -9,10 +9,7 @@
 #include "platform/headless.h"
 #include "shell/game.h"
 #include "shell/screen_layout.h"
-
-#ifdef FT_HAVE_RUNNER
 #include "tools/cli/demo.h"
-#endif
 
 namespace ft::desktop {
 namespace {
@@ -47,9 +44,7 @@ TEST(DotMatrix, EveryCharacterTheGameShowsHasAGlyph) {
   for (const ControlEntry& e : game.layout.entries()) {
     if (e.kind == ControlKind::Label) note(static_cast<const Label*>(e.control)->text.view());
   }
-#ifdef FT_HAVE_RUNNER
   cli::PlayDemo(game, {}, [&](long long) { note(game.layout.LCDText.text.view()); });
-#endif
   for (char32_t c : seen) EXPECT_TRUE(HasGlyph(c)) << "U+" << std::hex << static_cast<unsigned>(c);
 }
 
