@@ -42,10 +42,6 @@ void TrailControllerScript::OnScreenStart() {
   }
 }
 
-int& TrailControllerScript::Trail(int t) {
-  return t == 1 ? shared_.trail1 : t == 2 ? shared_.trail2 : shared_.trail3;
-}
-
 Color TrailControllerScript::Lit(int t) const { return t == 1 ? blueLight : t == 2 ? redLight : greenLight; }
 
 Color TrailControllerScript::Unlit(int t) const { return t == 1 ? blueDark : t == 2 ? redDark : greenDark; }
@@ -56,12 +52,8 @@ Color& TrailControllerScript::LampColor(int t, int k) {
 
 SoundEffectsHelper& TrailControllerScript::Sounds() { return *shared_.soundBank; }
 
-void TrailControllerScript::StopMusic(std::string_view name) {
-  if (MusicSource* m = platform_.audio.FindMusic(name)) m->Stop();
-}
+void TrailControllerScript::StopMusic(std::string_view name) { ft::StopMusic(platform_.audio, name); }
 
-void TrailControllerScript::PlayMusic(std::string_view name) {
-  if (MusicSource* m = platform_.audio.FindMusic(name)) m->Play();
-}
+void TrailControllerScript::PlayMusic(std::string_view name) { ft::PlayMusic(platform_.audio, name); }
 
 }  // namespace ft

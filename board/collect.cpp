@@ -5,6 +5,7 @@
 
 #include "board/trail_controller.h"
 #include "reels/reel_controller.h"
+#include "reels/strips.h"
 #include "shell/game_controller.h"
 #include "shell/sound_effects_helper.h"
 
@@ -12,11 +13,9 @@ namespace ft {
 
 namespace {
 
-// Cash by cash-trail step 6 to 15.
-constexpr int CashOfStep(int step) {
-  constexpr std::array<int, 10> kCash = {1, 2, 5, 10, 15, 20, 30, 50, 75, 100};
-  return step >= 6 && step <= 15 ? kCash[step - 6] : 0;
-}
+// Cash by cash-trail step 6 to 15: the value of the symbol whose line of
+// three starts the trail there.
+constexpr int CashOfStep(int step) { return step >= 6 && step <= 15 ? kSymbolValue[step - 5] : 0; }
 
 // The exchange offers an offer opens with, by how many are drawn: on the
 // features trail row 1 takes the even indices and row 2 the odd ones; on the

@@ -44,14 +44,13 @@ void TrailControllerScript::SwapTrail(int number) {
   // Row 1 joins trails 1 and 2, row 2 trails 2 and 3.
   const int lower = row1 ? 1 : 2;
   const int upper = row1 ? 2 : 3;
-  static constexpr GameState kOffer[3] = {GameState::Trail1, GameState::Trail2, GameState::Trail3};
 
   int from = 0;
   int to = 0;
-  if (shared_.gameState == kOffer[lower - 1] && Trail(lower) == step && lit) {
+  if (shared_.gameState == OfferState(lower) && shared_.Trail(lower) == step && lit) {
     from = lower;
     to = upper;
-  } else if (shared_.gameState == kOffer[upper - 1] && Trail(upper) == step && lit) {
+  } else if (shared_.gameState == OfferState(upper) && shared_.Trail(upper) == step && lit) {
     from = upper;
     to = lower;
   } else {
@@ -59,8 +58,8 @@ void TrailControllerScript::SwapTrail(int number) {
   }
   button->image.visible = false;
   shared_.trailPosition = to;
-  Trail(to) = Trail(from);
-  shared_.gameState = kOffer[to - 1];
+  shared_.Trail(to) = shared_.Trail(from);
+  shared_.gameState = OfferState(to);
   shared_.steps += 1;
   Sounds().ExchangeSound();
   lit = false;

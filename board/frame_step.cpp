@@ -65,7 +65,7 @@ void TrailControllerScript::StartScreenChase() {
     CheckTrailLights();
   }
   for (int t = 1; t <= 3; ++t) {
-    if (Trail(t) > 16) Trail(t) = 0;
+    if (shared_.Trail(t) > 16) shared_.Trail(t) = 0;
   }
 }
 
@@ -142,7 +142,7 @@ void TrailControllerScript::BigShotCounter() {
     if (bigShotCounter >= turningPoint) bigShotCountingUp = false;
     if (bigShotCounter < 2) bigShotCountingUp = true;
   }
-  Trail(shared_.bonusReel) = bigShotCounter;
+  shared_.Trail(shared_.bonusReel) = bigShotCounter;
   CheckTrailLights();
 }
 
@@ -152,11 +152,11 @@ void TrailControllerScript::SkillShot() {
   if (skillShotTimer >= 1) {
     skillShotTimer = 0;
     bool* countingUp[3] = {&skillShotCountingUp1, &skillShotCountingUp2, &skillShotCountingUp3};
-    for (int t = 1; t <= 3; ++t) Trail(t) += *countingUp[t - 1] ? 1 : -1;
+    for (int t = 1; t <= 3; ++t) shared_.Trail(t) += *countingUp[t - 1] ? 1 : -1;
     for (int t = 1; t <= 3; ++t) {
       int turningPoint = std::min(Draw(1, 27), 15);
-      if (Trail(t) >= turningPoint) *countingUp[t - 1] = false;
-      if (Trail(t) < 7) *countingUp[t - 1] = true;
+      if (shared_.Trail(t) >= turningPoint) *countingUp[t - 1] = false;
+      if (shared_.Trail(t) < 7) *countingUp[t - 1] = true;
     }
   }
   CheckTrailLights();

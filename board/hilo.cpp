@@ -53,12 +53,11 @@ void TrailControllerScript::CheckHiLoWin() {
 }
 
 void TrailControllerScript::WinGamble() {
-  static constexpr GameState kOffer[3] = {GameState::Trail1, GameState::Trail2, GameState::Trail3};
   Sounds().YesSound();
   const int t = shared_.trailPosition;
   if (t < 1 || t > 3) return;
-  Trail(t) += 1;
-  shared_.gameState = kOffer[t - 1];
+  shared_.Trail(t) += 1;
+  shared_.gameState = OfferState(t);
   if (t == 3) reelController->SetBestNudgeWinText();
 }
 

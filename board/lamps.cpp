@@ -12,7 +12,7 @@ namespace ft {
 void TrailControllerScript::CheckTrailLights() {
   for (int t = 1; t <= 3; ++t) {
     for (int k = 1; k <= 5; ++k) {
-      if (Trail(t) >= k) LampColor(t, k) = Lit(t);
+      if (shared_.Trail(t) >= k) LampColor(t, k) = Lit(t);
     }
   }
   using S = GameState;
@@ -25,7 +25,7 @@ void TrailControllerScript::CheckTrailLights() {
 }
 
 void TrailControllerScript::RefreshTrail(int t) {
-  const int value = Trail(t);
+  const int value = shared_.Trail(t);
   for (int k = 1; k <= 16; ++k) {
     LampColor(t, k) = value >= k ? Lit(t) : Unlit(t);
     // The cash trail's steps 6-15 carry the symbol lamps of the line that starts there.
@@ -36,7 +36,7 @@ void TrailControllerScript::RefreshTrail(int t) {
 }
 
 void TrailControllerScript::ClearTrail(int t) {
-  Trail(t) = 0;
+  shared_.Trail(t) = 0;
   for (int k = 1; k <= 16; ++k) LampColor(t, k) = Unlit(t);
   if (t == 2) {
     for (auto& group : symbolLamps) {

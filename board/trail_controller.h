@@ -118,7 +118,6 @@ class TrailControllerScript {
   Color& LampColor(int t, int k);
 
  private:
-  int& Trail(int t);
   Color Lit(int t) const;
   Color Unlit(int t) const;
   SoundEffectsHelper& Sounds();

@@ -48,6 +48,14 @@ class Audio {
   virtual MusicSource* FindMusic(std::string_view name) = 0;
 };
 
+// Starts or stops the music source of that name, where the screen has one.
+inline void PlayMusic(Audio& audio, std::string_view name) {
+  if (MusicSource* m = audio.FindMusic(name)) m->Play();
+}
+inline void StopMusic(Audio& audio, std::string_view name) {
+  if (MusicSource* m = audio.FindMusic(name)) m->Stop();
+}
+
 class FrameClock {
  public:
   virtual ~FrameClock() = default;

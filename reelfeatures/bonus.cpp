@@ -30,7 +30,7 @@ void ReelControllerScript::CheckIfTrailActive() {
   int inZone = 0;
   int first = 0;
   for (int t = 1; t <= 3; ++t) {
-    if (Trail(t) >= 6) {
+    if (shared_.Trail(t) >= 6) {
       ++inZone;
       if (first == 0) first = t;
     }
@@ -43,12 +43,17 @@ void ReelControllerScript::CheckIfTrailActive() {
   if (first != 0) OfferTrail(first);
 }
 
-void ReelControllerScript::OfferTrail(int n) {
-  static constexpr GameState kOffer[3] = {GameState::Trail1, GameState::Trail2, GameState::Trail3};
-  shared_.gameState = kOffer[n - 1];
+// The board deals the offer at its next frame step (featureTrailStarted).
+void ReelControllerScript::PutTrailOnOffer(int n) {
+  shared_.gameState = OfferState(n);
   shared_.featureTrailStarted = true;
   shared_.trailPosition = n;
   shared_.steps = 1;
+}
+
+// A trail feature that starts forfeits pending bonuses and Stepper steps.
+void ReelControllerScript::OfferTrail(int n) {
+  PutTrailOnOffer(n);
   stepperSteps = 0;
   bonus1 = bonus2 = bonus3 = false;
   PlayMusic("FeatureMusic");
@@ -96,7 +101,7 @@ void ReelControllerScript::BonusStop() {
       NumbersInView();
       break;
     case 3:  // DOUBLE TRAIL
-      r.addToTrail += Trail(reel);
+      r.addToTrail += shared_.Trail(reel);
       shared_.gameState = GameState::AddingToTrail;
       break;
     case 4:  // BIG SHOT

@@ -11,29 +11,6 @@ namespace ft {
 
 namespace {
 
-struct LineTarget {
-  int amount;
-  int position;
-  int prize;
-};
-
-// Pick A Win lands a line worth £5 to £30, by its draw of 3 to 7.
-constexpr LineTarget kPickAWinLines[] = {{3, 6, 5}, {4, 4, 10}, {5, 17, 15}, {6, 10, 20}, {7, 1, 30}};
-
-constexpr LineTarget PickAWinLine(int amount) {
-  for (const LineTarget& t : kPickAWinLines) {
-    if (t.amount == amount) return t;
-  }
-  return kPickAWinLines[0];
-}
-
-constexpr int PickAWinPrize(int position) {
-  for (const LineTarget& t : kPickAWinLines) {
-    if (t.position == position) return t.prize;
-  }
-  return 0;
-}
-
 // One of the nine highlight cells, whatever was written to the index.
 constexpr int WrapCell(int cell) { return cell >= 0 && cell < 9 ? cell : 0; }
 
@@ -69,8 +46,7 @@ bool ReelControllerScript::GuidedSpin(int target1, int target2, int target3) {
 
 void ReelControllerScript::SpinAWinStart() {
   spinAWinAmount = Draw(1, 3);
-  static constexpr int kTargets[3] = {5, 2, 6};  // Cherries, Lemons, Oranges
-  spinAWinReelPos = kTargets[spinAWinAmount - 1];
+  spinAWinReelPos = kLineUpPosition[spinAWinAmount];  // Cherries, Lemons or Oranges
   StartGuidedSpin();
   shared_.gameState = GameState::SpinAWin;
 }
@@ -84,7 +60,7 @@ void ReelControllerScript::SpinAWin() {
 
 void ReelControllerScript::PickAWinStart() {
   pickAWinAmount = Draw(3, 7);
-  pickAWinReelPos = PickAWinLine(pickAWinAmount).position;
+  pickAWinReelPos = kLineUpPosition[pickAWinAmount];  // a line worth £5 to £30
   StartGuidedSpin();
   shared_.pickAWinSpins -= 1;
   shared_.gameState = GameState::PickAWin;
@@ -100,7 +76,7 @@ void ReelControllerScript::PickAWinSpin() {
 
 void ReelControllerScript::TakePickAWin() {
   if (shared_.gameState != GameState::PickAWinChoose) return;
-  addToBank = PickAWinPrize(pickAWinReelPos);
+  addToBank = kSymbolValue[SymbolAt(1, pickAWinReelPos - 1)];  // the value of the line landed
   Sounds().WinCashSound();
   shared_.gameState = GameState::AddToBank;
 }

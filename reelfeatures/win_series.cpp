@@ -3,6 +3,7 @@
 
 #include "board/trail_controller.h"
 #include "reels/reel_controller.h"
+#include "reels/strips.h"
 #include "shell/game_controller.h"
 #include "shell/sound_effects_helper.h"
 
@@ -10,23 +11,16 @@ namespace ft {
 
 namespace {
 
-struct WinSeriesLine {
-  int position;
-  int prize;
-};
-
-// By the draw of 4 to 8: Plums, Straws, Melons, Bells, Bars.
-constexpr WinSeriesLine kWinSeriesLines[5] = {{4, 10}, {17, 15}, {10, 20}, {1, 30}, {9, 50}};
-
-constexpr const WinSeriesLine& LineOf(int amount) {
-  return kWinSeriesLines[amount >= 4 && amount <= 8 ? amount - 4 : 0];
-}
+// The draw of 4 to 8 is the symbol of the line: Plums, Straws, Melons, Bells
+// or Bars, paying the symbol's value. A value written from outside the game
+// counts as Plums.
+constexpr int WinSeriesSymbol(int amount) { return amount >= 4 && amount <= 8 ? amount : 4; }
 
 }  // namespace
 
 void ReelControllerScript::WinSeriesStart() {
   winSeriesAmount = Draw(4, 8);
-  int target = LineOf(winSeriesAmount).position;
+  int target = kLineUpPosition[WinSeriesSymbol(winSeriesAmount)];
   winSeriesReel1Pos = winSeriesReel2Pos = winSeriesReel3Pos = target;
   StartGuidedSpin();
   shared_.gameState = GameState::WinSeries;
@@ -35,7 +29,7 @@ void ReelControllerScript::WinSeriesStart() {
 // Pays straight from the table: the landed line is not judged again.
 void ReelControllerScript::WinSeries() {
   if (!GuidedSpin(winSeriesReel1Pos, winSeriesReel2Pos, winSeriesReel3Pos)) return;
-  addToBank = LineOf(winSeriesAmount).prize;
+  addToBank = kSymbolValue[WinSeriesSymbol(winSeriesAmount)];
   shared_.gameState = GameState::AddToBank;
   Sounds().WinCashSound();
   reel1End = reel2End = reel3End = 0;

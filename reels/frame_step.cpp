@@ -282,7 +282,7 @@ void ReelControllerScript::FlashHoldButtons() {
 void ReelControllerScript::PickATrailLamps() {
   bool light = flashTimer >= flashTimerMax * 0.5f;
   for (int n = 1; n <= 3; ++n) {
-    Reel(n).holdButton->image.color = light && Trail(n) >= 6 ? redLight : redDark;
+    Reel(n).holdButton->image.color = light && shared_.Trail(n) >= 6 ? redLight : redDark;
   }
 }
 

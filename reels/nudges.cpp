@@ -26,25 +26,21 @@ void ReelControllerScript::NudgeReel(int n) {
     shared_.gameState = GameState::AddToBank;
   }
   if (shared_.gameState == GameState::SuperHold) r.superHoldHold = true;
-  if (shared_.gameState == GameState::SkillShotChoose) TakeTrailAsFeature(n);
-  if (shared_.gameState == GameState::PickATrail && Trail(n) >= 6) {
-    TakeTrailAsFeature(n);
-    stepperSteps = 0;
-    bonus1 = bonus2 = bonus3 = false;
-    PlayMusic("FeatureMusic");
+  // A picked trail goes on offer with the step it shows; the other two empty.
+  if (shared_.gameState == GameState::SkillShotChoose) {
+    EmptyOtherTrails(n);
+    PutTrailOnOffer(n);
+  }
+  if (shared_.gameState == GameState::PickATrail && shared_.Trail(n) >= 6) {
+    EmptyOtherTrails(n);
+    OfferTrail(n);
   }
 }
 
-// The picked trail goes on offer with the step it shows; the other two empty.
-void ReelControllerScript::TakeTrailAsFeature(int n) {
-  static constexpr GameState kOffer[3] = {GameState::Trail1, GameState::Trail2, GameState::Trail3};
+void ReelControllerScript::EmptyOtherTrails(int n) {
   for (int t = 1; t <= 3; ++t) {
-    if (t != n) Trail(t) = 0;
+    if (t != n) shared_.Trail(t) = 0;
   }
-  shared_.gameState = kOffer[n - 1];
-  shared_.featureTrailStarted = true;
-  shared_.trailPosition = n;
-  shared_.steps = 1;
 }
 
 void ReelControllerScript::CancelHold() {

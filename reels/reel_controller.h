@@ -214,7 +214,6 @@ class ReelControllerScript {
     std::array<Image*, 26>& images;
   };
   ReelFields Reel(int n);
-  int& Trail(int n);
   SoundEffectsHelper& Sounds();
   void PlayMusic(std::string_view name);
   void StopMusic(std::string_view name);
@@ -260,7 +259,8 @@ class ReelControllerScript {
 
   // Holds, nudges and trail picks.
   void NudgeReel(int n);
-  void TakeTrailAsFeature(int n);
+  void EmptyOtherTrails(int n);
+  void PutTrailOnOffer(int n);
   void OfferTrail(int n);
 
   // Shared steps of the features.

@@ -69,19 +69,11 @@ ReelControllerScript::ReelFields ReelControllerScript::Reel(int n) {
   }
 }
 
-int& ReelControllerScript::Trail(int n) {
-  return n == 1 ? shared_.trail1 : n == 2 ? shared_.trail2 : shared_.trail3;
-}
-
 SoundEffectsHelper& ReelControllerScript::Sounds() { return *shared_.soundBank; }
 
-void ReelControllerScript::PlayMusic(std::string_view name) {
-  if (MusicSource* m = platform_.audio.FindMusic(name)) m->Play();
-}
+void ReelControllerScript::PlayMusic(std::string_view name) { ft::PlayMusic(platform_.audio, name); }
 
-void ReelControllerScript::StopMusic(std::string_view name) {
-  if (MusicSource* m = platform_.audio.FindMusic(name)) m->Stop();
-}
+void ReelControllerScript::StopMusic(std::string_view name) { ft::StopMusic(platform_.audio, name); }
 
 void ReelControllerScript::SetMessage(std::string_view text) { lcdText->text = text; }
 

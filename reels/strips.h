@@ -40,6 +40,10 @@ constexpr int WrapRow(int row) {
 constexpr int SymbolAt(int reel, int row) { return StripOf(reel)[WrapRow(row)][kSymbolColumn]; }
 constexpr int MarkAt(int reel, int row) { return StripOf(reel)[WrapRow(row)][kMarkColumn]; }
 
+// Where all three strips show the same symbol, by symbol code: the targets of
+// the features that land a line. The Seven never lines up.
+inline constexpr std::array<int, 11> kLineUpPosition = {0, 5, 2, 6, 4, 17, 10, 1, 9, 0, 15};
+
 // Pounds tied to each symbol code 1..10: the cash trail's steps 6 to 15, the
 // Stoppa Fruit prize and the best win.
 inline constexpr std::array<int, 11> kSymbolValue = {0, 1, 2, 5, 10, 15, 20, 30, 50, 75, 100};
@@ -47,5 +51,17 @@ inline constexpr std::array<int, 11> kSymbolValue = {0, 1, 2, 5, 10, 15, 20, 30,
 // The position one step forward (26 is followed by 1) or back (1 by 26).
 constexpr int NextPosition(int p) { return p >= kStripLength ? 1 : p + 1; }
 constexpr int PreviousPosition(int p) { return p <= 1 ? kStripLength : p - 1; }
+
+constexpr bool LinesUpWhereListed() {
+  for (int code = 1; code <= 10; ++code) {
+    int p = kLineUpPosition[code];
+    if (p == 0) continue;
+    for (int reel = 1; reel <= 3; ++reel) {
+      if (SymbolAt(reel, p - 1) != code) return false;
+    }
+  }
+  return true;
+}
+static_assert(LinesUpWhereListed(), "every listed line-up position shows its symbol on all three strips");
 
 }  // namespace ft

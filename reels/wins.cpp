@@ -19,15 +19,9 @@ void ReelControllerScript::CheckWin() {
   int code = SymbolAt(1, tempReel1Pos);
   if (SymbolAt(2, tempReel2Pos) != code || SymbolAt(3, tempReel3Pos) != code) return;
 
-  shared_.gameState = GameState::Trail2;
-  shared_.featureTrailStarted = true;
-  shared_.trailPosition = 2;
-  shared_.steps = 1;
   shared_.trail2 = code + 5;
-  stepperSteps = 0;
-  bonus1 = bonus2 = bonus3 = false;
+  OfferTrail(2);
   StopMusic("NudgeMusic");
-  PlayMusic("FeatureMusic");
 }
 
 void ReelControllerScript::CheckTrails() {
@@ -49,7 +43,7 @@ void ReelControllerScript::TrailCountUp() {
     for (int n = 1; n <= 3; ++n) {
       ReelFields r = Reel(n);
       if (r.addToTrail >= 1) {
-        Trail(n) += 1;
+        shared_.Trail(n) += 1;
         r.addToTrail -= 1;
       }
     }

@@ -60,6 +60,11 @@ inline constexpr int kGameStateCount = 43;
 std::string_view StateName(GameState s);
 std::optional<GameState> ParseState(std::string_view name);
 
+// The offer state of trail 1, 2 or 3.
+constexpr GameState OfferState(int trail) {
+  return trail == 1 ? GameState::Trail1 : trail == 2 ? GameState::Trail2 : GameState::Trail3;
+}
+
 // True when s is one of the listed states.
 template <typename... S>
 constexpr bool In(GameState s, S... states) {

@@ -40,6 +40,9 @@ struct SharedState {
   int hiddenCash3 = 3;
   bool reelSkillStarted = true;
 
+  // trail1, trail2 or trail3 by number.
+  int& Trail(int n) { return n == 1 ? trail1 : n == 2 ? trail2 : trail3; }
+
   // SoundEffectsHelper.Instance: the bank in use, the most recently created.
   SoundEffectsHelper* soundBank = nullptr;
 };

@@ -103,6 +103,16 @@ float FullHalfWidth(float py, const Box& b, float radius) {
   return -1;
 }
 
+// The whole pixels a box touches, kept within a surface of w by h.
+struct PixelBounds {
+  int x0, x1, y0, y1;
+};
+PixelBounds PixelsCovered(const Box& b, int w, int h) {
+  return {std::max(0, static_cast<int>(std::floor(b.x))), std::min(w, static_cast<int>(std::ceil(b.x + b.w))),
+          std::max(0, static_cast<int>(std::floor(b.y))),
+          std::min(h, static_cast<int>(std::ceil(b.y + b.h)))};
+}
+
 struct Span {
   int from, to;  // pixels [from, to)
 };
@@ -131,10 +141,7 @@ void Canvas::FillSpan(int y, int from, int to, Rgba c) {
 
 void Canvas::RoundBox(const Box& b, float radius, Rgba top, Rgba bottom) {
   radius = std::min({radius, b.w / 2, b.h / 2});
-  const int x0 = std::max(0, static_cast<int>(std::floor(b.x)));
-  const int x1 = std::min(s_->w, static_cast<int>(std::ceil(b.x + b.w)));
-  const int y0 = std::max(0, static_cast<int>(std::floor(b.y)));
-  const int y1 = std::min(s_->h, static_cast<int>(std::ceil(b.y + b.h)));
+  const auto [x0, x1, y0, y1] = PixelsCovered(b, s_->w, s_->h);
   for (int y = y0; y < y1; ++y) {
     const float py = static_cast<float>(y) + 0.5f;
     const Rgba c = Mix(top, bottom, b.h > 1 ? (py - b.y) / b.h : 0);
@@ -159,10 +166,7 @@ void Canvas::RoundRing(const Box& b, float radius, float width, Rgba c) {
   radius = std::min({radius, b.w / 2, b.h / 2});
   const Box inner{b.x + width, b.y + width, b.w - 2 * width, b.h - 2 * width};
   const float innerRadius = std::max(0.0f, radius - width);
-  const int x0 = std::max(0, static_cast<int>(std::floor(b.x)));
-  const int x1 = std::min(s_->w, static_cast<int>(std::ceil(b.x + b.w)));
-  const int y0 = std::max(0, static_cast<int>(std::floor(b.y)));
-  const int y1 = std::min(s_->h, static_cast<int>(std::ceil(b.y + b.h)));
+  const auto [x0, x1, y0, y1] = PixelsCovered(b, s_->w, s_->h);
   for (int y = y0; y < y1; ++y) {
     const float py = static_cast<float>(y) + 0.5f;
     // Pixels wholly inside the inner box are no part of the ring.
