@@ -7,9 +7,10 @@
 
 #include "frontends/desktop/canvas.h"
 #include "platform/headless.h"
+#include "script/player.h"
+#include "script/script_runner.h"
 #include "shell/game.h"
 #include "shell/screen_layout.h"
-#include "tools/cli/demo.h"
 
 namespace ft::desktop {
 namespace {
@@ -44,7 +45,8 @@ TEST(DotMatrix, EveryCharacterTheGameShowsHasAGlyph) {
   for (const ControlEntry& e : game.layout.entries()) {
     if (e.kind == ControlKind::Label) note(static_cast<const Label*>(e.control)->text.view());
   }
-  cli::PlayDemo(game, {}, [&](long long) { note(game.layout.LCDText.text.view()); });
+  script::PlayDemo(game, script::kHeadlessFrameSeconds,
+                   [&](long long) { note(game.layout.LCDText.text.view()); });
   for (char32_t c : seen) EXPECT_TRUE(HasGlyph(c)) << "U+" << std::hex << static_cast<unsigned>(c);
 }
 
