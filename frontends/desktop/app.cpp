@@ -18,12 +18,12 @@
 #include <system_error>
 #include <vector>
 
-#include "frontends/desktop/fixed_step.h"
-#include "frontends/desktop/house_advert.h"
 #include "frontends/desktop/screen_renderer.h"
 #include "frontends/desktop/sdl_audio.h"
 #include "frontends/desktop/sqlite_store.h"
 #include "frontends/desktop/usage_log.h"
+#include "frontends/view/fixed_step.h"
+#include "frontends/view/house_advert.h"
 #include "platform/headless.h"
 #include "shell/game.h"
 #include "shell/link_settings.h"
@@ -74,7 +74,7 @@ class SdlLinks final : public Links {
 class StepClock final : public FrameClock {
  public:
   float DeltaTime() const override { return seconds; }
-  float seconds = static_cast<float>(FixedStep::kStep);
+  float seconds = static_cast<float>(view::FixedStep::kStep);
 };
 
 std::uint64_t FreshSeed() {
@@ -179,7 +179,7 @@ struct DesktopPlatform {
   std::unique_ptr<IntStore> store;
   StderrLog log;
   SdlLinks links;
-  HouseAdvert adverts;
+  view::HouseAdvert adverts;
   std::unique_ptr<UsageStats> stats;
   FrameWaiter waiter;
 };
@@ -360,12 +360,12 @@ class DesktopRun {
   // desktop keeps no record of sounds, events, log lines or links, and a run
   // cannot restart itself; the adverts are the house advert's.
   int RunScript() {
-    HouseAdvert& advert = platform_->adverts;
+    view::HouseAdvert& advert = platform_->adverts;
     cli::ScriptHost host(*game_, platform_->random, *platform_->store);
     host.featureMusic = platform_->audio->FindMusic("FeatureMusic");
     host.nudgeMusic = platform_->audio->FindMusic("NudgeMusic");
     host.frame = [this](float seconds) { Step(seconds); };
-    host.frameSeconds = static_cast<float>(FixedStep::kStep);
+    host.frameSeconds = static_cast<float>(view::FixedStep::kStep);
     host.observations.advertsShown = [&advert] { return advert.timesShown(); };
     host.beforePlayerFrame = [&advert] { advert.Close(); };
     std::stringstream error;
@@ -375,7 +375,7 @@ class DesktopRun {
   }
 
   int Screenshot() {
-    for (int i = 0; i < o_.frames; ++i) Step(static_cast<float>(FixedStep::kStep));
+    for (int i = 0; i < o_.frames; ++i) Step(static_cast<float>(view::FixedStep::kStep));
     renderer_->Draw(platform_->adverts);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
@@ -393,7 +393,7 @@ class DesktopRun {
   }
 
   int Bench() {
-    Step(static_cast<float>(FixedStep::kStep));
+    Step(static_cast<float>(view::FixedStep::kStep));
     DrawAndPresent();
     const double firstFrame = MillisecondsSince(started_);
     cli::DemoPlayer player;
@@ -403,7 +403,7 @@ class DesktopRun {
       const auto t = Clock::now();
       platform_->adverts.Close();
       player.BeforeFrame(*game_);
-      Step(static_cast<float>(FixedStep::kStep));
+      Step(static_cast<float>(view::FixedStep::kStep));
       DrawAndPresent();
       frames.push_back(MillisecondsSince(t));
     }
@@ -419,7 +419,7 @@ class DesktopRun {
   }
 
   int Play() {
-    FixedStep stepper;
+    view::FixedStep stepper;
     auto last = Clock::now();
     running_ = true;
     while (running_) {
@@ -435,10 +435,11 @@ class DesktopRun {
       const auto now = Clock::now();
       const int steps = stepper.Advance(std::chrono::duration<double>(now - last).count());
       last = now;
-      for (int i = 0; i < steps; ++i) Step(static_cast<float>(FixedStep::kStep));
+      for (int i = 0; i < steps; ++i) Step(static_cast<float>(view::FixedStep::kStep));
       DrawAndPresent();
       // Without vsync, rest until the next step is due instead of spinning.
-      if (!vsync_) SDL_Delay(static_cast<Uint32>(std::max(1.0, (FixedStep::kStep - stepper.held()) * 1000)));
+      if (!vsync_)
+        SDL_Delay(static_cast<Uint32>(std::max(1.0, (view::FixedStep::kStep - stepper.held()) * 1000)));
     }
     return 0;
   }
@@ -566,7 +567,7 @@ class DesktopRun {
   }
 
   void PressAt(float x, float y) {
-    HouseAdvert& advert = platform_->adverts;
+    view::HouseAdvert& advert = platform_->adverts;
     if (advert.showing()) {
       const SDL_Point p{static_cast<int>(x), static_cast<int>(y)};
       const SDL_Rect close = ScreenRenderer::AdvertCloseButton(), play = ScreenRenderer::AdvertPlayButton();

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "frontends/desktop/fixed_step.h"
+#include "frontends/view/fixed_step.h"
 #include "platform/headless.h"
 #include "shell/game.h"
 #include "tools/cli/script_runner.h"
@@ -27,7 +27,7 @@ struct Scene : ::testing::Test {
       game.Frame();
       ++frames;
     };
-    host.frameSeconds = static_cast<float>(FixedStep::kStep);
+    host.frameSeconds = static_cast<float>(view::FixedStep::kStep);
     host.observations.advertsShown = [this] { return platform.adverts.shown; };
     host.beforePlayerFrame = [this] { ++playerFrames; };
     std::ostringstream out, err;
