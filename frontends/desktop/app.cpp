@@ -25,11 +25,11 @@
 #include "frontends/view/fixed_step.h"
 #include "frontends/view/house_advert.h"
 #include "platform/headless.h"
+#include "script/player.h"
+#include "script/script_runner.h"
+#include "script/terminal_demo.h"
 #include "shell/game.h"
 #include "shell/link_settings.h"
-#include "tools/cli/demo.h"
-#include "tools/cli/headless_game.h"
-#include "tools/cli/script_runner.h"
 
 namespace ft::desktop {
 
@@ -69,12 +69,6 @@ class SdlLinks final : public Links {
     const std::string url(address);
     if (SDL_OpenURL(url.c_str()) != 0) ReportLine("cannot open " + url + " (" + SDL_GetError() + ")");
   }
-};
-
-class StepClock final : public FrameClock {
- public:
-  float DeltaTime() const override { return seconds; }
-  float seconds = static_cast<float>(view::FixedStep::kStep);
 };
 
 std::uint64_t FreshSeed() {
@@ -171,10 +165,9 @@ struct DesktopPlatform {
       stats = std::make_unique<UsageLog>((fs::path(dataDir) / UsageLog::kFileName).string(), ReportLine);
     }
   }
-  Platform View() { return Platform{*audio, clock, random, *store, log, links, adverts, *stats, waiter}; }
+  Platform View() { return Platform{*audio, random, *store, log, links, adverts, *stats, waiter}; }
 
   std::unique_ptr<SdlAudio> audio;
-  StepClock clock;
   ScriptedRandom random;
   std::unique_ptr<IntStore> store;
   StderrLog log;
@@ -190,21 +183,6 @@ struct Hit {
   Rect rect;
   PanelId panel;
 };
-
-int RunHeadlessDemo(std::uint64_t seed) {
-  cli::HeadlessGame run(seed);
-  std::printf("Fruit Trails demo, seed %llu\n", static_cast<unsigned long long>(seed));
-  std::string shown;
-  const cli::DemoOutcome outcome = cli::PlayDemo(run.game, {}, [&](long long frame) {
-    const char* message = run.game.reel.lcdText != nullptr ? run.game.reel.lcdText->text.c_str() : "";
-    if (shown == message) return;
-    shown = message;
-    std::printf("%8lld  %s\n", frame, message);
-  });
-  std::printf("%s after %lld frames; final bank \xC2\xA3%d\n", outcome.gameOver ? "GameOver" : "stopped",
-              outcome.frames, run.game.shared.bank);
-  return outcome.gameOver ? 0 : 1;
-}
 
 class DesktopRun {
  public:
@@ -232,7 +210,7 @@ class DesktopRun {
     if (o_.benchFrames > 0) return Bench();
     if (!o_.script.empty()) {
       const int status = RunScript();
-      if (status != cli::kExitOk) return status;
+      if (status != script::kExitOk) return status;
     }
     if (!o_.screenshot.empty()) return Screenshot();
     return Play();
@@ -275,7 +253,7 @@ class DesktopRun {
     const std::string why = SDL_GetError();
     if (offscreen) return Fail("cannot start SDL's offscreen video (" + why + ")");
     ReportLine("no display (" + why + "); playing the headless demo instead");
-    return RunHeadlessDemo(o_.seed ? *o_.seed : FreshSeed());
+    return script::PlayTerminalDemo(o_.seed ? *o_.seed : FreshSeed(), stdout);
   }
 
   int Fail(const std::string& reason) {
@@ -346,8 +324,7 @@ class DesktopRun {
 
   // One frame of the game.
   void Step(float seconds) {
-    platform_->clock.seconds = seconds;
-    game_->Frame();
+    game_->Frame(seconds);
     platform_->adverts.Advance(seconds);
   }
 
@@ -361,7 +338,7 @@ class DesktopRun {
   // cannot restart itself; the adverts are the house advert's.
   int RunScript() {
     view::HouseAdvert& advert = platform_->adverts;
-    cli::ScriptHost host(*game_, platform_->random, *platform_->store);
+    script::ScriptHost host(*game_, platform_->random, *platform_->store);
     host.featureMusic = platform_->audio->FindMusic("FeatureMusic");
     host.nudgeMusic = platform_->audio->FindMusic("NudgeMusic");
     host.frame = [this](float seconds) { Step(seconds); };
@@ -369,7 +346,7 @@ class DesktopRun {
     host.observations.advertsShown = [&advert] { return advert.timesShown(); };
     host.beforePlayerFrame = [&advert] { advert.Close(); };
     std::stringstream error;
-    const int status = cli::RunScriptFile(o_.script, host, std::cout, error);
+    const int status = script::RunScriptFile(o_.script, host, std::cout, error);
     for (std::string line; std::getline(error, line);) ReportLine(line);
     return status;
   }
@@ -396,7 +373,7 @@ class DesktopRun {
     Step(static_cast<float>(view::FixedStep::kStep));
     DrawAndPresent();
     const double firstFrame = MillisecondsSince(started_);
-    cli::DemoPlayer player;
+    script::DemoPlayer player;
     std::vector<double> frames;
     frames.reserve(static_cast<std::size_t>(o_.benchFrames));
     for (int i = 0; i < o_.benchFrames; ++i) {

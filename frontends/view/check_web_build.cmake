@@ -3,7 +3,9 @@
 #
 # -DEMXX=em++ -DSOURCE_DIR=... -DOUT_DIR=...
 
-file(GLOB sources ${SOURCE_DIR}/frontends/view/*.cpp)
+include(${SOURCE_DIR}/cmake/sources.cmake)
+set(sources ${FT_VIEW_SOURCES})
+list(TRANSFORM sources PREPEND ${SOURCE_DIR}/)
 file(MAKE_DIRECTORY ${OUT_DIR})
 # Debian's emscripten finds acorn through NODE_PATH.
 set(ENV{NODE_PATH} /usr/share/nodejs)

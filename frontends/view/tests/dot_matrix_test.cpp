@@ -5,10 +5,11 @@
 #include <set>
 #include <string>
 
+#include "script/headless_game.h"
+#include "script/player.h"
+#include "script/script_runner.h"
 #include "shell/game.h"
 #include "shell/screen_layout.h"
-#include "tools/cli/demo.h"
-#include "tools/cli/headless_game.h"
 
 namespace ft::view {
 namespace {
@@ -36,11 +37,12 @@ TEST(DotMatrix, EveryCharacterTheGameShowsHasAGlyph) {
   auto note = [&](std::string_view text) {
     for (char32_t c : DecodeUtf8(text)) seen.insert(c);
   };
-  cli::HeadlessGame run(5);
+  script::HeadlessGame run(5);
   for (const ControlEntry& e : run.game.layout.entries()) {
     if (e.kind == ControlKind::Label) note(static_cast<const Label*>(e.control)->text.view());
   }
-  cli::PlayDemo(run.game, {}, [&](long long) { note(run.game.layout.LCDText.text.view()); });
+  script::PlayDemo(run.game, script::kHeadlessFrameSeconds,
+                   [&](long long) { note(run.game.layout.LCDText.text.view()); });
   for (char32_t c : seen) EXPECT_TRUE(HasGlyph(c)) << "U+" << std::hex << static_cast<unsigned>(c);
 }
 

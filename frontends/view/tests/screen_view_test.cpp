@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "tools/cli/headless_game.h"
-#include "tools/cli/script_runner.h"
+#include "script/headless_game.h"
+#include "script/script_runner.h"
 
 namespace ft::view {
 namespace {
@@ -24,13 +24,10 @@ struct ViewedGame {
   const std::vector<Item>& Frame() { return view.Frame(advert); }
   // Plays the script's lines against this game (seed, play STATE, set, ...).
   void Script(const std::string& text) {
-    cli::ScriptHost host(run.game, run.platform.random, run.platform.store);
-    host.frame = [this](float seconds) {
-      run.platform.clock.dt = seconds;
-      run.game.Frame();
-    };
+    script::ScriptHost host(run.game, run.platform.random, run.platform.store);
+    host.frame = [this](float seconds) { run.game.Frame(seconds); };
     std::stringstream out, err;
-    ASSERT_EQ(cli::RunScript("test", text, host, out, err), cli::kExitOk) << err.str();
+    ASSERT_EQ(script::RunScript("test", text, host, out, err), script::kExitOk) << err.str();
   }
   // The items drawn for a control (its own and its caption's).
   std::vector<Item> ItemsOf(const void* control) {
@@ -49,7 +46,7 @@ struct ViewedGame {
     return nullptr;
   }
 
-  cli::HeadlessGame run;
+  script::HeadlessGame run;
   HouseAdvert advert;
   ScreenView view;
 };
@@ -57,7 +54,7 @@ struct ViewedGame {
 Rect Centre(const Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2, 0, 0}; }
 
 TEST(ControlTable, KnowsEveryControlOfTheLayoutAsWhatItIs) {
-  cli::HeadlessGame run;
+  script::HeadlessGame run;
   const std::vector<EntryRole> roles = RolesOf(run.game.layout);
   const std::vector<ControlEntry>& entries = run.game.layout.entries();
   ASSERT_EQ(roles.size(), entries.size());
@@ -77,7 +74,7 @@ TEST(ControlTable, KnowsEveryControlOfTheLayoutAsWhatItIs) {
 // is an unlit symbol lamp on the board, and the reels' half-yellow is a lit
 // highlight while their transparent white is an unlit one.
 TEST(ControlTable, LitFollowsTheNamedColoursOfTheControlsController) {
-  cli::HeadlessGame run;
+  script::HeadlessGame run;
   const ReelControllerScript& reel = run.game.reel;
   const TrailControllerScript& board = run.game.board;
   struct Case {
