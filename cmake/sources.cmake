@@ -57,3 +57,12 @@ set(FT_CLI_SOURCES
 set(FT_SYNTH_SOURCES
   platform/synth.cpp
 )
+
+# The view: what every front end draws and what a point presses. Standard
+# library and the core only, so it also builds with Emscripten.
+set(FT_VIEW_SOURCES
+  frontends/view/control_table.cpp
+  frontends/view/dot_matrix.cpp
+  frontends/view/house_advert.cpp
+  frontends/view/screen_view.cpp
+)

@@ -18,12 +18,12 @@
 #include <system_error>
 #include <vector>
 
-#include "frontends/desktop/fixed_step.h"
-#include "frontends/desktop/house_advert.h"
 #include "frontends/desktop/screen_renderer.h"
 #include "frontends/desktop/sdl_audio.h"
 #include "frontends/desktop/sqlite_store.h"
 #include "frontends/desktop/usage_log.h"
+#include "frontends/view/fixed_step.h"
+#include "frontends/view/house_advert.h"
 #include "platform/headless.h"
 #include "script/player.h"
 #include "script/script_runner.h"
@@ -168,7 +168,7 @@ struct DesktopPlatform {
   std::unique_ptr<IntStore> store;
   StderrLog log;
   SdlLinks links;
-  HouseAdvert adverts;
+  view::HouseAdvert adverts;
   std::unique_ptr<UsageStats> stats;
   FrameWaiter waiter;
 };
@@ -331,12 +331,12 @@ class DesktopRun {
   // desktop keeps no record of sounds, events, log lines or links, and a run
   // cannot restart itself; the adverts are the house advert's.
   int RunScript() {
-    HouseAdvert& advert = platform_->adverts;
+    view::HouseAdvert& advert = platform_->adverts;
     script::ScriptHost host(*game_, platform_->random, *platform_->store);
     host.featureMusic = platform_->audio->FindMusic("FeatureMusic");
     host.nudgeMusic = platform_->audio->FindMusic("NudgeMusic");
     host.frame = [this](float seconds) { Step(seconds); };
-    host.frameSeconds = static_cast<float>(FixedStep::kStep);
+    host.frameSeconds = static_cast<float>(view::FixedStep::kStep);
     host.observations.advertsShown = [&advert] { return advert.timesShown(); };
     host.beforePlayerFrame = [&advert] { advert.Close(); };
     std::stringstream error;
@@ -346,7 +346,7 @@ class DesktopRun {
   }
 
   int Screenshot() {
-    for (int i = 0; i < o_.frames; ++i) Step(static_cast<float>(FixedStep::kStep));
+    for (int i = 0; i < o_.frames; ++i) Step(static_cast<float>(view::FixedStep::kStep));
     renderer_->Draw(platform_->adverts);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
@@ -364,7 +364,7 @@ class DesktopRun {
   }
 
   int Bench() {
-    Step(static_cast<float>(FixedStep::kStep));
+    Step(static_cast<float>(view::FixedStep::kStep));
     DrawAndPresent();
     const double firstFrame = MillisecondsSince(started_);
     script::DemoPlayer player;
@@ -374,7 +374,7 @@ class DesktopRun {
       const auto t = Clock::now();
       platform_->adverts.Close();
       player.BeforeFrame(*game_);
-      Step(static_cast<float>(FixedStep::kStep));
+      Step(static_cast<float>(view::FixedStep::kStep));
       DrawAndPresent();
       frames.push_back(MillisecondsSince(t));
     }
@@ -390,7 +390,7 @@ class DesktopRun {
   }
 
   int Play() {
-    FixedStep stepper;
+    view::FixedStep stepper;
     auto last = Clock::now();
     running_ = true;
     while (running_) {
@@ -406,10 +406,11 @@ class DesktopRun {
       const auto now = Clock::now();
       const int steps = stepper.Advance(std::chrono::duration<double>(now - last).count());
       last = now;
-      for (int i = 0; i < steps; ++i) Step(static_cast<float>(FixedStep::kStep));
+      for (int i = 0; i < steps; ++i) Step(static_cast<float>(view::FixedStep::kStep));
       DrawAndPresent();
       // Without vsync, rest until the next step is due instead of spinning.
-      if (!vsync_) SDL_Delay(static_cast<Uint32>(std::max(1.0, (FixedStep::kStep - stepper.held()) * 1000)));
+      if (!vsync_)
+        SDL_Delay(static_cast<Uint32>(std::max(1.0, (view::FixedStep::kStep - stepper.held()) * 1000)));
     }
     return 0;
   }
@@ -537,7 +538,7 @@ class DesktopRun {
   }
 
   void PressAt(float x, float y) {
-    HouseAdvert& advert = platform_->adverts;
+    view::HouseAdvert& advert = platform_->adverts;
     if (advert.showing()) {
       const SDL_Point p{static_cast<int>(x), static_cast<int>(y)};
       const SDL_Rect close = ScreenRenderer::AdvertCloseButton(), play = ScreenRenderer::AdvertPlayButton();

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "frontends/desktop/fixed_step.h"
+#include "frontends/view/fixed_step.h"
 #include "platform/headless.h"
 #include "script/script_runner.h"
 #include "shell/game.h"
@@ -26,7 +26,7 @@ struct Scene : ::testing::Test {
       game.Frame(s);
       ++frames;
     };
-    host.frameSeconds = static_cast<float>(FixedStep::kStep);
+    host.frameSeconds = static_cast<float>(view::FixedStep::kStep);
     host.observations.advertsShown = [this] { return platform.adverts.shown; };
     host.beforePlayerFrame = [this] { ++playerFrames; };
     std::ostringstream out, err;
