@@ -16,6 +16,9 @@ FT_DEBIAN_PACKAGES=(
   libsdl2-ttf-dev
   libsqlite3-dev
   fonts-dejavu-core
+  emscripten
+  node-acorn
+  nodejs
 )
 
 ft_missing_packages() {
