@@ -14,7 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "frontends/desktop/fixed_step.h"
+#include "frontends/view/draw_list.h"
+#include "frontends/view/fixed_step.h"
+#include "frontends/view/house_advert.h"
+#include "frontends/view/screen_view.h"
 #include "frontends/web/web_platform.h"
 #include "frontends/web/web_store.h"
 #include "platform/headless.h"
@@ -24,11 +27,6 @@
 namespace ft::web {
 
 namespace {
-
-// The reel lamps flash every flashTimerMax / 50 s and the board's every
-// flashTimerMax / 200 s: half a second each, as on the desktop.
-constexpr float kReelFlashTimerMax = 25;
-constexpr float kBoardFlashTimerMax = 100;
 
 // Texts the page reads by number: each distinct text is decoded once.
 class TextTable {
@@ -90,13 +88,28 @@ constexpr std::string_view kKindNames[] = {
     "ReelSymbol",    "ReelMark",   "ReelShade",  "Dim",         "Card",         "Picture"};
 constexpr std::string_view kArtNames[] = {"None",   "Lamp",      "Button",    "PanelButton", "Exchange",
                                           "Symbol", "BonusMark", "PanelCard", "AdvertCard",  "AdvertPicture"};
+static_assert(std::size(kKindNames) == static_cast<std::size_t>(view::ItemKind::Picture) + 1);
+static_assert(std::size(kArtNames) == static_cast<std::size_t>(view::Art::AdvertPicture) + 1);
 
-int KindNumber(std::string_view name) {
-  for (std::size_t i = 0; i < std::size(kKindNames); ++i) {
-    if (kKindNames[i] == name) return static_cast<int>(i);
-  }
-  return 0;
-}
+// One dot-matrix display: where its dots are and which of them are lit.
+struct FlatDisplay {
+  float x, y, w, h;
+  std::int32_t columns;
+  float pitch, originX, originY;
+  std::int32_t dots;  // byte address of the lit rows of each column
+  std::int32_t text;
+};
+static_assert(sizeof(FlatDisplay) == 10 * 4);
+
+// Problems the sound bank writes go to the status line too.
+class ReportingLog final : public ErrorLog {
+ public:
+  explicit ReportingLog(Reporter report) : report_(std::move(report)) {}
+  void Error(std::string_view message) override { report_(message); }
+
+ private:
+  Reporter report_;
+};
 
 std::uint32_t Pack(const Color& c) {
   auto byte = [](float v) { return static_cast<std::uint32_t>((v < 0 ? 0 : v > 1 ? 1 : v) * 255.0f + 0.5f); };
@@ -105,18 +118,17 @@ std::uint32_t Pack(const Color& c) {
 
 // The services of one game, declared before the game that refers to them.
 struct WebPlatform {
-  explicit WebPlatform(std::uint64_t seed, Reporter report)
-      : random(seed), store(storage, report), links(report), stats(store, PageTime) {}
-  Platform View() { return Platform{audio, clock, random, store, log, links, adverts, stats, waiter}; }
+  explicit WebPlatform(std::uint64_t seed, const Reporter& report)
+      : random(seed), store(storage, report), log(report), links(report), stats(store, PageTime) {}
+  Platform View() { return Platform{audio, random, store, log, links, adverts, stats, waiter}; }
 
   WebAudio audio;
-  StepClock clock;
   ScriptedRandom random;
   PageStorage storage;
   WebStore store;
-  RecordingLog log;
+  ReportingLog log;
   WebLinks links;
-  HeadlessAdverts adverts;
+  view::HouseAdvert adverts;
   WebUsageLog stats;
   FrameWaiter waiter;
 };
@@ -124,17 +136,20 @@ struct WebPlatform {
 class WebGame {
  public:
   explicit WebGame(std::uint64_t seed)
-      : platform_(seed, [this](std::string_view line) { Report(line); }), game_(platform_.View()) {
-    platform_.adverts.initialized = false;
-    platform_.adverts.ready = false;
-    game_.layout.values.reelFlashTimerMax = kReelFlashTimerMax;
-    game_.layout.values.boardFlashTimerMax = kBoardFlashTimerMax;
+      : platform_(seed, [this](std::string_view line) { Report(line); }),
+        game_(platform_.View()),
+        view_(game_) {
+    // The page starts the game once its art has loaded.
+    platform_.adverts.ArtLoaded();
     game_.Start();
-    items_.reserve(512);
+    items_.reserve(1024);
+    displays_.reserve(view_.Displays().size());
     targets_.reserve(64);
     shownTargets_.reserve(64);
-    targetButtons_.reserve(64);
-    shownButtons_.reserve(64);
+    viewTargets_.reserve(64);
+    hits_.reserve(64);
+    shownHits_.reserve(64);
+    Flatten(view_.Backdrop(), backdrop_);
   }
   ~WebGame() { platform_.audio.StopAll(); }
 
@@ -144,142 +159,48 @@ class WebGame {
     return steps;
   }
   void Step() {
-    platform_.clock.seconds = static_cast<float>(desktop::FixedStep::kStep);
-    game_.Frame();
+    constexpr auto kStep = static_cast<float>(view::FixedStep::kStep);
+    game_.Frame(kStep);
+    platform_.adverts.Advance(kStep);
   }
   void Resume() { stepper_.Reset(); }
 
   bool PressAt(float x, float y) {
-    const ScreenLayout& l = game_.layout;
-    for (const ControlEntry& e : l.entries()) {
-      if (e.kind != ControlKind::Button || !e.rect.Contains(x, y)) continue;
-      if (e.panel != PanelId::None && !l.PanelShowing(e.panel)) continue;
-      const auto* b = static_cast<const Button*>(e.control);
-      if (!b->image.visible) continue;
-      game_.Press(*b);
-      return true;
-    }
-    return false;
+    const view::Hit hit = view_.HitAt(x, y, platform_.adverts);
+    view::Press(hit, game_, platform_.adverts, platform_.links);
+    return hit.what != view::Hit::What::Nothing;
   }
 
   // The desktop's keys, by the character the key types.
   bool Key(int code) {
-    ScreenLayout& l = game_.layout;
-    const Button* b = nullptr;
-    switch (code) {
-      case ' ':
-      case '\r':
-        b = &l.StartButton;
-        break;
-      case '1':
-        b = &l.Hold1Button;
-        break;
-      case '2':
-        b = &l.Hold2Button;
-        break;
-      case '3':
-        b = &l.Hold3Button;
-        break;
-      case 'c':
-        b = &l.CollectButton;
-        break;
-      case 'x':
-        b = &l.BoardCollectButton;
-        break;
-      case 'h':
-        b = &l.HiButton;
-        break;
-      case 'l':
-        b = &l.LoButton;
-        break;
-      case 's':
-        b = &l.StepButton;
-        break;
-      default:
-        return false;
-    }
+    if (code == 27) return view::CloseTopmost(game_, platform_.adverts);
+    // The advert takes no presses of the machine's keys while it shows.
+    if (platform_.adverts.showing()) return false;
+    const Button* b = KeyButton(code);
+    if (b == nullptr) return false;
     game_.Press(*b);
     return true;
   }
 
-  // The draw list of this moment: until the screen's own painter is in, the
-  // buttons and lamps as plain lamps and the labels as text.
   int Draw() {
-    items_.clear();
-    targets_.clear();
-    const ScreenLayout& l = game_.layout;
-    for (const ControlEntry& e : l.entries()) {
-      if (e.panel != PanelId::None && !l.PanelShowing(e.panel)) continue;
-      FlatItem item = Blank(static_cast<int>(items_.size()), e.rect);
-      if (e.kind == ControlKind::Label) {
-        const auto* label = static_cast<const Label*>(e.control);
-        if (!label->visible || label->text.empty()) continue;
-        item.kind = KindNumber("Text");
-        item.color = Pack(label->color);
-        item.text = texts_.Id(label->text.view());
-        item.fontSize = e.rect.h * 0.5f;
-      } else if (e.kind == ControlKind::Button) {
-        const auto* button = static_cast<const Button*>(e.control);
-        if (!button->image.visible) continue;
-        item.kind = KindNumber("Button");
-        item.art = 2;
-        item.color = Pack(button->image.color);
-        targets_.push_back({e.rect.x, e.rect.y, e.rect.w, e.rect.h, texts_.Id(e.name)});
-        targetButtons_.push_back(button);
-      } else if (e.kind == ControlKind::Image && e.reel == 0) {
-        const auto* image = static_cast<const Image*>(e.control);
-        if (!image->visible) continue;
-        item.kind = KindNumber("Lamp");
-        item.art = 1;
-        item.color = Pack(image->color);
-      } else {
-        continue;
-      }
-      items_.push_back(item);
-    }
-    if (targets_ != shownTargets_) {
-      shownTargets_ = targets_;
-      shownButtons_.swap(targetButtons_);
-      ++targetSerial_;
-    }
-    targetButtons_.clear();
+    Flatten(view_.Frame(platform_.adverts), items_);
+    FlattenDisplays();
+    FindTargets();
     return static_cast<int>(items_.size());
   }
-
-  FlatItem Blank(int id, const Rect& r) const {
-    FlatItem item{};
-    item.id = id;
-    item.text = -1;
-    item.dots = -1;
-    item.x = r.x;
-    item.y = r.y;
-    item.w = r.w;
-    item.h = r.h;
-    return item;
-  }
-
-  const std::vector<FlatItem>& Backdrop() {
-    if (backdrop_.empty()) {
-      FlatItem cabinet = Blank(0, {0, 0, 1080, 1920});
-      cabinet.kind = KindNumber("Cabinet");
-      cabinet.color = 0x3b1055ff;
-      cabinet.color2 = 0x12041dff;
-      backdrop_.push_back(cabinet);
-    }
-    return backdrop_;
-  }
+  const FlatItem* items() const { return items_.data(); }
+  const std::vector<FlatItem>& Backdrop() const { return backdrop_; }
+  const FlatDisplay* displays() const { return displays_.data(); }
+  TextTable& texts() { return texts_; }
 
   const std::vector<FlatTarget>& Targets() const { return shownTargets_; }
   int TargetSerial() const { return targetSerial_; }
   bool PressTarget(int index) {
-    if (index < 0 || index >= static_cast<int>(shownButtons_.size())) return false;
-    game_.Press(*shownButtons_[static_cast<std::size_t>(index)]);
+    if (index < 0 || index >= static_cast<int>(shownHits_.size())) return false;
+    view::Press(shownHits_[static_cast<std::size_t>(index)], game_, platform_.adverts, platform_.links);
     return true;
   }
   void SetReducedMotion(bool reduced) { reducedMotion_ = reduced; }
-
-  const FlatItem* items() const { return items_.data(); }
-  TextTable& texts() { return texts_; }
 
   int MessageText() { return TextOf(game_.reel.lcdText); }
   int PlaysText() { return TextOf(game_.game.playsText); }
@@ -289,20 +210,119 @@ class WebGame {
   void Flush() { platform_.store.Flush(); }
 
  private:
+  const Button* KeyButton(int code) {
+    ScreenLayout& l = game_.layout;
+    switch (code) {
+      case ' ':
+      case '\r':
+        return &l.StartButton;
+      case '1':
+        return &l.Hold1Button;
+      case '2':
+        return &l.Hold2Button;
+      case '3':
+        return &l.Hold3Button;
+      case 'c':
+        return &l.CollectButton;
+      case 'x':
+        return &l.BoardCollectButton;
+      case 'h':
+        return &l.HiButton;
+      case 'l':
+        return &l.LoButton;
+      case 's':
+        return &l.StepButton;
+      default:
+        return nullptr;
+    }
+  }
+
+  void Flatten(const std::vector<view::Item>& from, std::vector<FlatItem>& to) {
+    to.clear();
+    for (const view::Item& it : from) {
+      to.push_back(FlatItem{static_cast<std::int32_t>(it.kind),
+                            static_cast<std::int32_t>(it.art),
+                            it.lit ? 1 : 0,
+                            it.symbol,
+                            it.reel,
+                            it.id,
+                            it.rect.x,
+                            it.rect.y,
+                            it.rect.w,
+                            it.rect.h,
+                            it.clip.x,
+                            it.clip.y,
+                            it.clip.w,
+                            it.clip.h,
+                            Pack(it.color),
+                            Pack(it.color2),
+                            it.radius,
+                            it.text.empty() ? -1 : texts_.Id(it.text),
+                            it.fontSize,
+                            it.wrapWidth,
+                            it.dots});
+    }
+  }
+
+  void FlattenDisplays() {
+    displays_.clear();
+    for (const view::DotDisplay& d : view_.Displays()) {
+      const Rect& r = d.rect();
+      displays_.push_back(
+          FlatDisplay{r.x, r.y, r.w, r.h, d.columns(), d.pitch(), d.DotX(0) - r.x - d.pitch() / 2,
+                      d.DotY(0) - r.y - d.pitch() / 2,
+                      static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(d.columnDots().data())),
+                      texts_.Id(d.text())});
+    }
+  }
+
+  // The controls that can be pressed now; the page is told when they change.
+  void FindTargets() {
+    targets_.clear();
+    hits_.clear();
+    view_.PressableTargets(platform_.adverts, viewTargets_);
+    for (const view::ScreenView::Target& t : viewTargets_) {
+      targets_.push_back({t.rect.x, t.rect.y, t.rect.w, t.rect.h, texts_.Id(NameOf(*t.button))});
+      hits_.push_back({view::Hit::What::Button, t.button});
+    }
+    if (platform_.adverts.showing()) {
+      AddTarget(view::ScreenView::AdvertPlayButton(), "Play Vortane", view::Hit::What::AdvertPlay);
+      AddTarget(view::ScreenView::AdvertCloseButton(), "Close the advert", view::Hit::What::AdvertClose);
+    }
+    if (targets_ == shownTargets_) return;
+    shownTargets_.swap(targets_);
+    shownHits_.swap(hits_);
+    ++targetSerial_;
+  }
+  void AddTarget(const Rect& r, std::string_view name, view::Hit::What what) {
+    targets_.push_back({r.x, r.y, r.w, r.h, texts_.Id(name)});
+    hits_.push_back({what, nullptr});
+  }
+
+  std::string_view NameOf(const Button& button) const {
+    const ControlEntry* e = nullptr;
+    for (const ControlEntry& entry : game_.layout.entries()) {
+      if (entry.control == &button) e = &entry;
+    }
+    return e != nullptr ? std::string_view(e->name) : std::string_view();
+  }
+
   int TextOf(const Label* label) { return label != nullptr ? texts_.Id(label->text.view()) : -1; }
   // The one line of the page's status, the newest report.
   void Report(std::string_view line) { status_ = line; }
 
   WebPlatform platform_;
   Game game_;
-  desktop::FixedStep stepper_;
-  std::vector<FlatItem> items_;
-  std::vector<FlatItem> backdrop_;
+  view::ScreenView view_;
+  view::FixedStep stepper_;
+  TextTable texts_;
+  std::vector<FlatItem> items_, backdrop_;
+  std::vector<FlatDisplay> displays_;
+  std::vector<view::ScreenView::Target> viewTargets_;
   std::vector<FlatTarget> targets_, shownTargets_;
-  std::vector<const Button*> targetButtons_, shownButtons_;
+  std::vector<view::Hit> hits_, shownHits_;
   int targetSerial_ = 0;
   bool reducedMotion_ = false;
-  TextTable texts_;
   std::string status_;
 };
 
@@ -349,7 +369,7 @@ EMSCRIPTEN_KEEPALIVE int ft_backdrop_count() {
   return Running() ? static_cast<int>(Running()->Backdrop().size()) : 0;
 }
 EMSCRIPTEN_KEEPALIVE const void* ft_backdrop() { return Running() ? Running()->Backdrop().data() : nullptr; }
-EMSCRIPTEN_KEEPALIVE const void* ft_displays() { return nullptr; }
+EMSCRIPTEN_KEEPALIVE const void* ft_displays() { return Running() ? Running()->displays() : nullptr; }
 
 EMSCRIPTEN_KEEPALIVE int ft_kind_count() { return static_cast<int>(std::size(ft::web::kKindNames)); }
 EMSCRIPTEN_KEEPALIVE const char* ft_kind_name(int i) { return ft::web::kKindNames[i].data(); }

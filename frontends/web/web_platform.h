@@ -58,12 +58,6 @@ class PageStorage final : public KeyValueStorage {
   Status Write(std::string_view key, std::string_view value, std::string& error) override;
 };
 
-class StepClock final : public FrameClock {
- public:
-  float DeltaTime() const override { return seconds; }
-  float seconds = 1.0f / 60;
-};
-
 // Milliseconds since 1970, from the page.
 double PageTime();
 
