@@ -59,7 +59,7 @@ void MemoryStore::SetInt(std::string_view key, int value) {
 }
 
 void FrameWaiter::Start(Routine& routine) {
-  for (Slot& s : slots_) {
+  for (WaitingSlot& s : slots_) {
     if (s.routine == nullptr) {
       s.routine = &routine;
       s.left = 0;
@@ -70,7 +70,7 @@ void FrameWaiter::Start(Routine& routine) {
 }
 
 void FrameWaiter::Advance(float dt) {
-  for (Slot& s : slots_) {
+  for (WaitingSlot& s : slots_) {
     if (s.routine == nullptr) continue;
     s.left -= dt;
     if (s.left > 0) continue;
@@ -85,7 +85,7 @@ void FrameWaiter::Advance(float dt) {
 
 std::size_t FrameWaiter::waiting() const {
   std::size_t n = 0;
-  for (const Slot& s : slots_) n += s.routine != nullptr ? 1 : 0;
+  for (const WaitingSlot& s : slots_) n += s.routine != nullptr ? 1 : 0;
   return n;
 }
 

@@ -66,6 +66,11 @@ class ScriptedRandom final : public RandomSource {
 
   explicit ScriptedRandom(std::uint64_t seed = 1) : engine_(seed) { queue_.reserve(256); }
   int Range(int lo, int hi) override;
+  RandomPosition Position() const override {
+    const Pcg32::State s = engine_.Get();
+    return RandomPosition{s.state, s.inc};
+  }
+  void SetPosition(const RandomPosition& p) override { engine_.Set(Pcg32::State{p.state, p.inc}); }
 
   void Reseed(std::uint64_t seed) { engine_.Seed(seed); }
   // Queues a value; tag is handed back with a fault (the runner passes a line).
@@ -141,15 +146,12 @@ class FrameWaiter final : public Waiter {
   void Start(Routine& routine) override;
   // Advances waiting time by dt and resumes every routine that is due.
   void Advance(float dt) override;
+  WaitingSlots Slots() const override { return slots_; }
+  void SetSlots(const WaitingSlots& slots) override { slots_ = slots; }
   std::size_t waiting() const;
 
  private:
-  struct Slot {
-    Routine* routine = nullptr;
-    float left = 0;
-  };
-  static constexpr int kSlots = 8;
-  Slot slots_[kSlots];
+  WaitingSlots slots_{};
 };
 
 // One complete headless platform.

@@ -28,6 +28,18 @@ class Pcg32 {
     return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
   }
 
+  // The engine's whole position, so that a saved game draws on from exactly
+  // where it stopped.
+  struct State {
+    std::uint64_t state = 0;
+    std::uint64_t inc = 1;  // always odd
+  };
+  State Get() const { return State{state_, inc_}; }
+  void Set(const State& s) {
+    state_ = s.state;
+    inc_ = s.inc | 1u;
+  }
+
   // Uniform in [0, bound). Multiplies into 64 bits and rejects the few low
   // products that would make some results more likely than others.
   std::uint32_t Below(std::uint32_t bound) {

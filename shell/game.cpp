@@ -161,6 +161,33 @@ const std::vector<std::string_view>& Game::OperationNames() {
   return kNames;
 }
 
+namespace {
+
+struct NamedRoutine {
+  std::string_view name;
+  Routine& (*of)(Game&);
+};
+
+constexpr std::array kRoutines = {
+    NamedRoutine{"AdsScript", [](Game& g) -> Routine& { return g.ads; }},
+};
+
+}  // namespace
+
+Routine* Game::FindRoutine(std::string_view name) {
+  for (const NamedRoutine& r : kRoutines) {
+    if (r.name == name) return &r.of(*this);
+  }
+  return nullptr;
+}
+
+std::string_view Game::RoutineName(const Routine* routine) {
+  for (const NamedRoutine& r : kRoutines) {
+    if (&r.of(*this) == routine) return r.name;
+  }
+  return {};
+}
+
 void Game::Press(const Button& button) {
   const Binding* binding = layout.BindingOf(button);
   if (binding == nullptr || !button.image.visible || !layout.PanelShowing(binding->panel)) return;

@@ -39,6 +39,14 @@ class Game {
   // Every public operation name, for tools and their help text.
   static const std::vector<std::string_view>& OperationNames();
 
+  // The routines of this game that may wait, by a name that stays the same
+  // from build to build (a saved game names them): null or empty when unknown.
+  Routine* FindRoutine(std::string_view name);
+  std::string_view RoutineName(const Routine* routine);
+
+  // The services this game was handed.
+  const Platform& platform() const { return platform_; }
+
   SharedState shared;
   ScreenLayout layout;
   SoundEffectsHelper sounds;
