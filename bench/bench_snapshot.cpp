@@ -15,7 +15,7 @@ struct SpinningMachine {
   SpinningMachine() : game(platform.View()) {
     game.Start();
     game.Invoke("SpinReels");
-    for (int i = 0; i < 20; ++i) game.Frame();
+    for (int i = 0; i < 20; ++i) game.Frame(0.02f);
   }
   ft::HeadlessPlatform platform;
   ft::Game game;

@@ -5,10 +5,10 @@
 namespace ft {
 
 Game::Game(Platform platform, LinkSettings links)
-    : sounds(shared, platform.audio, platform.log),
-      game(shared, layout, platform, std::move(links)),
-      reel(shared, layout, platform),
-      board(shared, layout, platform),
+    : sounds(platform.audio, platform.log),
+      game(shared, layout, platform, time, std::move(links)),
+      reel(shared, layout, platform, time, sounds),
+      board(shared, layout, platform, time, sounds),
       ads(platform),
       platform_(platform) {
   game.Connect(reel, ads);
@@ -31,11 +31,12 @@ void Game::Start() {
   ads.OnScreenStart();
 }
 
-void Game::Frame() {
+void Game::Frame(float dt) {
+  time.seconds = dt;
   game.FrameStep();
   reel.FrameStep();
   board.FrameStep();
-  platform_.waiter.Advance(platform_.clock.DeltaTime());
+  platform_.waiter.Advance(dt);
 }
 
 namespace {
@@ -120,23 +121,23 @@ constexpr std::array kOperations = {
     Operation{"GAsendVortane", [](Game& g) { g.game.GAsendVortane(); }},
     Operation{"GAsendHighScore", [](Game& g) { g.game.GAsendHighScore(); }},
     Operation{"ShowAd", [](Game& g) { g.ads.ShowAd(); }},
-    Operation{"BlipSound", [](Game& g) { g.shared.soundBank->BlipSound(); }},
-    Operation{"BonusSound", [](Game& g) { g.shared.soundBank->BonusSound(); }},
-    Operation{"CancelSound", [](Game& g) { g.shared.soundBank->CancelSound(); }},
-    Operation{"GameOverSound", [](Game& g) { g.shared.soundBank->GameOverSound(); }},
-    Operation{"HoldSound", [](Game& g) { g.shared.soundBank->HoldSound(); }},
-    Operation{"JackpotSound", [](Game& g) { g.shared.soundBank->JackpotSound(); }},
-    Operation{"NudgesSound", [](Game& g) { g.shared.soundBank->NudgesSound(); }},
-    Operation{"ReelSound", [](Game& g) { g.shared.soundBank->ReelSound(); }},
-    Operation{"TrailHeldSound", [](Game& g) { g.shared.soundBank->TrailHeldSound(); }},
-    Operation{"WinCashSound", [](Game& g) { g.shared.soundBank->WinCashSound(); }},
-    Operation{"PickSound", [](Game& g) { g.shared.soundBank->PickSound(); }},
-    Operation{"VortaneSound", [](Game& g) { g.shared.soundBank->VortaneSound(); }},
-    Operation{"ExchangeSound", [](Game& g) { g.shared.soundBank->ExchangeSound(); }},
-    Operation{"LoseSound", [](Game& g) { g.shared.soundBank->LoseSound(); }},
-    Operation{"YesSound", [](Game& g) { g.shared.soundBank->YesSound(); }},
-    Operation{"AddToBankSound", [](Game& g) { g.shared.soundBank->AddToBankSound(); }},
-    Operation{"StepSound", [](Game& g) { g.shared.soundBank->StepSound(); }},
+    Operation{"BlipSound", [](Game& g) { g.sounds.BlipSound(); }},
+    Operation{"BonusSound", [](Game& g) { g.sounds.BonusSound(); }},
+    Operation{"CancelSound", [](Game& g) { g.sounds.CancelSound(); }},
+    Operation{"GameOverSound", [](Game& g) { g.sounds.GameOverSound(); }},
+    Operation{"HoldSound", [](Game& g) { g.sounds.HoldSound(); }},
+    Operation{"JackpotSound", [](Game& g) { g.sounds.JackpotSound(); }},
+    Operation{"NudgesSound", [](Game& g) { g.sounds.NudgesSound(); }},
+    Operation{"ReelSound", [](Game& g) { g.sounds.ReelSound(); }},
+    Operation{"TrailHeldSound", [](Game& g) { g.sounds.TrailHeldSound(); }},
+    Operation{"WinCashSound", [](Game& g) { g.sounds.WinCashSound(); }},
+    Operation{"PickSound", [](Game& g) { g.sounds.PickSound(); }},
+    Operation{"VortaneSound", [](Game& g) { g.sounds.VortaneSound(); }},
+    Operation{"ExchangeSound", [](Game& g) { g.sounds.ExchangeSound(); }},
+    Operation{"LoseSound", [](Game& g) { g.sounds.LoseSound(); }},
+    Operation{"YesSound", [](Game& g) { g.sounds.YesSound(); }},
+    Operation{"AddToBankSound", [](Game& g) { g.sounds.AddToBankSound(); }},
+    Operation{"StepSound", [](Game& g) { g.sounds.StepSound(); }},
 };
 // clang-format on
 

@@ -243,6 +243,8 @@ template <typename Sink>
 void VisitValues(Game& g, Sink& sink) {
   FieldWalker<Sink> shared(sink, "");
   VisitSharedValues(g.shared, shared);
+  // A press between frames reads the last frame's length.
+  shared("frameSeconds", g.time.seconds);
   FieldWalker<Sink> game(sink, "game.");
   g.game.VisitFields(game);
   FieldWalker<Sink> reel(sink, "reel.");

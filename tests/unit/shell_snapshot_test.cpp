@@ -12,10 +12,12 @@
 #include <type_traits>
 #include <variant>
 
+#include "platform/pcg32.h"
+#include "script/headless_game.h"
+#include "script/name_table.h"
+#include "script/player.h"
+#include "script/script_runner.h"
 #include "shell/snapshot.h"
-#include "tests/unit/restless_player.h"
-#include "tools/cli/headless_game.h"
-#include "tools/cli/name_table.h"
 
 namespace ft {
 namespace {
@@ -26,11 +28,11 @@ constexpr int kFramesAfterRestore = 3000;
 constexpr int kCompareEvery = 32;
 constexpr long long kFrameBound = 200'000;
 
-cli::NameTable NamesOf(cli::HeadlessGame& g) {
-  return cli::NameTable(g.game, &g.platform.audio.feature_music, &g.platform.audio.nudge_music);
+script::NameTable NamesOf(script::HeadlessGame& g) {
+  return script::NameTable(g.game, &g.platform.audio.feature_music, &g.platform.audio.nudge_music);
 }
 
-bool SameValue(const cli::FieldRef& x, const cli::FieldRef& y) {
+bool SameValue(const script::FieldRef& x, const script::FieldRef& y) {
   if (x.index() != y.index()) return false;
   return std::visit(
       [&y](auto p) {
@@ -49,7 +51,7 @@ bool SameValue(const cli::FieldRef& x, const cli::FieldRef& y) {
 }
 
 // The first name the runner can read that differs between the two games.
-std::string FirstDifference(const cli::NameTable& a, const cli::NameTable& b) {
+std::string FirstDifference(const script::NameTable& a, const script::NameTable& b) {
   for (std::size_t i = 0; i < a.fields().size(); ++i) {
     if (!SameValue(a.fields()[i].ref, b.fields()[i].ref)) return a.fields()[i].name;
   }
@@ -60,23 +62,26 @@ std::string FirstDifference(const cli::NameTable& a, const cli::NameTable& b) {
 // that keeps the same records (as a restarted program finds them), and runs
 // both on with copies of the same player: every readable value agrees
 // all the way, and so does everything a snapshot holds at the end.
-void ExpectResumeContinuesExactly(cli::HeadlessGame& a, RestlessPlayer& player) {
+// The player's choices come from their own engine, copied for the twin.
+void ExpectResumeContinuesExactly(script::HeadlessGame& a, Pcg32Random& choices, float dt) {
   const std::string snapshot = WriteSnapshot(a.game);
-  cli::HeadlessGame b(987654321, &a.platform.store);
-  b.platform.clock.dt = a.platform.clock.dt;
+  script::HeadlessGame b(987654321, &a.platform.store);
   b.platform.adverts.ready = a.platform.adverts.ready;
   std::string reason;
   ASSERT_TRUE(ReadSnapshot(snapshot, b.game, reason)) << reason;
   ASSERT_EQ(WriteSnapshot(b.game), snapshot);
 
   const std::string takenIn(StateName(a.game.shared.gameState));
-  RestlessPlayer twin = player;
-  const cli::NameTable namesA = NamesOf(a), namesB = NamesOf(b);
+  script::RestlessPlayer player(choices);
+  Pcg32Random twinChoices;
+  twinChoices.SetPosition(choices.Position());
+  script::RestlessPlayer twin(twinChoices);
+  const script::NameTable namesA = NamesOf(a), namesB = NamesOf(b);
   for (int frame = 1; frame <= kFramesAfterRestore; ++frame) {
-    player.MaybePress(a.game);
-    a.game.Frame();
-    twin.MaybePress(b.game);
-    b.game.Frame();
+    player.BeforeFrame(a.game);
+    a.game.Frame(dt);
+    twin.BeforeFrame(b.game);
+    b.game.Frame(dt);
     if (frame % kCompareEvery == 0 || frame == kFramesAfterRestore) {
       ASSERT_EQ(FirstDifference(namesA, namesB), "")
           << "differs " << frame << " frames after a snapshot taken in " << takenIn;
@@ -92,23 +97,24 @@ TEST(Snapshot, ARestoredGameContinuesFrameForFrame) {
   std::set<GameState> covered;
   for (int game = 0; game < kGames; ++game) {
     const auto seed = static_cast<std::uint64_t>(300 + game);
-    cli::HeadlessGame a(seed);
-    RestlessPlayer player(seed);
+    script::HeadlessGame a(seed);
+    Pcg32Random choices(seed, 0x5eed);
+    script::RestlessPlayer player(choices);
     Pcg32 moments(seed, 0x5a7e);
-    a.platform.clock.dt = player.FrameLength();
+    const float dt = player.FrameLength();
     a.platform.adverts.ready = game % 2 == 0;
     bool started = false;
     int checks = 0;
     for (long long frame = 0; frame < kFrameBound; ++frame) {
-      player.MaybePress(a.game);
-      a.game.Frame();
+      player.BeforeFrame(a.game);
+      a.game.Frame(dt);
       const GameState s = a.game.shared.gameState;
       if (!In(s, GameState::StartScreen, GameState::GameOver)) started = true;
       if (started && s == GameState::GameOver) break;
       const bool firstTime = covered.insert(s).second;
       if ((firstTime || moments.Below(3000) == 0) && checks < kChecksPerGame) {
         ++checks;
-        ExpectResumeContinuesExactly(a, player);
+        ExpectResumeContinuesExactly(a, choices, dt);
         if (HasFatalFailure()) return;
       }
     }
@@ -127,7 +133,7 @@ class SnapshotRefusal : public ::testing::Test {
  protected:
   SnapshotRefusal() : source(41), target(7) {
     source.game.Invoke("SpinReels");
-    for (int i = 0; i < 20; ++i) source.game.Frame();
+    for (int i = 0; i < 20; ++i) source.game.Frame(script::kHeadlessFrameSeconds);
     snapshot = WriteSnapshot(source.game);
     untouched = WriteSnapshot(target.game);
   }
@@ -159,7 +165,7 @@ class SnapshotRefusal : public ::testing::Test {
     return text;
   }
 
-  cli::HeadlessGame source, target;
+  script::HeadlessGame source, target;
   std::string snapshot, untouched;
 };
 
@@ -229,7 +235,7 @@ TEST(Snapshot, ReadsTheFormatsFirstSnapshot) {
   std::stringstream text;
   text << in.rdbuf();
   ASSERT_TRUE(in) << "cannot read the stored snapshot";
-  cli::HeadlessGame g(3);
+  script::HeadlessGame g(3);
   std::string reason;
   ASSERT_TRUE(ReadSnapshot(text.str(), g.game, reason)) << reason;
   EXPECT_EQ(WriteSnapshot(g.game), text.str());
@@ -237,9 +243,9 @@ TEST(Snapshot, ReadsTheFormatsFirstSnapshot) {
 
 // Staging alone changes nothing, and tells what the game was doing.
 TEST(Snapshot, StagingLeavesTheGameAlone) {
-  cli::HeadlessGame a(12), b(13);
+  script::HeadlessGame a(12), b(13);
   a.game.Invoke("SpinReels");
-  a.game.Frame();
+  a.game.Frame(script::kHeadlessFrameSeconds);
   const std::string before = WriteSnapshot(b.game);
   StagedSnapshot staged;
   std::string reason;

@@ -11,10 +11,9 @@
 
 #include "platform/headless.h"
 #include "platform/pcg32.h"
+#include "script/player.h"
 #include "shell/game.h"
 #include "shell/game_state.h"
-#include "tests/unit/restless_player.h"
-#include "tools/cli/demo.h"
 
 namespace ft {
 namespace {
@@ -60,31 +59,30 @@ struct GameResult {
   std::string fault;
 };
 
-// Plays from the start screen or game over through one whole game.
-GameResult PlayOneGame(Game& g, RestlessPlayer& player) {
+// Plays from the start screen or game over through one whole game in frames
+// of dt, checking the machine's ranges after every frame.
+GameResult PlayOneGame(Game& g, script::RestlessPlayer& player, float dt) {
   GameResult result;
   bool started = false;
   int lastBank = 0;
-  while (result.frames < kFrameBound) {
-    player.MaybePress(g);
-    g.Frame();
-    ++result.frames;
-    const GameState s = g.shared.gameState;
-    if (!started && !In(s, GameState::StartScreen, GameState::GameOver)) {
-      started = true;
-      lastBank = 0;  // until now the bank showed the last game's
-    }
-    if (const char* fault = RangeFault(g.shared, g.reel, started ? lastBank : g.shared.bank)) {
-      result.fault = std::string(fault) + " in \"" + std::string(KnownState(s) ? StateName(s) : "?") +
-                     "\" at frame " + std::to_string(result.frames);
-      return result;
-    }
-    lastBank = g.shared.bank;
-    if (started && s == GameState::GameOver) {
-      result.ended = true;
-      return result;
-    }
-  }
+  const script::PlayOutcome outcome = script::PlayUntil(
+      g, player, script::PlayGoal{GameState::GameOver, kFrameBound}, [&] { g.Frame(dt); },
+      [&](long long frame) {
+        const GameState s = g.shared.gameState;
+        if (!started && !In(s, GameState::StartScreen, GameState::GameOver)) {
+          started = true;
+          lastBank = 0;  // until now the bank showed the last game's
+        }
+        if (const char* fault = RangeFault(g.shared, g.reel, started ? lastBank : g.shared.bank)) {
+          result.fault = std::string(fault) + " in \"" + std::string(KnownState(s) ? StateName(s) : "?") +
+                         "\" at frame " + std::to_string(frame);
+          return false;
+        }
+        lastBank = g.shared.bank;
+        return true;
+      });
+  result.ended = outcome.reached;
+  result.frames = outcome.frames;
   return result;
 }
 
@@ -99,9 +97,9 @@ TEST(WholeGame, SeededGamesStayInRangeAndEnd) {
   for (int game = 0; game < kGames; ++game) {
     const auto seed = static_cast<std::uint64_t>(1000 + game);
     p.random.Reseed(seed);
-    RestlessPlayer player(seed);
-    p.clock.dt = player.FrameLength();
-    const GameResult r = PlayOneGame(g, player);
+    Pcg32Random choices(seed, 0x5eed);
+    script::RestlessPlayer player(choices);
+    const GameResult r = PlayOneGame(g, player, player.FrameLength());
     ASSERT_TRUE(r.fault.empty()) << "game " << game << " (seed " << seed << "): " << r.fault;
     ASSERT_TRUE(r.ended) << "game " << game << " (seed " << seed << "): no game over within " << kFrameBound
                          << " frames";
