@@ -740,12 +740,12 @@ TEST(DemoPlayer, PicksOnlyTrailsThatMayBePicked) {
   shared.gameState = GameState::PickATrail;
   const struct {
     int trail1, trail2, trail3;
-    std::string_view choice;
+    std::optional<Operation> choice;
   } cases[] = {
-      {3, 7, 9, "NudgeReel2"},
-      {6, 7, 0, "NudgeReel1"},
-      {0, 5, 6, "NudgeReel3"},
-      {5, 5, 5, ""},
+      {3, 7, 9, Operation::NudgeReel2},
+      {6, 7, 0, Operation::NudgeReel1},
+      {0, 5, 6, Operation::NudgeReel3},
+      {5, 5, 5, std::nullopt},
   };
   for (const auto& c : cases) {
     shared.trail1 = c.trail1;
