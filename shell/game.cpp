@@ -37,6 +37,7 @@ void Game::Frame(float dt) {
   reel.FrameStep();
   board.FrameStep();
   platform_.waiter.Advance(dt);
+  tally.Observe(shared, reel.addToBank);
 }
 
 namespace {
@@ -165,7 +166,10 @@ std::optional<Operation> ParseOperation(std::string_view name) {
   return std::nullopt;
 }
 
-void Game::Invoke(Operation op) { kOperations[static_cast<std::size_t>(op)].call(*this); }
+void Game::Invoke(Operation op) {
+  kOperations[static_cast<std::size_t>(op)].call(*this);
+  tally.Observe(shared, reel.addToBank);
+}
 
 bool Game::Invoke(std::string_view name) {
   const std::optional<Operation> op = ParseOperation(name);
@@ -180,6 +184,33 @@ const std::vector<std::string_view>& Game::OperationNames() {
     return names;
   }();
   return kNames;
+}
+
+namespace {
+
+struct NamedRoutine {
+  std::string_view name;
+  Routine& (*of)(Game&);
+};
+
+constexpr std::array kRoutines = {
+    NamedRoutine{"AdsScript", [](Game& g) -> Routine& { return g.ads; }},
+};
+
+}  // namespace
+
+Routine* Game::FindRoutine(std::string_view name) {
+  for (const NamedRoutine& r : kRoutines) {
+    if (r.name == name) return &r.of(*this);
+  }
+  return nullptr;
+}
+
+std::string_view Game::RoutineName(const Routine* routine) {
+  for (const NamedRoutine& r : kRoutines) {
+    if (&r.of(*this) == routine) return r.name;
+  }
+  return {};
 }
 
 void Game::Press(const Button& button) {

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "reels/reel_controller.h"
 #include "shell/game_controller.h"
+#include "shell/game_tally.h"
 #include "shell/operation.h"
 #include "shell/screen_layout.h"
 #include "shell/shared_state.h"
@@ -43,6 +44,14 @@ class Game {
   // Every public operation name, for tools and their help text.
   static const std::vector<std::string_view>& OperationNames();
 
+  // The routines of this game that may wait, by a name that stays the same
+  // from build to build (a saved game names them): null or empty when unknown.
+  Routine* FindRoutine(std::string_view name);
+  std::string_view RoutineName(const Routine* routine);
+
+  // The services this game was handed.
+  const Platform& platform() const { return platform_; }
+
   // The seconds of the frame being run (or of the last one), which every
   // frame step reads.
   FrameTime time;
@@ -53,6 +62,8 @@ class Game {
   ReelControllerScript reel;
   TrailControllerScript board;
   AdsScript ads;
+  // What the game being played has won so far.
+  GameTally tally;
 
  private:
   Platform platform_;

@@ -18,6 +18,7 @@
 #include "frontends/view/fixed_step.h"
 #include "frontends/view/house_advert.h"
 #include "frontends/view/screen_view.h"
+#include "frontends/web/page_game.h"
 #include "frontends/web/web_platform.h"
 #include "frontends/web/web_store.h"
 #include "platform/headless.h"
@@ -209,6 +210,13 @@ class WebGame {
 
   void Flush() { platform_.store.Flush(); }
 
+  PageGameParts Parts() {
+    return {&game_, &platform_.random, &platform_.store, [this](float seconds) {
+              game_.Frame(seconds);
+              platform_.adverts.Advance(seconds);
+            }};
+  }
+
  private:
   const Button* KeyButton(int code) {
     ScreenLayout& l = game_.layout;
@@ -338,6 +346,8 @@ std::vector<float>& SynthBuffer() {
 }
 
 }  // namespace
+
+PageGameParts RunningGameParts() { return Running() ? Running()->Parts() : PageGameParts{}; }
 
 }  // namespace ft::web
 

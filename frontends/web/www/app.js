@@ -237,6 +237,9 @@ class App {
 }
 
 async function boot() {
+  // Opened with ?test, the test build and its hook take the players' place.
+  const hook = params.has('test') ? await import('./test/hook.js') : null;
+  if (hook) await hook.loadTestBuild();
   if (typeof createFruitTrails !== 'function') throw new Error('the game\u2019s code did not load');
   const sound = new Sound();
   const storage = new PageStorage();
@@ -258,10 +261,7 @@ async function boot() {
   const app = new App(module, art, sound);
   app.start();
   sound.prepare(module);
-  if (params.has('test')) {
-    const hook = await import('./test_hook.js');
-    hook.attach(app);
-  }
+  if (hook) hook.attach(app);
 }
 
 boot().catch((e) => showFault(e && e.message ? e.message : String(e)));
