@@ -64,6 +64,8 @@ set(FT_SYNTH_SOURCES
 set(FT_VIEW_SOURCES
   frontends/view/control_table.cpp
   frontends/view/dot_matrix.cpp
+  frontends/view/hints.cpp
   frontends/view/house_advert.cpp
+  frontends/view/lettering.cpp
   frontends/view/screen_view.cpp
 )

@@ -43,6 +43,7 @@ constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-B
 constexpr const char* kTitle = "fruit-trails";
 constexpr const char* kLinksFile = "links.conf";
 constexpr int kDefaultVolume = 80;
+constexpr const char* kHideHintsKey = "HideHints";
 constexpr int kVolumeStep = 10;
 constexpr int kLeastVolume = 10;
 
@@ -193,6 +194,7 @@ class DesktopRun {
     std::string error;
     if (!OpenWindow(offscreen, error)) return Fail(error);
     view_ = std::make_unique<view::ScreenView>(*game_);
+    view_->SetShowHints(platform_->store->GetInt(kHideHintsKey) == 0);
     renderer_ = std::make_unique<ScreenRenderer>(sdlRenderer_, *view_);
     if (!renderer_->Load(FindAssetDir(), kFontPath, error)) return Fail(error);
     platform_->adverts.ArtLoaded();
@@ -456,6 +458,9 @@ class DesktopRun {
       case SDLK_m:
         ToggleMute();
         return;
+      case SDLK_F1:
+        ToggleHints();
+        return;
       case SDLK_MINUS:
       case SDLK_KP_MINUS:
         ChangeVolume(-kVolumeStep);
@@ -516,6 +521,11 @@ class DesktopRun {
 
   void PressAt(float x, float y) {
     view::Press(view_->HitAt(x, y, platform_->adverts), *game_, platform_->adverts, platform_->links);
+  }
+
+  void ToggleHints() {
+    view_->SetShowHints(!view_->showHints());
+    platform_->store->SetInt(kHideHintsKey, view_->showHints() ? 0 : 1);
   }
 
   void ToggleMute() {

@@ -294,8 +294,8 @@ class WebGame {
       hits_.push_back({view::Hit::What::Button, t.button});
     }
     if (platform_.adverts.showing()) {
-      AddTarget(view::ScreenView::AdvertPlayButton(), "Play Vortane", view::Hit::What::AdvertPlay);
-      AddTarget(view::ScreenView::AdvertCloseButton(), "Close the advert", view::Hit::What::AdvertClose);
+      AddTarget(view_.AdvertPlayButton(), "Play Vortane", view::Hit::What::AdvertPlay);
+      AddTarget(view_.AdvertCloseButton(), "Close the advert", view::Hit::What::AdvertClose);
     }
     if (targets_ == shownTargets_) return;
     shownTargets_.swap(targets_);
