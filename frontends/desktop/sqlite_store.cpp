@@ -162,18 +162,13 @@ SqliteStore::Outcome SqliteStore::OpenFile() {
   if (sqlite3_db_readonly(db_, "main") == 1) readOnly_ = true;
 
   std::string verdict;
-  {
-    Prepared check(db_, "PRAGMA quick_check");
-    rc = check.code();
-    if (check.ok()) {
-      rc = sqlite3_step(check.get());
-      if (rc == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(check.get(), 0);
-        verdict = text != nullptr ? reinterpret_cast<const char*>(text) : "";
-        rc = SQLITE_OK;
-      }
-    }
-  }
+  rc = QuickCheck(verdict);
+  // A page that could not be read is the disk's trouble, not the file's, and
+  // damage is only believed when a second look agrees: the file is moved
+  // aside only when it really is damaged.
+  if (rc == SQLITE_OK && verdict != "ok" && verdict.find("error code=") != std::string::npos)
+    rc = SQLITE_IOERR_READ;
+  if (rc == SQLITE_OK && verdict != "ok") rc = QuickCheck(verdict);
   if (IsBusy(rc)) {
     CloseFile();
     return Outcome::Busy;
@@ -184,7 +179,7 @@ SqliteStore::Outcome SqliteStore::OpenFile() {
     return MoveDamagedAside(reason) ? OpenFile() : Outcome::Failed;
   }
   if (rc != SQLITE_OK || damaged) {
-    Trouble(Outcome::Failed, "read", rc);
+    Trouble(Outcome::Failed, "read", rc == SQLITE_OK ? SQLITE_CORRUPT : rc);
     CloseFile();
     return Outcome::Failed;
   }
@@ -212,7 +207,22 @@ SqliteStore::Outcome SqliteStore::OpenFile() {
   return Outcome::Done;
 }
 
-bool SqliteStore::MoveDamagedAside(std::string_view reason) {
+// The file's own check: SQLITE_OK with its verdict ("ok" when sound), or the
+// error that stopped it.
+int SqliteStore::QuickCheck(std::string& verdict) {
+  Prepared check(db_, "PRAGMA quick_check");
+  if (!check.ok()) return check.code();
+  const int rc = sqlite3_step(check.get());
+  if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
+  const unsigned char* text = sqlite3_column_text(check.get(), 0);
+  verdict = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+  return SQLITE_OK;
+}
+
+bool SqliteStore::MoveDamagedAside(std::string_view rawReason) {
+  // The verdict may run over several lines; the report keeps to one.
+  std::string reason = QuoteForLine(rawReason);
+  reason = reason.substr(1, reason.size() - 2);
   CloseFile();
   const std::string aside = FreeAsideName(path_);
   std::error_code ec;

@@ -107,7 +107,8 @@ class SqliteStore final : public IntStore {
   void WriterLoop();
   Outcome EnsureOpen();
   Outcome OpenFile();
-  bool MoveDamagedAside(std::string_view reason);
+  int QuickCheck(std::string& verdict);
+  bool MoveDamagedAside(std::string_view rawReason);
   Outcome CommitGroups(const std::vector<Group>& groups, Values& after);
   int ApplyChange(const Change& change, Values& after);
   Outcome ReadAll(Values& into);

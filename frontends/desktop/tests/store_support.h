@@ -27,6 +27,8 @@ class Database {
     const std::string file = (dir / SqliteStore::kFileName).string();
     if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("cannot open " + file);
     sqlite3_busy_timeout(db_, 10000);
+    // What the tests write behind the store's back needs no waiting for the disk.
+    Exec("PRAGMA synchronous = OFF");
   }
   ~Database() { sqlite3_close(db_); }
   Database(const Database&) = delete;
@@ -67,9 +69,11 @@ class Database {
 
 inline void WriteRecords(const std::filesystem::path& dir, const Records& records) {
   Database db(dir);
+  db.Exec("BEGIN IMMEDIATE");
   db.Exec("CREATE TABLE IF NOT EXISTS records (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)");
   for (const auto& [key, value] : records)
     db.Exec("INSERT OR REPLACE INTO records (key, value) VALUES ('" + key + "', " + value + ")");
+  db.Exec("COMMIT");
 }
 
 inline Records FileRecords(const std::filesystem::path& dir) {
