@@ -30,15 +30,15 @@ class MessageBuilder {
   std::size_t len_ = 0;
 };
 
-// Quotes text from outside (a script, an argument, a file) for an error
-// line: in quotes (double unless another mark is given), with that mark and
-// backslashes escaped and every
-// control byte, control character or broken UTF-8 shown as \xHH, so that
-// nothing reaches the terminal raw and the line stays one line whatever the
-// text held. Other UTF-8 characters ("£") stay as they are.
-inline std::string QuoteForLine(std::string_view text, char mark = '"') {
+// Makes text from outside (a script, an argument, a file) safe for an error
+// line: every control byte, control character or broken UTF-8 is shown as
+// \xHH, so that nothing reaches the terminal raw and the line stays one line
+// whatever the text held; with a quotation mark given, that mark and
+// backslashes are escaped too. Other UTF-8 characters ("£") stay as they are.
+inline std::string EscapeForLine(std::string_view text, char mark = 0) {
   constexpr char kHex[] = "0123456789abcdef";
-  std::string out(1, mark);
+  std::string out;
+  out.reserve(text.size());
   auto escape = [&](unsigned char byte) {
     out += "\\x";
     out += kHex[byte >> 4];
@@ -50,7 +50,7 @@ inline std::string QuoteForLine(std::string_view text, char mark = '"') {
       if (byte < 0x20 || byte == 0x7f) {
         escape(byte);
       } else {
-        if (byte == static_cast<unsigned char>(mark) || byte == '\\') out += '\\';
+        if (mark != 0 && (byte == static_cast<unsigned char>(mark) || byte == '\\')) out += '\\';
         out += static_cast<char>(byte);
       }
       ++i;
@@ -58,8 +58,11 @@ inline std::string QuoteForLine(std::string_view text, char mark = '"') {
     }
     // A whole UTF-8 character of two to four bytes, other than the C1
     // controls U+0080..U+009F (0xC2 0x80..0x9F), passes as it is.
-    const std::size_t length = byte >= 0xf0 && byte <= 0xf4 ? 4 : byte >= 0xe0 ? 3 : byte >= 0xc2 ? 2 : 0;
-    bool whole = length > 0 && i + length <= text.size() && byte < 0xf5;
+    const std::size_t length = byte >= 0xf0 && byte <= 0xf4  ? 4
+                               : byte >= 0xe0 && byte < 0xf0 ? 3
+                               : byte >= 0xc2 && byte < 0xe0 ? 2
+                                                             : 0;
+    bool whole = length > 0 && i + length <= text.size();
     for (std::size_t k = 1; whole && k < length; ++k)
       whole = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
     if (whole && byte == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0) whole = false;
@@ -71,7 +74,12 @@ inline std::string QuoteForLine(std::string_view text, char mark = '"') {
     out.append(text.substr(i, length));
     i += length;
   }
-  return out + mark;
+  return out;
+}
+
+// The text in quotes (double unless another mark is given), escaped as above.
+inline std::string QuoteForLine(std::string_view text, char mark = '"') {
+  return mark + EscapeForLine(text, mark) + mark;
 }
 
 }  // namespace ft
