@@ -156,10 +156,11 @@ void ReelControllerScript::EndTheGame() {
   shared_.gameState = GameState::GameOver;
 }
 
-// The jackpots won since the store last counted them.
+// The jackpots won since the store last counted them. Jackpots are only ever
+// won, so a count that went down (set from outside) adds nothing.
 int ReelControllerScript::JackpotsNotStored() const {
   const long long won = static_cast<long long>(shared_.totalJackpots) - storedJackpots;
-  return static_cast<int>(std::clamp<long long>(won, INT32_MIN, INT32_MAX));
+  return static_cast<int>(std::clamp<long long>(won, 0, INT32_MAX));
 }
 
 // Three messages of three seconds each.

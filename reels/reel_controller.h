@@ -22,7 +22,8 @@ class GameControllerScript;
 
 class ReelControllerScript {
  public:
-  ReelControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform);
+  ReelControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform, const FrameTime& time,
+                       SoundEffectsHelper& sounds);
 
   void Connect(TrailControllerScript& trail, GameControllerScript& game) {
     trailController = &trail;
@@ -217,10 +218,10 @@ class ReelControllerScript {
     std::array<Image*, 26>& images;
   };
   ReelFields Reel(int n);
-  SoundEffectsHelper& Sounds();
+  SoundEffectsHelper& Sounds() { return sounds_; }
   void PlayMusic(std::string_view name);
   void StopMusic(std::string_view name);
-  float Dt() const { return platform_.clock.DeltaTime(); }
+  float Dt() const { return time_.seconds; }
   int Draw(int lo, int hiInclusive) { return platform_.random.Range(lo, hiInclusive + 1); }
   void SetMessage(std::string_view text);
   void SetMessageWithNumber(std::string_view prefix, int value);
@@ -278,6 +279,8 @@ class ReelControllerScript {
   SharedState& shared_;
   ScreenLayout& layout_;
   Platform platform_;
+  const FrameTime& time_;
+  SoundEffectsHelper& sounds_;
 };
 
 }  // namespace ft

@@ -64,7 +64,6 @@ void ReelControllerScript::VisitFields(V& v) {
   v("featureText", featureText);
   v("gameOverTimer", gameOverTimer);
   v("bonusStartTimer", bonusStartTimer);
-  v("storedJackpots", storedJackpots);
 
   v("redDark", redDark);
   v("redLight", redLight);

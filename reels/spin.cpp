@@ -13,8 +13,9 @@
 
 namespace ft {
 
-ReelControllerScript::ReelControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform)
-    : shared_(shared), layout_(layout), platform_(platform) {}
+ReelControllerScript::ReelControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform,
+                                           const FrameTime& time, SoundEffectsHelper& sounds)
+    : shared_(shared), layout_(layout), platform_(platform), time_(time), sounds_(sounds) {}
 
 ReelControllerScript::ReelFields ReelControllerScript::Reel(int n) {
   switch (n) {
@@ -68,8 +69,6 @@ ReelControllerScript::ReelFields ReelControllerScript::Reel(int n) {
               reel3};
   }
 }
-
-SoundEffectsHelper& ReelControllerScript::Sounds() { return *shared_.soundBank; }
 
 void ReelControllerScript::PlayMusic(std::string_view name) { ft::PlayMusic(platform_.audio, name); }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "shell/operation.h"
 
 namespace ft {
 
@@ -44,14 +45,17 @@ struct ControlEntry {
 // one that changes the machine's state, so one press does one thing.
 struct Binding {
   const Button* button;
-  std::vector<std::string_view> operations;
+  std::vector<Operation> operations;
   PanelId panel = PanelId::None;
 };
 
 // Values the layout may set on the components instead of their defaults.
 struct LayoutValues {
-  std::optional<float> reelFlashTimerMax;
-  std::optional<float> boardFlashTimerMax;
+  // This screen's flash periods: the reel lamps flash every flashTimerMax / 50
+  // s and the board's every flashTimerMax / 200 s, half a second each, about
+  // two flashes a second.
+  std::optional<float> reelFlashTimerMax = 25;
+  std::optional<float> boardFlashTimerMax = 100;
   std::optional<int> featurePickerAmount;
   std::optional<int> numberOfExchanges;
   std::optional<int> bigShotCounter;
@@ -129,7 +133,7 @@ class ScreenLayout {
   void PaintUnlitLamps();
   void Add(std::string name, ControlKind kind, void* control, Rect rect, PanelId panel = PanelId::None);
   void AddSymbolImages(int reel, std::array<Image, 26>& images);
-  void Bind(const Button& button, std::vector<std::string_view> operations, PanelId panel = PanelId::None);
+  void Bind(const Button& button, std::vector<Operation> operations, PanelId panel = PanelId::None);
   const Panel* PanelOf(PanelId id) const;
 
  public:

@@ -10,8 +10,9 @@
 
 #include "frontends/desktop/sqlite_store.h"
 #include "platform/headless.h"
+#include "script/player.h"
+#include "script/script_runner.h"
 #include "shell/game.h"
-#include "tools/cli/demo.h"
 
 namespace ft::desktop {
 
@@ -48,8 +49,8 @@ int PlayGamesHeadless(const Options& o) {
   HeadlessPlatform headless;
   headless.random.Reseed(seed);
   SqliteStore store(dir, ReportLine);
-  Game game(Platform{headless.audio, headless.clock, headless.random, store, headless.log, headless.links,
-                     headless.adverts, headless.stats, headless.waiter});
+  Game game(Platform{headless.audio, headless.random, store, headless.log, headless.links, headless.adverts,
+                     headless.stats, headless.waiter});
   game.Start();
 
   long long jackpots = 0;
@@ -58,10 +59,10 @@ int PlayGamesHeadless(const Options& o) {
     // The jackpots of this game: those the store has not counted yet, seen
     // before the game over counts them (and takes in other copies' too).
     int won = 0;
-    const cli::DemoOutcome outcome = cli::PlayDemo(game, {}, [&](long long) {
+    const script::PlayOutcome outcome = script::PlayDemo(game, script::kHeadlessFrameSeconds, [&](long long) {
       if (game.shared.gameState != GameState::GameOver) won = game.reel.JackpotsNotStored();
     });
-    if (!outcome.gameOver) {
+    if (!outcome.reached) {
       ReportLine("game " + std::to_string(played + 1) + " did not end within " +
                  std::to_string(outcome.frames) + " frames");
       break;

@@ -27,8 +27,9 @@
 #include "frontends/desktop/tests/store_support.h"
 #include "frontends/desktop/tests/support.h"
 #include "platform/headless.h"
+#include "script/player.h"
+#include "script/script_runner.h"
 #include "shell/game.h"
-#include "tools/cli/demo.h"
 
 namespace ft::desktop {
 namespace {
@@ -374,18 +375,19 @@ FaultRun PlayOnAFailingDisk(const std::string& name, int op, long long n, bool s
     SqliteStore store(dir.string(), reports.reporter(), t);
     HeadlessPlatform headless;
     headless.random.Reseed(static_cast<std::uint64_t>(n));
-    Game game(Platform{headless.audio, headless.clock, headless.random, store, headless.log, headless.links,
-                       headless.adverts, headless.stats, headless.waiter});
+    Game game(Platform{headless.audio, headless.random, store, headless.log, headless.links, headless.adverts,
+                       headless.stats, headless.waiter});
     plan.game = std::this_thread::get_id();
     plan.watching = true;
     game.Start();
     run.best = static_cast<int>(Number(kBefore, "HighScore"));
     for (int g = 0; g < kFaultGames; ++g) {
       int won = 0;
-      const cli::DemoOutcome outcome = cli::PlayDemo(game, {}, [&](long long) {
-        if (game.shared.gameState != GameState::GameOver) won = game.reel.JackpotsNotStored();
-      });
-      if (!outcome.gameOver) break;
+      const script::PlayOutcome outcome =
+          script::PlayDemo(game, script::kHeadlessFrameSeconds, [&](long long) {
+            if (game.shared.gameState != GameState::GameOver) won = game.reel.JackpotsNotStored();
+          });
+      if (!outcome.reached) break;
       ++run.gamesFinished;
       run.jackpots += won;
       run.best = std::max(run.best, game.shared.bank);
@@ -420,10 +422,16 @@ const FaultKind kFaultKinds[] = {{kRead, SQLITE_IOERR_READ, "read"},
 // The calls of each operation that a copy's games make on a healthy disk.
 // The faults are put at each call over twice that range, since the writer
 // may gather the games' changes differently from one run to the next.
+// Each test has directories of its own, since ctest runs tests side by side.
+std::string TestDir(const char* what) {
+  return std::string("attack_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+         what;
+}
+
 long long CallsInAHealthyRun(Op op) {
   static long long calls[kOps] = {};
   if (calls[op] == 0) {
-    const FaultRun healthy = PlayOnAFailingDisk("attack_fault_healthy", -1, 0, false, SQLITE_OK);
+    const FaultRun healthy = PlayOnAFailingDisk(TestDir("healthy"), -1, 0, false, SQLITE_OK);
     for (int o = 0; o < kOps; ++o) calls[o] = healthy.calls[o];
   }
   return calls[op];
@@ -441,7 +449,7 @@ TEST(StoreAttack, EveryFailingCallOfTheDiskIsSurvived) {
     const long long range = FaultRange(kind.op);
     ASSERT_GT(range, 0) << kind.name;
     for (long long n = 1; n <= range; ++n) {
-      const FaultRun run = PlayOnAFailingDisk("attack_fault_once", kind.op, n, false, kind.code);
+      const FaultRun run = PlayOnAFailingDisk(TestDir("run"), kind.op, n, false, kind.code);
       const std::string where = std::string(kind.name) + " fault at call " + std::to_string(n);
       ++cases;
       injected += run.injected;
@@ -469,7 +477,7 @@ TEST(StoreAttack, ADiskThatStaysBrokenLosesNothingItHad) {
   for (const FaultKind& kind : kFaultKinds) {
     const long long range = FaultRange(kind.op);
     for (long long n = 1; n <= range; n += 3) {
-      const FaultRun run = PlayOnAFailingDisk("attack_fault_sticky", kind.op, n, true, kind.code);
+      const FaultRun run = PlayOnAFailingDisk(TestDir("run"), kind.op, n, true, kind.code);
       const std::string where = std::string(kind.name) + " faults from call " + std::to_string(n);
       ++cases;
       injected += run.injected;
