@@ -36,9 +36,9 @@ void ReelControllerScript::OnScreenStart() {
   stepButton = &layout_.StepButton;
   rateMyAppCanvas = &layout_.RateMyAppCanvas;
   for (int n = 1; n <= 3; ++n) {
-    std::array<Image, 26>& images = layout_.ReelImages(n);
-    std::array<Image*, 26>& cached = Reel(n).images;
-    for (int i = 0; i < 26; ++i) cached[i] = &images[i];
+    std::array<Image, kStripLength>& images = layout_.ReelImages(n);
+    std::array<Image*, kStripLength>& cached = Reel(n).images;
+    for (int i = 0; i < kStripLength; ++i) cached[i] = &images[i];
   }
   for (int i = 0; i < 9; ++i) {
     reelHighlight[i] = &layout_.ReelHighlight[i];
