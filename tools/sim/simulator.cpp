@@ -1,0 +1,194 @@
+#include "tools/sim/simulator.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/headless.h"
+#include "shell/game.h"
+#include "tools/sim/observer.h"
+
+namespace ft::sim {
+
+namespace {
+
+// The sounds are not wanted: nothing is recorded, so a long game never
+// grows a record.
+class QuietAudio final : public Audio {
+ public:
+  void PlayOneShot(Clip, float, float) override {}
+  MusicSource* FindMusic(std::string_view name) override {
+    if (name == "FeatureMusic") return &featureMusic_;
+    if (name == "NudgeMusic") return &nudgeMusic_;
+    return nullptr;
+  }
+
+ private:
+  HeadlessMusic featureMusic_, nudgeMusic_;
+};
+
+class QuietStats final : public UsageStats {
+ public:
+  void StartRecording() override {}
+  void Event(std::string_view, std::string_view, std::string_view, std::int64_t) override {}
+};
+
+class QuietLog final : public ErrorLog {
+ public:
+  void Error(std::string_view) override {}
+};
+
+class QuietLinks final : public Links {
+ public:
+  void Open(std::string_view) override {}
+};
+
+// The game's own engine, seeded for one game.
+class GameEngine final : public RandomSource {
+ public:
+  explicit GameEngine(std::uint64_t seed) : engine_(seed) {}
+  int Range(int lo, int hi) override { return engine_.Range(lo, hi); }
+
+ private:
+  Pcg32 engine_;
+};
+
+// A fresh machine, as the screen starts one, with an empty store.
+struct Machine {
+  Machine(RandomSource& random)
+      : game(Platform{audio, clock, random, store, log, links, adverts, stats, waiter}) {
+    clock.dt = kFrameSeconds;
+    game.Start();
+  }
+  QuietAudio audio;
+  HeadlessClock clock;
+  MemoryStore store;
+  QuietLog log;
+  QuietLinks links;
+  HeadlessAdverts adverts;
+  QuietStats stats;
+  FrameWaiter waiter;
+  Game game;
+};
+
+constexpr std::uint64_t SplitMix64(std::uint64_t z) {
+  z += 0x9e3779b97f4a7c15ULL;
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31);
+}
+
+GameResult PlayOn(Machine& m, Player& player, const std::atomic<bool>* stop) {
+  Game& game = m.game;
+  GameObserver observer(game);
+  bool started = false;
+  std::int64_t frames = 0;
+  while (frames < kFrameBound) {
+    if (stop != nullptr && stop->load(std::memory_order_relaxed)) return {};
+    const Press press = player.Next(game);
+    if (press.any()) {
+      Apply(game, press);
+      observer.Observe(game);
+    }
+    game.Frame();
+    ++frames;
+    observer.Observe(game);
+    const GameState s = game.shared.gameState;
+    if (!In(s, GameState::StartScreen, GameState::GameOver)) started = true;
+    if (started && s == GameState::GameOver) {
+      GameResult& r = observer.result();
+      r.ended = true;
+      r.finalBank = game.shared.bank;
+      r.frames = frames;
+      return r;
+    }
+  }
+  GameResult r = observer.result();
+  r.frames = frames;
+  return r;
+}
+
+GameResult PlayOneGame(Policy policy, std::uint64_t gameSeed, const RandomMaker& makeRandom,
+                       const std::atomic<bool>* stop) {
+  std::unique_ptr<RandomSource> random =
+      makeRandom ? makeRandom(gameSeed) : std::make_unique<GameEngine>(gameSeed);
+  auto machine = std::make_unique<Machine>(*random);
+  std::unique_ptr<Player> player = MakePlayer(policy, gameSeed);
+  return PlayOn(*machine, *player, stop);
+}
+
+}  // namespace
+
+std::uint64_t GameSeed(std::uint64_t runSeed, std::uint64_t game) {
+  return SplitMix64(SplitMix64(runSeed) ^ game);
+}
+
+GameResult PlayGame(Policy policy, std::uint64_t gameSeed, const RandomMaker& makeRandom) {
+  return PlayOneGame(policy, gameSeed, makeRandom, nullptr);
+}
+
+RunTotals Simulate(const SimOptions& options) {
+  const RunSpec& spec = options.spec;
+  const std::uint64_t count = spec.GamesInShard();
+  const unsigned jobs = options.jobs < 1 ? 1 : options.jobs;
+  // Games are handed out in small blocks so that the threads finish close
+  // together; which thread plays a game changes nothing in it.
+  constexpr std::uint64_t kBlock = 16;
+  std::atomic<std::uint64_t> nextBlock{0};
+  std::atomic<std::uint64_t> finished{0};
+  std::atomic<bool> interrupted{false};
+  std::vector<Totals> perThread(jobs);
+
+  std::mutex mutex;
+  std::condition_variable allDone;
+  unsigned running = jobs;
+
+  auto work = [&](unsigned t) {
+    Totals& mine = perThread[t];
+    for (;;) {
+      const std::uint64_t first = nextBlock.fetch_add(1) * kBlock;
+      if (first >= count) break;
+      const std::uint64_t last = first + kBlock < count ? first + kBlock : count;
+      for (std::uint64_t j = first; j < last; ++j) {
+        const std::uint64_t seed = GameSeed(spec.seed, spec.GameIndex(j));
+        GameResult r = PlayOneGame(spec.policy, seed, options.makeRandom, options.stop);
+        if (!r.ended && options.stop != nullptr && options.stop->load()) {
+          interrupted = true;
+          break;
+        }
+        mine.Add(r);
+        finished.fetch_add(1, std::memory_order_relaxed);
+      }
+      if (interrupted) break;
+    }
+    std::lock_guard lock(mutex);
+    if (--running == 0) allDone.notify_all();
+  };
+
+  std::vector<std::thread> threads;
+  threads.reserve(jobs);
+  for (unsigned t = 0; t < jobs; ++t) threads.emplace_back(work, t);
+  {
+    std::unique_lock lock(mutex);
+    while (!allDone.wait_for(lock, std::chrono::milliseconds(100), [&] { return running == 0; })) {
+      if (options.progress) {
+        lock.unlock();
+        options.progress(finished.load());
+        lock.lock();
+      }
+    }
+  }
+  for (std::thread& t : threads) t.join();
+  if (options.progress) options.progress(finished.load());
+
+  RunTotals run;
+  run.spec = spec;
+  run.shards = {spec.shardIndex};
+  run.partial = interrupted.load();
+  for (const Totals& t : perThread) run.totals.Merge(t);
+  return run;
+}
+
+}  // namespace ft::sim
