@@ -12,6 +12,7 @@
 #include "tools/cli/headless_game.h"
 #include "tools/cli/script_runner.h"
 #include "tools/cli/script_values.h"
+#include "tools/cli/simulate_command.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ constexpr const char* kUsage =
     "usage:\n"
     "  fruit-trails-cli script FILE...   run scenario scripts ('-' reads standard input)\n"
     "  fruit-trails-cli demo [--seed N]  play one game in the terminal\n"
+    "  fruit-trails-cli simulate ...     play many whole games and report what the machine pays\n"
     "  fruit-trails-cli --help           this text, the script commands and the operations\n";
 
 constexpr const char* kScriptHelp =
@@ -28,7 +30,7 @@ constexpr const char* kScriptHelp =
     "exit status: 0 all held, 1 an expectation failed, 2 a bad script or unreadable file\n";
 
 void PrintHelp() {
-  std::cout << kUsage << kScriptHelp << "\noperations for press:\n ";
+  std::cout << kUsage << kScriptHelp << ft::cli::SimulateHelp() << "\noperations for press:\n ";
   std::size_t column = 1;
   for (std::string_view op : ft::Game::OperationNames()) {
     if (column + op.size() + 1 > 100) {
@@ -111,5 +113,6 @@ int main(int argc, char** argv) {
   }
   if (command == "script") return RunScripts(rest);
   if (command == "demo") return RunDemo(rest);
+  if (command == "simulate") return ft::cli::RunSimulate(rest);
   return UsageError("unknown command '" + command + "'");
 }
