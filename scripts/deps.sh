@@ -16,12 +16,29 @@ FT_DEBIAN_PACKAGES=(
   libsdl2-ttf-dev
   libsqlite3-dev
   fonts-dejavu-core
+  # The web game: its compiler (emscripten finds acorn in node-acorn), the
+  # icons drawn from the SVG art, and the browser and Node that test it.
+  emscripten
+  node-acorn
+  librsvg2-bin
+  nodejs
+  npm
+  chromium
 )
+
+# A package counts as present when it is installed or when an installed
+# package provides it (a Node.js build that carries its own npm).
+ft_package_present() {
+  dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null | grep -q 'install ok installed' && return 0
+  dpkg-query -W -f='${Status}|${Provides}\n' 2>/dev/null |
+    grep '^install ok installed|' | cut -d'|' -f2 | tr ',' '\n' | sed 's/ *(.*//; s/^ *//' |
+    grep -qx "$1"
+}
 
 ft_missing_packages() {
   local package
   for package in "${FT_DEBIAN_PACKAGES[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    if ! ft_package_present "$package"; then
       echo "$package"
     fi
   done

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <thread>
 
-#include "tools/cli/script_values.h"
+#include "script/script_values.h"
 #include "tools/sim/report.h"
 #include "tools/sim/run_file.h"
 #include "tools/sim/simulator.h"
@@ -158,7 +158,7 @@ int Finish(const sim::RunTotals& run, Outputs& outputs, OutputFile* json, Output
 }
 
 std::optional<std::uint64_t> WholeNumberAtLeast(const std::string& text, std::uint64_t least) {
-  auto v = ParseUnsigned(text);
+  auto v = script::ParseUnsigned(text);
   if (!v || *v < least) return std::nullopt;
   return static_cast<std::uint64_t>(*v);
 }

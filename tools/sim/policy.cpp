@@ -2,7 +2,6 @@
 
 #include "platform/pcg32.h"
 #include "reels/strips.h"
-#include "tools/cli/demo.h"
 
 namespace ft::sim {
 
@@ -142,7 +141,7 @@ std::string_view CommonChoice(const Game& g) {
 
 // Presses only after a reaction time, as a person at the machine would, so
 // that the stops of the bonus reel and the features fall where they may.
-class ThoughtfulPlayer : public Player {
+class ThoughtfulPlayer final : public script::Player {
  public:
   struct Style {
     bool gambles;  // gambles the smaller cash trail offers
@@ -150,7 +149,7 @@ class ThoughtfulPlayer : public Player {
   };
   ThoughtfulPlayer(std::uint64_t seed, Style style) : rng_(seed, kPlayerStream), style_(style) {}
 
-  Press Next(const Game& g) override {
+  void BeforeFrame(Game& g) override {
     const GameState now = g.shared.gameState;
     if (now != watched_) {
       watched_ = now;
@@ -158,11 +157,12 @@ class ThoughtfulPlayer : public Player {
     }
     if (wait_ > 0) {
       --wait_;
-      return {};
+      return;
     }
     const std::string_view choice = Choose(g);
-    if (!choice.empty()) wait_ = Reaction();
-    return Press{choice};
+    if (choice.empty()) return;
+    g.Invoke(choice);
+    wait_ = Reaction();
   }
 
  private:
@@ -187,6 +187,25 @@ class ThoughtfulPlayer : public Player {
   int wait_ = 0;
 };
 
+// The restless player of the whole-game check, with a stream of its own.
+class RandomPlayer final : public script::Player {
+ public:
+  explicit RandomPlayer(std::uint64_t seed) : choices_(seed), player_(choices_) {}
+  void BeforeFrame(Game& g) override { player_.BeforeFrame(g); }
+
+ private:
+  class Choices final : public RandomSource {
+   public:
+    explicit Choices(std::uint64_t seed) : engine_(seed, kPlayerStream) {}
+    int Range(int lo, int hi) override { return engine_.Range(lo, hi); }
+
+   private:
+    Pcg32 engine_;
+  };
+  Choices choices_;
+  script::RestlessPlayer player_;
+};
+
 }  // namespace
 
 std::optional<Policy> ParsePolicy(std::string_view name) {
@@ -198,15 +217,7 @@ std::optional<Policy> ParsePolicy(std::string_view name) {
 
 const PolicyInfo& InfoOf(Policy policy) { return kPolicies[static_cast<std::size_t>(policy)]; }
 
-void Apply(Game& game, const Press& press) {
-  if (press.button != nullptr) {
-    game.Press(*press.button);
-  } else if (!press.operation.empty()) {
-    game.Invoke(press.operation);
-  }
-}
-
-std::unique_ptr<Player> MakePlayer(Policy policy, std::uint64_t seed) {
+std::unique_ptr<script::Player> MakePlayer(Policy policy, std::uint64_t seed) {
   switch (policy) {
     case Policy::Sensible:
       return std::make_unique<ThoughtfulPlayer>(seed, ThoughtfulPlayer::Style{true, true});
@@ -215,7 +226,7 @@ std::unique_ptr<Player> MakePlayer(Policy policy, std::uint64_t seed) {
     case Policy::Random:
       break;
   }
-  return nullptr;  // the restless player joins once it is shared
+  return std::make_unique<RandomPlayer>(seed);
 }
 
 }  // namespace ft::sim

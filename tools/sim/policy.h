@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/controls.h"
+#include "script/player.h"
 #include "shell/game.h"
 
 namespace ft::sim {
@@ -53,27 +53,9 @@ inline constexpr std::array kPolicies = {
 std::optional<Policy> ParsePolicy(std::string_view name);
 const PolicyInfo& InfoOf(Policy policy);
 
-// One press: an operation by name, or a button of the layout pressed as a
-// person presses it.
-struct Press {
-  std::string_view operation;
-  const Button* button = nullptr;
-  bool any() const { return !operation.empty() || button != nullptr; }
-};
-
-// Performs a press on the game.
-void Apply(Game& game, const Press& press);
-
-class Player {
- public:
-  virtual ~Player() = default;
-  // What to press before the next frame, if anything.
-  virtual Press Next(const Game& game) = 0;
-};
-
 // The player of a policy, drawing its own choices from a stream of its own
 // seeded with seed, so that the game's draws stay the game's.
-std::unique_ptr<Player> MakePlayer(Policy policy, std::uint64_t seed);
+std::unique_ptr<script::Player> MakePlayer(Policy policy, std::uint64_t seed);
 
 // The engine stream a player draws from (the game's own draws use another).
 inline constexpr std::uint64_t kPlayerStream = 0x5eed;

@@ -57,13 +57,11 @@ class GameEngine final : public RandomSource {
 
 // A fresh machine, as the screen starts one, with an empty store.
 struct Machine {
-  Machine(RandomSource& random)
-      : game(Platform{audio, clock, random, store, log, links, adverts, stats, waiter}) {
-    clock.dt = kFrameSeconds;
+  explicit Machine(RandomSource& random)
+      : game(Platform{audio, random, store, log, links, adverts, stats, waiter}) {
     game.Start();
   }
   QuietAudio audio;
-  HeadlessClock clock;
   MemoryStore store;
   QuietLog log;
   QuietLinks links;
@@ -80,33 +78,23 @@ constexpr std::uint64_t SplitMix64(std::uint64_t z) {
   return z ^ (z >> 31);
 }
 
-GameResult PlayOn(Machine& m, Player& player, const std::atomic<bool>* stop) {
+// The shared game loop, with the observer shown the machine after the
+// player's press and after each frame.
+GameResult PlayOn(Machine& m, script::Player& player, const std::atomic<bool>* stop) {
   Game& game = m.game;
   GameObserver observer(game);
-  bool started = false;
-  std::int64_t frames = 0;
-  while (frames < kFrameBound) {
-    if (stop != nullptr && stop->load(std::memory_order_relaxed)) return {};
-    const Press press = player.Next(game);
-    if (press.any()) {
-      Apply(game, press);
-      observer.Observe(game);
-    }
-    game.Frame();
-    ++frames;
-    observer.Observe(game);
-    const GameState s = game.shared.gameState;
-    if (!In(s, GameState::StartScreen, GameState::GameOver)) started = true;
-    if (started && s == GameState::GameOver) {
-      GameResult& r = observer.result();
-      r.ended = true;
-      r.finalBank = game.shared.bank;
-      r.frames = frames;
-      return r;
-    }
-  }
+  const script::PlayOutcome outcome = script::PlayUntil(
+      game, player, script::PlayGoal{GameState::GameOver, kFrameBound},
+      [&] {
+        observer.Observe(game);
+        game.Frame(kFrameSeconds);
+        observer.Observe(game);
+      },
+      [&](long long) { return stop == nullptr || !stop->load(std::memory_order_relaxed); });
   GameResult r = observer.result();
-  r.frames = frames;
+  r.ended = outcome.reached;
+  r.frames = outcome.frames;
+  if (r.ended) r.finalBank = game.shared.bank;
   return r;
 }
 
@@ -115,7 +103,7 @@ GameResult PlayOneGame(Policy policy, std::uint64_t gameSeed, const RandomMaker&
   std::unique_ptr<RandomSource> random =
       makeRandom ? makeRandom(gameSeed) : std::make_unique<GameEngine>(gameSeed);
   auto machine = std::make_unique<Machine>(*random);
-  std::unique_ptr<Player> player = MakePlayer(policy, gameSeed);
+  std::unique_ptr<script::Player> player = MakePlayer(policy, gameSeed);
   return PlayOn(*machine, *player, stop);
 }
 
