@@ -142,6 +142,16 @@ class ProgressBar {
   std::chrono::steady_clock::time_point start_;
 };
 
+// Node.js answers yes for a pipe too, so the web build of the tool never
+// draws the bar.
+bool StandardErrorIsATerminal() {
+#ifdef __EMSCRIPTEN__
+  return false;
+#else
+  return isatty(STDERR_FILENO) == 1;
+#endif
+}
+
 // Writes the summary to standard output and the asked-for files.
 int Finish(const sim::RunTotals& run, Outputs& outputs, OutputFile* json, OutputFile* report) {
   const sim::Summary summary = sim::Summarize(run);
@@ -295,7 +305,7 @@ int RunSimulate(const std::vector<std::string>& args) {
   }
 
   std::optional<ProgressBar> bar;
-  if (isatty(STDERR_FILENO)) {
+  if (StandardErrorIsATerminal()) {
     bar.emplace(options.spec.GamesInShard());
     options.progress = [&](std::uint64_t done) { bar->Show(done); };
   }

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace ft::sim {
 
@@ -29,10 +31,15 @@ Json Json::Unsigned(std::uint64_t v) {
 Json Json::Real(double v) {
   Json j;
   if (!std::isfinite(v)) return j;
+  // The fewest significant digits that read back as the same number
+  // (printf rather than to_chars, which the web build's library lacks).
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  for (int digits = 15; digits <= 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+    if (std::strtod(buf, nullptr) == v) break;
+  }
   j.kind_ = Kind::Number;
-  j.text_.assign(buf, ec == std::errc() ? end : buf);
+  j.text_ = buf;
   return j;
 }
 

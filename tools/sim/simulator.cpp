@@ -133,7 +133,8 @@ RunTotals Simulate(const SimOptions& options) {
   std::condition_variable allDone;
   unsigned running = jobs;
 
-  auto work = [&](unsigned t) {
+  // Plays blocks until none is left; inline, it also reports progress.
+  auto work = [&](unsigned t, bool inlineRun) {
     Totals& mine = perThread[t];
     for (;;) {
       const std::uint64_t first = nextBlock.fetch_add(1) * kBlock;
@@ -150,15 +151,22 @@ RunTotals Simulate(const SimOptions& options) {
         finished.fetch_add(1, std::memory_order_relaxed);
       }
       if (interrupted) break;
+      if (inlineRun && options.progress) options.progress(finished.load());
     }
-    std::lock_guard lock(mutex);
-    if (--running == 0) allDone.notify_all();
   };
 
   std::vector<std::thread> threads;
-  threads.reserve(jobs);
-  for (unsigned t = 0; t < jobs; ++t) threads.emplace_back(work, t);
-  {
+  if (jobs == 1) {
+    work(0, true);  // no thread of its own: the web build has none to give
+  } else {
+    threads.reserve(jobs);
+    for (unsigned t = 0; t < jobs; ++t) {
+      threads.emplace_back([&, t] {
+        work(t, false);
+        std::lock_guard lock(mutex);
+        if (--running == 0) allDone.notify_all();
+      });
+    }
     std::unique_lock lock(mutex);
     while (!allDone.wait_for(lock, std::chrono::milliseconds(100), [&] { return running == 0; })) {
       if (options.progress) {
