@@ -46,6 +46,7 @@ set(FT_SCRIPT_SOURCES
   script/script_runner.cpp
   script/player.cpp
   script/terminal_demo.cpp
+  script/policies.cpp
 )
 
 # fruit-trails-cli, the command-line runner and terminal demo.
@@ -58,7 +59,6 @@ set(FT_CLI_SOURCES
 # totals, intervals, run files, summary and report.
 set(FT_SIM_SOURCES
   tools/sim/observer.cpp
-  tools/sim/policy.cpp
   tools/sim/intervals.cpp
   tools/sim/totals.cpp
   tools/sim/simulator.cpp

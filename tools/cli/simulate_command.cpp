@@ -227,7 +227,7 @@ std::string SimulateHelp() {
       "      combines the --json files of shards into the summary of one run.\n"
       "  Ctrl-C stops at once and prints the summary of the games finished, marked partial (status 130).\n"
       "  policies (default sensible):\n";
-  for (const sim::PolicyInfo& p : sim::kPolicies) {
+  for (const script::PolicyInfo& p : script::kPolicies) {
     help += "    " + std::string(p.name) + ": ";
     // Wrapped at about 100 columns under the name.
     std::size_t column = 6 + p.name.size();
@@ -270,7 +270,7 @@ int RunSimulate(const std::vector<std::string>& args) {
       options.spec.games = *n;
       gamesGiven = true;
     } else if (a == "--policy") {
-      auto p = sim::ParsePolicy(v);
+      auto p = script::ParsePolicy(v);
       if (!p) return Fail("unknown policy '" + v + "' (random, sensible or cautious)");
       options.spec.policy = *p;
     } else if (a == "--seed") {

@@ -143,7 +143,7 @@ std::string MeanCell(const MeanEstimate& e, int d) {
 }  // namespace
 
 std::string ReportHtml(const Summary& s, const Totals& t) {
-  const PolicyInfo& policy = InfoOf(s.spec.policy);
+  const script::PolicyInfo& policy = script::InfoOf(s.spec.policy);
   std::string h =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<title>Fruit Trails payout report</title>\n<style>\n"

@@ -136,8 +136,8 @@ Json RunFileJson(const RunTotals& run) {
   Json o = Json::Object();
   o.Set("format", Json::String(kRunFileFormat));
   o.Set("version", Json::Int(kRunFileVersion));
-  o.Set("policy", Json::String(InfoOf(run.spec.policy).name));
-  o.Set("policy_rule", Json::String(InfoOf(run.spec.policy).rule));
+  o.Set("policy", Json::String(script::InfoOf(run.spec.policy).name));
+  o.Set("policy_rule", Json::String(script::InfoOf(run.spec.policy).rule));
   o.Set("seed", Json::Unsigned(run.spec.seed));
   o.Set("games_requested", Json::Unsigned(run.spec.games));
   o.Set("frame_seconds", Json::String("1/60"));
@@ -171,7 +171,7 @@ RunRead ReadRunFile(std::string_view text) {
   }
   RunTotals& run = out.run;
   if (const Json* policy = r.Member(o, "policy", "policy")) {
-    auto p = policy->AsString() ? ParsePolicy(*policy->AsString()) : std::nullopt;
+    auto p = policy->AsString() ? script::ParsePolicy(*policy->AsString()) : std::nullopt;
     if (p) {
       run.spec.policy = *p;
     } else {

@@ -98,12 +98,12 @@ GameResult PlayOn(Machine& m, script::Player& player, const std::atomic<bool>* s
   return r;
 }
 
-GameResult PlayOneGame(Policy policy, std::uint64_t gameSeed, const RandomMaker& makeRandom,
+GameResult PlayOneGame(script::Policy policy, std::uint64_t gameSeed, const RandomMaker& makeRandom,
                        const std::atomic<bool>* stop) {
   std::unique_ptr<RandomSource> random =
       makeRandom ? makeRandom(gameSeed) : std::make_unique<GameEngine>(gameSeed);
   auto machine = std::make_unique<Machine>(*random);
-  std::unique_ptr<script::Player> player = MakePlayer(policy, gameSeed);
+  std::unique_ptr<script::Player> player = script::MakePlayer(policy, gameSeed);
   return PlayOn(*machine, *player, stop);
 }
 
@@ -113,7 +113,7 @@ std::uint64_t GameSeed(std::uint64_t runSeed, std::uint64_t game) {
   return SplitMix64(SplitMix64(runSeed) ^ game);
 }
 
-GameResult PlayGame(Policy policy, std::uint64_t gameSeed, const RandomMaker& makeRandom) {
+GameResult PlayGame(script::Policy policy, std::uint64_t gameSeed, const RandomMaker& makeRandom) {
   return PlayOneGame(policy, gameSeed, makeRandom, nullptr);
 }
 

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "platform/platform.h"
-#include "tools/sim/policy.h"
+#include "script/policies.h"
 #include "tools/sim/tally.h"
 #include "tools/sim/totals.h"
 
@@ -33,7 +33,7 @@ std::uint64_t GameSeed(std::uint64_t runSeed, std::uint64_t game);
 using RandomMaker = std::function<std::unique_ptr<RandomSource>(std::uint64_t gameSeed)>;
 
 // One whole game on a fresh machine.
-GameResult PlayGame(Policy policy, std::uint64_t gameSeed, const RandomMaker& makeRandom = {});
+GameResult PlayGame(script::Policy policy, std::uint64_t gameSeed, const RandomMaker& makeRandom = {});
 
 struct SimOptions {
   RunSpec spec;

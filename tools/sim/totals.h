@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "tools/sim/policy.h"
+#include "script/policies.h"
 #include "tools/sim/tally.h"
 
 namespace ft::sim {
@@ -49,7 +49,7 @@ struct Totals {
 // Which games a run plays: game i of 0..games-1 with i mod shardCount equal
 // to shardIndex (all of them when shardCount is 1).
 struct RunSpec {
-  Policy policy = Policy::Sensible;
+  script::Policy policy = script::Policy::Sensible;
   std::uint64_t seed = 1;
   std::uint64_t games = 0;
   std::uint32_t shardIndex = 0;

@@ -1,9 +1,9 @@
-#include "tools/sim/policy.h"
+#include "script/policies.h"
 
 #include "platform/pcg32.h"
 #include "reels/strips.h"
 
-namespace ft::sim {
+namespace ft::script {
 
 namespace {
 
@@ -141,7 +141,7 @@ std::string_view CommonChoice(const Game& g) {
 
 // Presses only after a reaction time, as a person at the machine would, so
 // that the stops of the bonus reel and the features fall where they may.
-class ThoughtfulPlayer final : public script::Player {
+class ThoughtfulPlayer final : public Player {
  public:
   struct Style {
     bool gambles;  // gambles the smaller cash trail offers
@@ -188,7 +188,7 @@ class ThoughtfulPlayer final : public script::Player {
 };
 
 // The restless player of the whole-game check, with a stream of its own.
-class RandomPlayer final : public script::Player {
+class RandomPlayer final : public Player {
  public:
   explicit RandomPlayer(std::uint64_t seed) : choices_(seed), player_(choices_) {}
   void BeforeFrame(Game& g) override { player_.BeforeFrame(g); }
@@ -203,7 +203,7 @@ class RandomPlayer final : public script::Player {
     Pcg32 engine_;
   };
   Choices choices_;
-  script::RestlessPlayer player_;
+  RestlessPlayer player_;
 };
 
 }  // namespace
@@ -217,7 +217,7 @@ std::optional<Policy> ParsePolicy(std::string_view name) {
 
 const PolicyInfo& InfoOf(Policy policy) { return kPolicies[static_cast<std::size_t>(policy)]; }
 
-std::unique_ptr<script::Player> MakePlayer(Policy policy, std::uint64_t seed) {
+std::unique_ptr<Player> MakePlayer(Policy policy, std::uint64_t seed) {
   switch (policy) {
     case Policy::Sensible:
       return std::make_unique<ThoughtfulPlayer>(seed, ThoughtfulPlayer::Style{true, true});
@@ -229,4 +229,4 @@ std::unique_ptr<script::Player> MakePlayer(Policy policy, std::uint64_t seed) {
   return std::make_unique<RandomPlayer>(seed);
 }
 
-}  // namespace ft::sim
+}  // namespace ft::script

@@ -1,6 +1,6 @@
 #pragma once
-// The players the simulator can seat at the machine, each a short rule
-// chosen by name. A player only presses what a person could press; what it
+// The players a policy names, each a short rule: the simulator seats them at
+// its machines and a script's `play` can use them. A player only presses what a person could press; what it
 // decides from, it reads from the machine as a person reads the screen.
 
 #include <array>
@@ -12,7 +12,7 @@
 #include "script/player.h"
 #include "shell/game.h"
 
-namespace ft::sim {
+namespace ft::script {
 
 enum class Policy : std::uint8_t { Random, Sensible, Cautious };
 
@@ -55,9 +55,9 @@ const PolicyInfo& InfoOf(Policy policy);
 
 // The player of a policy, drawing its own choices from a stream of its own
 // seeded with seed, so that the game's draws stay the game's.
-std::unique_ptr<script::Player> MakePlayer(Policy policy, std::uint64_t seed);
+std::unique_ptr<Player> MakePlayer(Policy policy, std::uint64_t seed);
 
 // The engine stream a player draws from (the game's own draws use another).
 inline constexpr std::uint64_t kPlayerStream = 0x5eed;
 
-}  // namespace ft::sim
+}  // namespace ft::script
