@@ -9,6 +9,7 @@ import { after, before, describe, it } from 'node:test';
 import { INSTALL } from '../install.mjs';
 import { CONTENT_SECURITY_POLICY } from '../policy.mjs';
 import { playerFiles, shippedPage } from '../ship_site.mjs';
+import { decodePng } from './png.mjs';
 import { shippedPlaceholder } from './sites.mjs';
 
 function pngSize(file) {
@@ -53,10 +54,17 @@ describe('shipping the site', () => {
     assert.equal(manifest.theme_color, INSTALL.themeColor);
     assert.equal(manifest.start_url, './');
     const sizes = new Set();
+    const theme = [1, 3, 5].map((i) => parseInt(INSTALL.themeColor.slice(i, i + 2), 16));
     for (const icon of manifest.icons) {
       const [width, height] = pngSize(path.join(placeholder.site, icon.src));
       assert.equal(icon.sizes, `${width}x${height}`, icon.src);
       sizes.add(width);
+      // The art on the theme colour: the corners are the colour, the
+      // cherries in the middle are not.
+      const picture = decodePng(readFileSync(path.join(placeholder.site, icon.src)));
+      assert.deepEqual(picture.at(1, 1), theme, icon.src);
+      assert.deepEqual(picture.at(width - 2, height - 2), theme, icon.src);
+      assert.notDeepEqual(picture.at(width * 0.34, height * 0.64), theme, icon.src);
     }
     assert.deepEqual([...sizes].sort((a, b) => a - b), [192, 512]);
   });
