@@ -7,8 +7,9 @@
 
 namespace ft {
 
-TrailControllerScript::TrailControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform)
-    : shared_(shared), layout_(layout), platform_(platform) {}
+TrailControllerScript::TrailControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform,
+                                             const FrameTime& time)
+    : shared_(shared), layout_(layout), platform_(platform), time_(time) {}
 
 void TrailControllerScript::OnScreenStart() {
   hiloText = &layout_.HiLoText;

@@ -21,7 +21,7 @@ class GameControllerScript;
 
 class TrailControllerScript {
  public:
-  TrailControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform);
+  TrailControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform, const FrameTime& time);
 
   void Connect(ReelControllerScript& reel, GameControllerScript& game) {
     reelController = &reel;
@@ -123,7 +123,7 @@ class TrailControllerScript {
   SoundEffectsHelper& Sounds();
   void StopMusic(std::string_view name);
   void PlayMusic(std::string_view name);
-  float Dt() const { return platform_.clock.DeltaTime(); }
+  float Dt() const { return time_.seconds; }
   int Draw(int lo, int hiInclusive) { return platform_.random.Range(lo, hiInclusive + 1); }
   bool LightPhase() const { return flashTimer < flashTimerMax * 0.5f; }
   Color ButtonFlash() const { return LightPhase() ? redDarkButton : redLight; }
@@ -159,6 +159,7 @@ class TrailControllerScript {
   SharedState& shared_;
   ScreenLayout& layout_;
   Platform platform_;
+  const FrameTime& time_;
 };
 
 }  // namespace ft

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/frame_waiter.h"
 #include "platform/pcg32.h"
 #include "platform/platform.h"
 
@@ -43,12 +44,6 @@ class HeadlessAudio final : public Audio {
  private:
   std::vector<Clip> played_;
   Vec2 last_position_;
-};
-
-class HeadlessClock final : public FrameClock {
- public:
-  float DeltaTime() const override { return dt; }
-  float dt = 0.02f;
 };
 
 // The seeded engine, with an optional queue of values that the next draws
@@ -135,27 +130,9 @@ class RecordingStats final : public UsageStats {
   std::vector<Entry> events;
 };
 
-// Resumes waiting routines as frame time passes.
-class FrameWaiter final : public Waiter {
- public:
-  void Start(Routine& routine) override;
-  // Advances waiting time by dt and resumes every routine that is due.
-  void Advance(float dt) override;
-  std::size_t waiting() const;
-
- private:
-  struct Slot {
-    Routine* routine = nullptr;
-    float left = 0;
-  };
-  static constexpr int kSlots = 8;
-  Slot slots_[kSlots];
-};
-
 // One complete headless platform.
 struct HeadlessPlatform {
   HeadlessAudio audio;
-  HeadlessClock clock;
   ScriptedRandom random;
   MemoryStore store;
   RecordingLog log;
@@ -164,7 +141,7 @@ struct HeadlessPlatform {
   RecordingStats stats;
   FrameWaiter waiter;
 
-  Platform View() { return Platform{audio, clock, random, store, log, links, adverts, stats, waiter}; }
+  Platform View() { return Platform{audio, random, store, log, links, adverts, stats, waiter}; }
 };
 
 }  // namespace ft

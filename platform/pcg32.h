@@ -6,13 +6,17 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 namespace ft {
 
 class Pcg32 {
  public:
-  explicit Pcg32(std::uint64_t seed = 1, std::uint64_t stream = 0xda3e39cb94b95bdbULL) { Seed(seed, stream); }
+  static constexpr std::uint64_t kDefaultStream = 0xda3e39cb94b95bdbULL;
 
-  void Seed(std::uint64_t seed, std::uint64_t stream = 0xda3e39cb94b95bdbULL) {
+  explicit Pcg32(std::uint64_t seed = 1, std::uint64_t stream = kDefaultStream) { Seed(seed, stream); }
+
+  void Seed(std::uint64_t seed, std::uint64_t stream = kDefaultStream) {
     state_ = 0;
     inc_ = (stream << 1u) | 1u;
     Next();
@@ -54,6 +58,18 @@ class Pcg32 {
  private:
   std::uint64_t state_ = 0;
   std::uint64_t inc_ = 0;
+};
+
+// The engine as a random source, for whatever draws apart from the game's own
+// (a player's choices, say) and must not disturb them.
+class Pcg32Random final : public RandomSource {
+ public:
+  explicit Pcg32Random(std::uint64_t seed = 1, std::uint64_t stream = Pcg32::kDefaultStream)
+      : engine_(seed, stream) {}
+  int Range(int lo, int hi) override { return engine_.Range(lo, hi); }
+
+ private:
+  Pcg32 engine_;
 };
 
 }  // namespace ft

@@ -56,10 +56,10 @@ inline void StopMusic(Audio& audio, std::string_view name) {
   if (MusicSource* m = audio.FindMusic(name)) m->Stop();
 }
 
-class FrameClock {
- public:
-  virtual ~FrameClock() = default;
-  virtual float DeltaTime() const = 0;
+// The elapsed seconds of the frame being run. The host hands them to the
+// game's frame (Game::Frame); every frame step reads them from here.
+struct FrameTime {
+  float seconds = 0;
 };
 
 class RandomSource {
@@ -125,7 +125,6 @@ class Waiter {
 // Everything a game instance is handed by its host.
 struct Platform {
   Audio& audio;
-  FrameClock& clock;
   RandomSource& random;
   IntStore& store;
   ErrorLog& log;

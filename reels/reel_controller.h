@@ -22,7 +22,7 @@ class GameControllerScript;
 
 class ReelControllerScript {
  public:
-  ReelControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform);
+  ReelControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform, const FrameTime& time);
 
   void Connect(TrailControllerScript& trail, GameControllerScript& game) {
     trailController = &trail;
@@ -217,7 +217,7 @@ class ReelControllerScript {
   SoundEffectsHelper& Sounds();
   void PlayMusic(std::string_view name);
   void StopMusic(std::string_view name);
-  float Dt() const { return platform_.clock.DeltaTime(); }
+  float Dt() const { return time_.seconds; }
   int Draw(int lo, int hiInclusive) { return platform_.random.Range(lo, hiInclusive + 1); }
   void SetMessage(std::string_view text);
   void SetMessageWithNumber(std::string_view prefix, int value);
@@ -275,6 +275,7 @@ class ReelControllerScript {
   SharedState& shared_;
   ScreenLayout& layout_;
   Platform platform_;
+  const FrameTime& time_;
 };
 
 }  // namespace ft

@@ -13,8 +13,9 @@
 
 namespace ft {
 
-ReelControllerScript::ReelControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform)
-    : shared_(shared), layout_(layout), platform_(platform) {}
+ReelControllerScript::ReelControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform,
+                                           const FrameTime& time)
+    : shared_(shared), layout_(layout), platform_(platform), time_(time) {}
 
 ReelControllerScript::ReelFields ReelControllerScript::Reel(int n) {
   switch (n) {

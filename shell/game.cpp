@@ -6,9 +6,9 @@ namespace ft {
 
 Game::Game(Platform platform, LinkSettings links)
     : sounds(shared, platform.audio, platform.log),
-      game(shared, layout, platform, std::move(links)),
-      reel(shared, layout, platform),
-      board(shared, layout, platform),
+      game(shared, layout, platform, time, std::move(links)),
+      reel(shared, layout, platform, time),
+      board(shared, layout, platform, time),
       ads(platform),
       platform_(platform) {
   game.Connect(reel, ads);
@@ -31,11 +31,12 @@ void Game::Start() {
   ads.OnScreenStart();
 }
 
-void Game::Frame() {
+void Game::Frame(float dt) {
+  time.seconds = dt;
   game.FrameStep();
   reel.FrameStep();
   board.FrameStep();
-  platform_.waiter.Advance(platform_.clock.DeltaTime());
+  platform_.waiter.Advance(dt);
 }
 
 namespace {

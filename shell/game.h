@@ -25,9 +25,10 @@ class Game {
   // component's start-up in the screen's order.
   void Start();
 
-  // One frame: the game controller's step, then the reel controller's, then
-  // the board's; then any waiting routine that is due resumes.
-  void Frame();
+  // The game loop every host runs, once per frame of dt seconds: the game
+  // controller's step, then the reel controller's, then the board's; then any
+  // waiting routine that is due resumes.
+  void Frame(float dt);
 
   // Calls the public operation of that name on whichever component has it;
   // false when no component has one.
@@ -39,6 +40,9 @@ class Game {
   // Every public operation name, for tools and their help text.
   static const std::vector<std::string_view>& OperationNames();
 
+  // The seconds of the frame being run (or of the last one), which every
+  // frame step reads.
+  FrameTime time;
   SharedState shared;
   ScreenLayout layout;
   SoundEffectsHelper sounds;

@@ -6,9 +6,10 @@
 #
 # -DEMXX=em++ -DNODE=node -DSOURCE_DIR=... -DOUT_DIR=... -DNATIVE_CLI=...
 
-file(GLOB_RECURSE sources ${SOURCE_DIR}/platform/*.cpp ${SOURCE_DIR}/shell/*.cpp ${SOURCE_DIR}/reels/*.cpp
-     ${SOURCE_DIR}/reelfeatures/*.cpp ${SOURCE_DIR}/board/*.cpp ${SOURCE_DIR}/tools/cli/*.cpp)
-list(FILTER sources EXCLUDE REGEX "platform/synth\\.cpp$")
+# The same files as the native build of fruit-trails-cli.
+include(${SOURCE_DIR}/cmake/sources.cmake)
+set(sources ${FT_CORE_SOURCES} ${FT_HEADLESS_SOURCES} ${FT_SCRIPT_SOURCES} ${FT_CLI_SOURCES})
+list(TRANSFORM sources PREPEND ${SOURCE_DIR}/)
 file(MAKE_DIRECTORY ${OUT_DIR})
 set(web_cli ${OUT_DIR}/fruit-trails-cli.js)
 

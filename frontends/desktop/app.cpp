@@ -18,18 +18,18 @@
 #include <system_error>
 #include <vector>
 
-#include "frontends/desktop/fixed_step.h"
-#include "frontends/desktop/house_advert.h"
 #include "frontends/desktop/screen_renderer.h"
 #include "frontends/desktop/sdl_audio.h"
 #include "frontends/desktop/sqlite_store.h"
 #include "frontends/desktop/usage_log.h"
+#include "frontends/view/fixed_step.h"
+#include "frontends/view/house_advert.h"
 #include "platform/headless.h"
+#include "script/player.h"
+#include "script/script_runner.h"
+#include "script/terminal_demo.h"
 #include "shell/game.h"
 #include "shell/link_settings.h"
-#include "tools/cli/demo.h"
-#include "tools/cli/headless_game.h"
-#include "tools/cli/script_runner.h"
 
 namespace ft::desktop {
 
@@ -69,12 +69,6 @@ class SdlLinks final : public Links {
     const std::string url(address);
     if (SDL_OpenURL(url.c_str()) != 0) ReportLine("cannot open " + url + " (" + SDL_GetError() + ")");
   }
-};
-
-class StepClock final : public FrameClock {
- public:
-  float DeltaTime() const override { return seconds; }
-  float seconds = static_cast<float>(FixedStep::kStep);
 };
 
 std::uint64_t FreshSeed() {
@@ -171,15 +165,14 @@ struct DesktopPlatform {
       stats = std::make_unique<UsageLog>((fs::path(dataDir) / UsageLog::kFileName).string(), ReportLine);
     }
   }
-  Platform View() { return Platform{*audio, clock, random, *store, log, links, adverts, *stats, waiter}; }
+  Platform View() { return Platform{*audio, random, *store, log, links, adverts, *stats, waiter}; }
 
   std::unique_ptr<SdlAudio> audio;
-  StepClock clock;
   ScriptedRandom random;
   std::unique_ptr<IntStore> store;
   StderrLog log;
   SdlLinks links;
-  HouseAdvert adverts;
+  view::HouseAdvert adverts;
   std::unique_ptr<UsageStats> stats;
   FrameWaiter waiter;
 };
@@ -190,21 +183,6 @@ struct Hit {
   Rect rect;
   PanelId panel;
 };
-
-int RunHeadlessDemo(std::uint64_t seed) {
-  cli::HeadlessGame run(seed);
-  std::printf("Fruit Trails demo, seed %llu\n", static_cast<unsigned long long>(seed));
-  std::string shown;
-  const cli::DemoOutcome outcome = cli::PlayDemo(run.game, {}, [&](long long frame) {
-    const char* message = run.game.reel.lcdText != nullptr ? run.game.reel.lcdText->text.c_str() : "";
-    if (shown == message) return;
-    shown = message;
-    std::printf("%8lld  %s\n", frame, message);
-  });
-  std::printf("%s after %lld frames; final bank \xC2\xA3%d\n", outcome.gameOver ? "GameOver" : "stopped",
-              outcome.frames, run.game.shared.bank);
-  return outcome.gameOver ? 0 : 1;
-}
 
 class DesktopRun {
  public:
@@ -232,7 +210,7 @@ class DesktopRun {
     if (o_.benchFrames > 0) return Bench();
     if (!o_.script.empty()) {
       const int status = RunScript();
-      if (status != cli::kExitOk) return status;
+      if (status != script::kExitOk) return status;
     }
     if (!o_.screenshot.empty()) return Screenshot();
     return Play();
@@ -275,7 +253,7 @@ class DesktopRun {
     const std::string why = SDL_GetError();
     if (offscreen) return Fail("cannot start SDL's offscreen video (" + why + ")");
     ReportLine("no display (" + why + "); playing the headless demo instead");
-    return RunHeadlessDemo(o_.seed ? *o_.seed : FreshSeed());
+    return script::PlayTerminalDemo(o_.seed ? *o_.seed : FreshSeed(), stdout);
   }
 
   int Fail(const std::string& reason) {
@@ -346,8 +324,7 @@ class DesktopRun {
 
   // One frame of the game.
   void Step(float seconds) {
-    platform_->clock.seconds = seconds;
-    game_->Frame();
+    game_->Frame(seconds);
     platform_->adverts.Advance(seconds);
   }
 
@@ -360,22 +337,22 @@ class DesktopRun {
   // desktop keeps no record of sounds, events, log lines or links, and a run
   // cannot restart itself; the adverts are the house advert's.
   int RunScript() {
-    HouseAdvert& advert = platform_->adverts;
-    cli::ScriptHost host(*game_, platform_->random, *platform_->store);
+    view::HouseAdvert& advert = platform_->adverts;
+    script::ScriptHost host(*game_, platform_->random, *platform_->store);
     host.featureMusic = platform_->audio->FindMusic("FeatureMusic");
     host.nudgeMusic = platform_->audio->FindMusic("NudgeMusic");
     host.frame = [this](float seconds) { Step(seconds); };
-    host.frameSeconds = static_cast<float>(FixedStep::kStep);
+    host.frameSeconds = static_cast<float>(view::FixedStep::kStep);
     host.observations.advertsShown = [&advert] { return advert.timesShown(); };
     host.beforePlayerFrame = [&advert] { advert.Close(); };
     std::stringstream error;
-    const int status = cli::RunScriptFile(o_.script, host, std::cout, error);
+    const int status = script::RunScriptFile(o_.script, host, std::cout, error);
     for (std::string line; std::getline(error, line);) ReportLine(line);
     return status;
   }
 
   int Screenshot() {
-    for (int i = 0; i < o_.frames; ++i) Step(static_cast<float>(FixedStep::kStep));
+    for (int i = 0; i < o_.frames; ++i) Step(static_cast<float>(view::FixedStep::kStep));
     renderer_->Draw(platform_->adverts);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
@@ -393,17 +370,17 @@ class DesktopRun {
   }
 
   int Bench() {
-    Step(static_cast<float>(FixedStep::kStep));
+    Step(static_cast<float>(view::FixedStep::kStep));
     DrawAndPresent();
     const double firstFrame = MillisecondsSince(started_);
-    cli::DemoPlayer player;
+    script::DemoPlayer player;
     std::vector<double> frames;
     frames.reserve(static_cast<std::size_t>(o_.benchFrames));
     for (int i = 0; i < o_.benchFrames; ++i) {
       const auto t = Clock::now();
       platform_->adverts.Close();
       player.BeforeFrame(*game_);
-      Step(static_cast<float>(FixedStep::kStep));
+      Step(static_cast<float>(view::FixedStep::kStep));
       DrawAndPresent();
       frames.push_back(MillisecondsSince(t));
     }
@@ -419,7 +396,7 @@ class DesktopRun {
   }
 
   int Play() {
-    FixedStep stepper;
+    view::FixedStep stepper;
     auto last = Clock::now();
     running_ = true;
     while (running_) {
@@ -435,10 +412,11 @@ class DesktopRun {
       const auto now = Clock::now();
       const int steps = stepper.Advance(std::chrono::duration<double>(now - last).count());
       last = now;
-      for (int i = 0; i < steps; ++i) Step(static_cast<float>(FixedStep::kStep));
+      for (int i = 0; i < steps; ++i) Step(static_cast<float>(view::FixedStep::kStep));
       DrawAndPresent();
       // Without vsync, rest until the next step is due instead of spinning.
-      if (!vsync_) SDL_Delay(static_cast<Uint32>(std::max(1.0, (FixedStep::kStep - stepper.held()) * 1000)));
+      if (!vsync_)
+        SDL_Delay(static_cast<Uint32>(std::max(1.0, (view::FixedStep::kStep - stepper.held()) * 1000)));
     }
     return 0;
   }
@@ -566,7 +544,7 @@ class DesktopRun {
   }
 
   void PressAt(float x, float y) {
-    HouseAdvert& advert = platform_->adverts;
+    view::HouseAdvert& advert = platform_->adverts;
     if (advert.showing()) {
       const SDL_Point p{static_cast<int>(x), static_cast<int>(y)};
       const SDL_Rect close = ScreenRenderer::AdvertCloseButton(), play = ScreenRenderer::AdvertPlayButton();

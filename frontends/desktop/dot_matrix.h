@@ -10,18 +10,13 @@
 #include <vector>
 
 #include "frontends/desktop/canvas.h"
+#include "frontends/view/dot_matrix.h"
 
 namespace ft::desktop {
 
-// Seven rows of five dots, the top row first, the leftmost dot the high bit.
-using Glyph = std::array<std::uint8_t, 7>;
-
-// The glyph of a character; lower case reads as upper case and a character
-// the display lacks shows as a hollow box.
-const Glyph& GlyphFor(char32_t c);
-bool HasGlyph(char32_t c);
-// The characters of UTF-8 text; a malformed byte reads as U+FFFD.
-std::vector<char32_t> DecodeUtf8(std::string_view text);
+using view::DecodeUtf8;
+using view::Glyph;
+using view::GlyphFor;
 
 class DotMatrix {
  public:

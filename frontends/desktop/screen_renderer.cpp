@@ -399,7 +399,7 @@ SDL_Texture* ScreenRenderer::Composite(ArtId art, int symbol, const SDL_Rect& re
 
 // --- Drawing ----------------------------------------------------------------
 
-void ScreenRenderer::Draw(const HouseAdvert& advert) {
+void ScreenRenderer::Draw(const view::HouseAdvert& advert) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, cabinet_.get(), nullptr, nullptr);
@@ -576,7 +576,7 @@ void ScreenRenderer::DrawPanel(const Item& item) {
   DrawCard(panelCard_.get(), item.rect);
 }
 
-void ScreenRenderer::DrawAdvert(const HouseAdvert& advert) {
+void ScreenRenderer::DrawAdvert(const view::HouseAdvert& advert) {
   if (!advert.showing()) return;
   Dim();
   const SDL_Rect card = AdvertCard();
@@ -599,7 +599,7 @@ void ScreenRenderer::DrawAdvert(const HouseAdvert& advert) {
     DrawCaption(advertCloseText_, "CLOSE", 44, close, kWhite);
   } else {
     SDL_RenderCopy(renderer_, advertButtonIdle_.get(), nullptr, &close);
-    const int left = static_cast<int>(std::ceil(HouseAdvert::kSecondsBeforeClose - advert.shownFor()));
+    const int left = static_cast<int>(std::ceil(view::HouseAdvert::kSecondsBeforeClose - advert.shownFor()));
     DrawCaption(advertCloseText_, left >= 2 ? "CLOSE IN 2" : "CLOSE IN 1", 44, close, Hex(0xd0d0d0));
   }
 }

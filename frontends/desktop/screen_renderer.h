@@ -20,8 +20,8 @@
 #include "frontends/desktop/art.h"
 #include "frontends/desktop/canvas.h"
 #include "frontends/desktop/dot_matrix.h"
-#include "frontends/desktop/house_advert.h"
 #include "frontends/desktop/text_cache.h"
+#include "frontends/view/house_advert.h"
 #include "shell/screen_layout.h"
 
 namespace ft::desktop {
@@ -40,7 +40,7 @@ class ScreenRenderer {
   bool Load(const std::string& assetDir, const std::string& fontPath, std::string& error);
 
   // Draws the whole screen (the caller presents it).
-  void Draw(const HouseAdvert& advert);
+  void Draw(const view::HouseAdvert& advert);
 
   // The window's icon: the cherries.
   SDL_Surface* Icon() { return art_.Fitted(Art::SymbolFile(1), 64, 64); }
@@ -126,7 +126,7 @@ class ScreenRenderer {
   void DrawPanel(const Item& item);
   // A card stretched to the rectangle with its rounded corners kept.
   void DrawCard(SDL_Texture* card, const SDL_Rect& at);
-  void DrawAdvert(const HouseAdvert& advert);
+  void DrawAdvert(const view::HouseAdvert& advert);
   void Dim();
 
   SDL_Renderer* renderer_;

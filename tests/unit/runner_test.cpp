@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "tools/cli/demo.h"
-#include "tools/cli/headless_game.h"
-#include "tools/cli/script_runner.h"
-#include "tools/cli/script_values.h"
+#include "script/headless_game.h"
+#include "script/player.h"
+#include "script/script_runner.h"
+#include "script/script_values.h"
 
-namespace ft::cli {
+namespace ft::script {
 namespace {
 
 struct Outcome {
@@ -516,8 +516,7 @@ struct CallersGame {
   CallersGame() : game(platform.View()), host(game, platform.random, platform.store) {
     game.Start();
     host.frame = [this](float seconds) {
-      platform.clock.dt = seconds;
-      game.Frame();
+      game.Frame(seconds);
       ++frames;
     };
     host.frameSeconds = 0.25f;
@@ -541,7 +540,7 @@ TEST(ScriptHost, ScriptsDriveTheCallersGameAtItsFrameLength) {
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(caller.game.shared.highScore, 12);
   EXPECT_EQ(caller.frames, 3);
-  EXPECT_FLOAT_EQ(caller.platform.clock.dt, 0.25f);
+  EXPECT_FLOAT_EQ(caller.game.time.seconds, 0.25f);
   ASSERT_EQ(caller.Run("play Spinning\n").status, 0);
   EXPECT_EQ(caller.game.shared.gameState, GameState::Spinning);
 }
@@ -694,8 +693,8 @@ TEST(DemoPlayer, PicksOnlyTrailsThatMayBePicked) {
 TEST(DemoPlayer, PlaysSeededGamesToTheEnd) {
   for (std::uint64_t seed = 1; seed <= 12; ++seed) {
     HeadlessGame run(seed);
-    const DemoOutcome outcome = PlayDemo(run.game, DemoLimits{});
-    ASSERT_TRUE(outcome.gameOver) << "seed " << seed << " stuck in " << StateName(run.game.shared.gameState);
+    const PlayOutcome outcome = PlayDemo(run.game, kHeadlessFrameSeconds);
+    ASSERT_TRUE(outcome.reached) << "seed " << seed << " stuck in " << StateName(run.game.shared.gameState);
     EXPECT_LE(run.game.shared.plays, 0) << "seed " << seed;
     EXPECT_GE(run.game.shared.bank, 0) << "seed " << seed;
     EXPECT_EQ(run.platform.store.GetInt("GamesPlayed"), 1) << "seed " << seed;
@@ -703,4 +702,4 @@ TEST(DemoPlayer, PlaysSeededGamesToTheEnd) {
 }
 
 }  // namespace
-}  // namespace ft::cli
+}  // namespace ft::script

@@ -11,7 +11,7 @@
 
 #include "platform/controls.h"
 
-namespace ft::cli {
+namespace ft::script {
 
 // The shortest text that reads back as the same float: "0.2", "20", "1e+30".
 std::string FormatFloat(float value);
@@ -60,4 +60,4 @@ std::optional<Literal> ReadWordValue(std::string_view text, LiteralError& error)
 // non-empty word, otherwise quoted with escapes.
 std::string ScriptLiteral(std::string_view value);
 
-}  // namespace ft::cli
+}  // namespace ft::script

@@ -1,4 +1,4 @@
-#include "tools/cli/script_runner.h"
+#include "script/script_runner.h"
 
 #include <array>
 #include <cerrno>
@@ -12,19 +12,18 @@
 #include <variant>
 #include <vector>
 
+#include "script/headless_game.h"
+#include "script/name_table.h"
+#include "script/player.h"
+#include "script/script_values.h"
 #include "shell/sound_effects_helper.h"
-#include "tools/cli/demo.h"
-#include "tools/cli/headless_game.h"
-#include "tools/cli/name_table.h"
-#include "tools/cli/script_values.h"
 
-namespace ft::cli {
+namespace ft::script {
 
 namespace {
 
 constexpr std::uint64_t kDefaultSeed = 1;
 constexpr unsigned long long kDefaultUntilFrames = 10000;
-constexpr unsigned long long kPlayFrameLimit = 2'000'000;
 constexpr double kTolerance = 1e-4;
 
 struct Status {
@@ -491,23 +490,20 @@ Status Run::Play(std::string_view args) {
   if (!target)
     return Bad("gameState: " + Quote(words[0]) + " is not " +
                ExpectedKind(ValueType::State, Purpose::Compare));
-  Game& game = host_->game;
-  const bool needsAGame = In(*target, GameState::StartScreen, GameState::GameOver);
   DemoPlayer player;
-  bool played = false;
-  for (unsigned long long frames = 0;; ++frames) {
-    const GameState now = game.shared.gameState;
-    if (!In(now, GameState::StartScreen, GameState::GameOver)) played = true;
-    if (now == *target && (played || !needsAGame)) return Ok();
-    if (frames == kPlayFrameLimit) {
-      return Failed("gameState: expected " + ScriptLiteral(StateName(*target)) + ", got " +
-                    ScriptLiteral(StateName(now)) + " after " + std::to_string(kPlayFrameLimit) + " frames");
-    }
-    if (host_->beforePlayerFrame) host_->beforePlayerFrame();
-    player.BeforeFrame(game);
-    RunFrame(host_->frameSeconds);
-    if (DrawFaulted()) return Ok();
-  }
+  PlayGoal goal;
+  goal.until = *target;
+  const PlayOutcome outcome = PlayUntil(
+      host_->game, player, goal,
+      [this] {
+        if (host_->beforePlayerFrame) host_->beforePlayerFrame();
+        RunFrame(host_->frameSeconds);
+      },
+      [this](long long) { return !DrawFaulted(); });
+  if (outcome.reached || DrawFaulted()) return Ok();
+  return Failed("gameState: expected " + ScriptLiteral(StateName(*target)) + ", got " +
+                ScriptLiteral(StateName(host_->game.shared.gameState)) + " after " +
+                std::to_string(goal.maxFrames) + " frames");
 }
 
 // Lists every name with its value. The records that a read empties are shown
@@ -721,10 +717,7 @@ class HeadlessSession {
     ScriptHost& host = *host_;
     host.featureMusic = &platform.audio.feature_music;
     host.nudgeMusic = &platform.audio.nudge_music;
-    host.frame = [this](float seconds) {
-      run_->platform.clock.dt = seconds;
-      run_->game.Frame();
-    };
+    host.frame = [this](float seconds) { run_->game.Frame(seconds); };
     host.observations.sounds = &platform.audio;
     host.observations.events = &platform.stats;
     host.observations.log = &platform.log;
@@ -792,4 +785,4 @@ int RunScriptFile(const std::string& path, std::ostream& out, std::ostream& err)
   return RunScriptFile(path, session.host(), out, err);
 }
 
-}  // namespace ft::cli
+}  // namespace ft::script

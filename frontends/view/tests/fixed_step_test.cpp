@@ -1,10 +1,10 @@
-#include "frontends/desktop/fixed_step.h"
+#include "frontends/view/fixed_step.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace ft::desktop {
+namespace ft::view {
 namespace {
 
 struct Pace {
@@ -57,4 +57,4 @@ TEST(FixedStep, ResetForgetsTheTimeGathered) {
 }
 
 }  // namespace
-}  // namespace ft::desktop
+}  // namespace ft::view

@@ -7,7 +7,7 @@
 #include "platform/headless.h"
 #include "shell/game.h"
 
-namespace ft::cli {
+namespace ft::script {
 
 struct HeadlessGame {
   // carriedStore, when given, is copied in before start-up so that the new
@@ -25,4 +25,4 @@ struct HeadlessGame {
   Game game;
 };
 
-}  // namespace ft::cli
+}  // namespace ft::script

@@ -1,4 +1,4 @@
-#include "tools/cli/script_values.h"
+#include "script/script_values.h"
 
 #include <cerrno>
 #include <climits>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <tuple>
 
-namespace ft::cli {
+namespace ft::script {
 
 namespace {
 
@@ -259,4 +259,4 @@ std::string ScriptLiteral(std::string_view value) {
   return out;
 }
 
-}  // namespace ft::cli
+}  // namespace ft::script

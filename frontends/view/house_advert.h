@@ -1,12 +1,12 @@
 #pragma once
-// The advertising service of the desktop game: a house advert for the maker's
+// The advertising service of the front ends: a house advert for the maker's
 // other game, Vortane, shown over the machine after a game. No network is
 // involved. The service is initialised and ready once the advert's art has
 // been drawn; the advert can be closed after two seconds, or at once with Esc.
 
 #include "platform/platform.h"
 
-namespace ft::desktop {
+namespace ft::view {
 
 class HouseAdvert final : public AdvertService {
  public:
@@ -33,4 +33,4 @@ class HouseAdvert final : public AdvertService {
   int timesShown_ = 0;
 };
 
-}  // namespace ft::desktop
+}  // namespace ft::view

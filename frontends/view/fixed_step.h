@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ft::desktop {
+namespace ft::view {
 
 class FixedStep {
  public:
@@ -40,4 +40,4 @@ class FixedStep {
   double held_ = 0;
 };
 
-}  // namespace ft::desktop
+}  // namespace ft::view

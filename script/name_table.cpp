@@ -1,9 +1,9 @@
-#include "tools/cli/name_table.h"
+#include "script/name_table.h"
 
 #include <array>
 #include <string>
 
-namespace ft::cli {
+namespace ft::script {
 
 namespace {
 
@@ -110,4 +110,4 @@ const NamedField* NameTable::Find(std::string_view name) const {
   return it == index_.end() ? nullptr : &fields_[it->second];
 }
 
-}  // namespace ft::cli
+}  // namespace ft::script

@@ -1,6 +1,6 @@
-#include "frontends/desktop/house_advert.h"
+#include "frontends/view/house_advert.h"
 
-namespace ft::desktop {
+namespace ft::view {
 
 void HouseAdvert::ShowDefault() {
   if (!artLoaded_) return;
@@ -19,4 +19,4 @@ bool HouseAdvert::Close(bool force) {
   return true;
 }
 
-}  // namespace ft::desktop
+}  // namespace ft::view

@@ -11,7 +11,7 @@
 #include "platform/headless.h"
 #include "shell/game.h"
 
-namespace ft::cli {
+namespace ft::script {
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitExpectationFailed = 1;
@@ -70,4 +70,4 @@ int RunScript(std::string_view fileName, std::string_view text, std::ostream& ou
 int RunScriptFile(const std::string& path, ScriptHost& host, std::ostream& out, std::ostream& err);
 int RunScriptFile(const std::string& path, std::ostream& out, std::ostream& err);
 
-}  // namespace ft::cli
+}  // namespace ft::script

@@ -15,7 +15,7 @@
 #include "shell/game.h"
 #include "shell/game_state.h"
 
-namespace ft::cli {
+namespace ft::script {
 
 // A control field that start-up left empty: its names exist, so that a script
 // learns what is wrong instead of reading an unknown name.
@@ -45,4 +45,4 @@ class NameTable {
   std::map<std::string, std::size_t, std::less<>> index_;
 };
 
-}  // namespace ft::cli
+}  // namespace ft::script
