@@ -15,9 +15,7 @@ export const projectRoot = path.resolve(here, '..', '..', '..');
 export function shippedPlaceholder() {
   const site = mkdtempSync(path.join(os.tmpdir(), 'ft-site-'));
   cpSync(path.join(here, 'fixtures', 'placeholder'), site, { recursive: true });
-  for (const file of ['install.js', 'fault.js']) {
-    cpSync(path.join(here, '..', 'www', file), path.join(site, file));
-  }
+  cpSync(path.join(here, '..', 'www', 'install.js'), path.join(site, 'install.js'));
   const shipped = shipSite(site);
   return { site, ...shipped, reship: () => shipSite(site), remove: () => rmSync(site, { recursive: true, force: true }) };
 }
