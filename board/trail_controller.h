@@ -21,7 +21,8 @@ class GameControllerScript;
 
 class TrailControllerScript {
  public:
-  TrailControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform, const FrameTime& time);
+  TrailControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform, const FrameTime& time,
+                        SoundEffectsHelper& sounds);
 
   void Connect(ReelControllerScript& reel, GameControllerScript& game) {
     reelController = &reel;
@@ -120,7 +121,7 @@ class TrailControllerScript {
  private:
   Color Lit(int t) const;
   Color Unlit(int t) const;
-  SoundEffectsHelper& Sounds();
+  SoundEffectsHelper& Sounds() { return sounds_; }
   void StopMusic(std::string_view name);
   void PlayMusic(std::string_view name);
   float Dt() const { return time_.seconds; }
@@ -160,6 +161,7 @@ class TrailControllerScript {
   ScreenLayout& layout_;
   Platform platform_;
   const FrameTime& time_;
+  SoundEffectsHelper& sounds_;
 };
 
 }  // namespace ft

@@ -22,7 +22,8 @@ class GameControllerScript;
 
 class ReelControllerScript {
  public:
-  ReelControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform, const FrameTime& time);
+  ReelControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform, const FrameTime& time,
+                       SoundEffectsHelper& sounds);
 
   void Connect(TrailControllerScript& trail, GameControllerScript& game) {
     trailController = &trail;
@@ -214,7 +215,7 @@ class ReelControllerScript {
     std::array<Image*, 26>& images;
   };
   ReelFields Reel(int n);
-  SoundEffectsHelper& Sounds();
+  SoundEffectsHelper& Sounds() { return sounds_; }
   void PlayMusic(std::string_view name);
   void StopMusic(std::string_view name);
   float Dt() const { return time_.seconds; }
@@ -276,6 +277,7 @@ class ReelControllerScript {
   ScreenLayout& layout_;
   Platform platform_;
   const FrameTime& time_;
+  SoundEffectsHelper& sounds_;
 };
 
 }  // namespace ft

@@ -14,8 +14,8 @@
 namespace ft {
 
 ReelControllerScript::ReelControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform,
-                                           const FrameTime& time)
-    : shared_(shared), layout_(layout), platform_(platform), time_(time) {}
+                                           const FrameTime& time, SoundEffectsHelper& sounds)
+    : shared_(shared), layout_(layout), platform_(platform), time_(time), sounds_(sounds) {}
 
 ReelControllerScript::ReelFields ReelControllerScript::Reel(int n) {
   switch (n) {
@@ -69,8 +69,6 @@ ReelControllerScript::ReelFields ReelControllerScript::Reel(int n) {
               reel3};
   }
 }
-
-SoundEffectsHelper& ReelControllerScript::Sounds() { return *shared_.soundBank; }
 
 void ReelControllerScript::PlayMusic(std::string_view name) { ft::PlayMusic(platform_.audio, name); }
 

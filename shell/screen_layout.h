@@ -50,8 +50,11 @@ struct Binding {
 
 // Values the layout may set on the components instead of their defaults.
 struct LayoutValues {
-  std::optional<float> reelFlashTimerMax;
-  std::optional<float> boardFlashTimerMax;
+  // This screen's flash periods: the reel lamps flash every flashTimerMax / 50
+  // s and the board's every flashTimerMax / 200 s, half a second each, about
+  // two flashes a second.
+  std::optional<float> reelFlashTimerMax = 25;
+  std::optional<float> boardFlashTimerMax = 100;
   std::optional<int> featurePickerAmount;
   std::optional<int> numberOfExchanges;
   std::optional<int> bigShotCounter;

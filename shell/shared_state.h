@@ -8,8 +8,6 @@
 
 namespace ft {
 
-class SoundEffectsHelper;
-
 struct SharedState {
   // Class-wide values of GameControllerScript, in declaration order.
   GameState gameState = GameState::StartScreen;
@@ -42,9 +40,6 @@ struct SharedState {
 
   // trail1, trail2 or trail3 by number.
   int& Trail(int n) { return n == 1 ? trail1 : n == 2 ? trail2 : trail3; }
-
-  // SoundEffectsHelper.Instance: the bank in use, the most recently created.
-  SoundEffectsHelper* soundBank = nullptr;
 };
 
 }  // namespace ft

@@ -5,8 +5,8 @@
 namespace ft {
 
 void SoundEffectsHelper::OnCreate() {
-  if (shared_.soundBank != nullptr) log_.Error("Multiple instances of SoundEffectsHelper!");
-  shared_.soundBank = this;
+  if (first_.inUse_ != nullptr) log_.Error("Multiple instances of SoundEffectsHelper!");
+  first_.inUse_ = this;
 }
 
 const char* ClipOperationName(Clip clip) {

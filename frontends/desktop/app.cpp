@@ -41,10 +41,6 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kTitle = "fruit-trails";
 constexpr const char* kLinksFile = "links.conf";
-// The reel lamps flash every flashTimerMax / 50 s and the board's every
-// flashTimerMax / 200 s: half a second each, about two flashes a second.
-constexpr float kReelFlashTimerMax = 25;
-constexpr float kBoardFlashTimerMax = 100;
 constexpr int kDefaultVolume = 80;
 constexpr int kVolumeStep = 10;
 constexpr int kLeastVolume = 10;
@@ -276,8 +272,6 @@ class DesktopRun {
     platform_->audio->SetMuted(o_.mute || store.GetInt("Muted") != 0);
 
     game_ = std::make_unique<Game>(platform_->View(), ReadLinks(usable ? dataDir : std::string()));
-    game_->layout.values.reelFlashTimerMax = kReelFlashTimerMax;
-    game_->layout.values.boardFlashTimerMax = kBoardFlashTimerMax;
     game_->Start();
   }
 
