@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontends/view/fixed_step.h"
 #include "frontends/web/page_game.h"
 #include "script/script_runner.h"
 
@@ -53,6 +54,8 @@ EMSCRIPTEN_KEEPALIVE int ft_test_run_on_page() {
   }
   ft::script::ScriptHost host(*parts.game, *parts.random, *parts.store);
   host.frame = parts.frame;
+  // A frame that names no length is one step of the page's own clock.
+  host.frameSeconds = static_cast<float>(ft::view::FixedStep::kStep);
   return Finish(ft::script::RunScript("page", Exchange().input, host, out, err), out, err);
 }
 

@@ -4,8 +4,12 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+
 import { CONTENT_SECURITY_POLICY, HEADER_POLICY } from '../policy.mjs';
-import { centre, openGame, startGameServer, tapAt, target, whenShown } from './game_page.mjs';
+import { playerFiles } from '../ship_site.mjs';
+import { SITE, centre, openGame, startGameServer, tapAt, target, whenShown } from './game_page.mjs';
 
 async function controlled(page) {
   await page.evaluate(async () => {
@@ -23,8 +27,11 @@ describe('installing and damage', () => {
   });
   after(() => run?.stop());
 
-  it('carries its policy in the page and the header, and an installable manifest', async () => {
-    const { context, page, check } = await openGame(run, 'phone');
+  it('carries its policy in the page and the header, loads nothing from elsewhere, and has an installable manifest', async () => {
+    const origins = new Set();
+    const { context, page, check } = await openGame(run, 'phone', {
+      beforeLoad: ({ context: c }) => c.on('request', (r) => origins.add(new URL(r.url()).origin)),
+    });
     const response = await page.goto(run.base);
     assert.equal(response.headers()['content-security-policy'], HEADER_POLICY);
     assert.equal(
@@ -39,6 +46,12 @@ describe('installing and damage', () => {
       manifest.icons,
     );
     assert.ok(icons.every((i) => i === '200 image/png'), icons.join(', '));
+    assert.deepEqual([...origins], [new URL(run.base).origin]);
+    // The glue and the page's scripts never turn strings into code.
+    for (const file of playerFiles(SITE).filter((f) => f.endsWith('.js'))) {
+      const text = readFileSync(path.join(SITE, file), 'utf8');
+      assert.doesNotMatch(text, /\beval\s*\(|\bnew\s+Function\s*\(/, file);
+    }
     check();
     await context.close();
   });
