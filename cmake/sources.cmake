@@ -13,6 +13,7 @@ set(FT_CORE_SOURCES
   shell/screen_layout.cpp
   shell/screen_geometry.cpp
   shell/game.cpp
+  shell/snapshot.cpp
   shell/link_settings.cpp
   reels/spin.cpp
   reels/wins.cpp

@@ -16,6 +16,7 @@
 #include "script/name_table.h"
 #include "script/player.h"
 #include "script/script_values.h"
+#include "shell/snapshot.h"
 #include "shell/sound_effects_helper.h"
 
 namespace ft::script {
@@ -194,6 +195,8 @@ bool Matches(const Value& actual, const Value& expected) {
   return actual == expected;
 }
 
+bool ReadAll(std::FILE* file, std::string& text);
+
 class Run;
 using Handler = Status (Run::*)(std::string_view args);
 
@@ -223,8 +226,10 @@ class Run {
   Status Restart(std::string_view args);
   Status Dump(std::string_view args);
   Status Play(std::string_view args);
+  Status Save(std::string_view args);
+  Status Load(std::string_view args);
 
-  static const std::array<Command, 12>& Commands();
+  static const std::array<Command, 14>& Commands();
   void NameFields();
   Status Usage() const { return Bad("usage: " + std::string(command_->usage)); }
   Status ReportQueuedDrawFault(Status status);
@@ -253,8 +258,8 @@ class Run {
   const Command* command_ = nullptr;
 };
 
-const std::array<Command, 12>& Run::Commands() {
-  static constexpr std::array<Command, 12> kCommands = {{
+const std::array<Command, 14>& Run::Commands() {
+  static constexpr std::array<Command, 14> kCommands = {{
       {"seed", "seed N", &Run::Seed},
       {"draws", "draws V1 V2 ...", &Run::Draws},
       {"frame", "frame [DT]", &Run::Frame},
@@ -267,6 +272,8 @@ const std::array<Command, 12>& Run::Commands() {
       {"restart", "restart", &Run::Restart},
       {"dump", "dump", &Run::Dump},
       {"play", "play [STATE]", &Run::Play},
+      {"save", "save FILE", &Run::Save},
+      {"load", "load FILE", &Run::Load},
   }};
   return kCommands;
 }
@@ -504,6 +511,50 @@ Status Run::Play(std::string_view args) {
   return Failed("gameState: expected " + ScriptLiteral(StateName(*target)) + ", got " +
                 ScriptLiteral(StateName(host_->game.shared.gameState)) + " after " +
                 std::to_string(goal.maxFrames) + " frames");
+}
+
+// The file a save or load names: the rest of the line, quoted when it must be.
+std::optional<std::string> FileArgument(std::string_view args, Status& error, Status usage) {
+  if (Trim(args).empty()) {
+    error = std::move(usage);
+    return std::nullopt;
+  }
+  LiteralError literalError;
+  auto path = ReadRestValue(args, literalError);
+  if (!path) error = Bad(literalError.reason);
+  return path;
+}
+
+Status Run::Save(std::string_view args) {
+  Status error;
+  const auto path = FileArgument(args, error, Usage());
+  if (!path) return error;
+  const std::string text = WriteSnapshot(host_->game);
+  std::FILE* file = std::fopen(path->c_str(), "wb");
+  const bool written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  const int systemError = errno;
+  if (file != nullptr && std::fclose(file) != 0 && written)
+    return Bad("cannot save " + Quote(*path) + ": " + std::strerror(errno));
+  if (!written) return Bad("cannot save " + Quote(*path) + ": " + std::strerror(systemError));
+  return Ok();
+}
+
+// A refused snapshot leaves the game as it was and ends the script.
+Status Run::Load(std::string_view args) {
+  Status error;
+  const auto path = FileArgument(args, error, Usage());
+  if (!path) return error;
+  std::FILE* file = std::fopen(path->c_str(), "rb");
+  std::string text;
+  if (file == nullptr || !ReadAll(file, text)) {
+    const int systemError = errno;
+    if (file != nullptr) std::fclose(file);
+    return Bad("cannot load " + Quote(*path) + ": " + std::strerror(systemError));
+  }
+  std::fclose(file);
+  std::string reason;
+  if (!ReadSnapshot(text, host_->game, reason)) return Bad("cannot load " + Quote(*path) + ": " + reason);
+  return Ok();
 }
 
 // Lists every name with its value. The records that a read empties are shown

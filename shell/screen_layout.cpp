@@ -46,7 +46,7 @@ const ControlEntry* ScreenLayout::Find(std::string_view name) const {
   return nullptr;
 }
 
-void ScreenLayout::Bind(const Button& button, std::vector<std::string_view> operations, PanelId panel) {
+void ScreenLayout::Bind(const Button& button, std::vector<Operation> operations, PanelId panel) {
   bindings_.push_back(Binding{&button, std::move(operations), panel});
 }
 
@@ -54,30 +54,27 @@ void ScreenLayout::Bind(const Button& button, std::vector<std::string_view> oper
 // machine's Collect also takes what is on offer; one press does one thing
 // (see Binding).
 void ScreenLayout::AddBindings() {
-  Bind(StartButton,
-       {"SpinReels", "BonusStop", "BigShotStop", "CashFlashStop", "StoppaFruitStop", "PickAWinSpinAgain"});
-  Bind(CollectButton, {"CancelHold", "ShowCredits", "TakePickAWin", "CollectTrail"});
-  Bind(Hold1Button, {"NudgeReel1"});
-  Bind(Hold2Button, {"NudgeReel2"});
-  Bind(Hold3Button, {"NudgeReel3"});
-  Bind(HiButton, {"GambleHi"});
-  Bind(LoButton, {"GambleLo"});
-  Bind(StepButton, {"StepHiLo"});
-  Bind(BoardCollectButton, {"CollectTrail"});
-  static constexpr std::array<std::string_view, 20> kSwaps = {
-      "SwapTrail1",  "SwapTrail2",  "SwapTrail3",  "SwapTrail4",  "SwapTrail5",  "SwapTrail6",  "SwapTrail7",
-      "SwapTrail8",  "SwapTrail9",  "SwapTrail10", "SwapTrail11", "SwapTrail12", "SwapTrail13", "SwapTrail14",
-      "SwapTrail15", "SwapTrail16", "SwapTrail17", "SwapTrail18", "SwapTrail19", "SwapTrail20"};
+  Bind(StartButton, {Operation::SpinReels, Operation::BonusStop, Operation::BigShotStop,
+                     Operation::CashFlashStop, Operation::StoppaFruitStop, Operation::PickAWinSpinAgain});
+  Bind(CollectButton,
+       {Operation::CancelHold, Operation::ShowCredits, Operation::TakePickAWin, Operation::CollectTrail});
+  Bind(Hold1Button, {Operation::NudgeReel1});
+  Bind(Hold2Button, {Operation::NudgeReel2});
+  Bind(Hold3Button, {Operation::NudgeReel3});
+  Bind(HiButton, {Operation::GambleHi});
+  Bind(LoButton, {Operation::GambleLo});
+  Bind(StepButton, {Operation::StepHiLo});
+  Bind(BoardCollectButton, {Operation::CollectTrail});
   for (int k = 0; k < 10; ++k) {
-    Bind(Exchange1[k], {kSwaps[k]});
-    Bind(Exchange2[k], {kSwaps[k + 10]});
+    Bind(Exchange1[k], {SwapTrailOperation(k + 1)});
+    Bind(Exchange2[k], {SwapTrailOperation(k + 11)});
   }
-  Bind(PrivacyPolicyButton, {"PrivacyPolicy"}, PanelId::Credits);
-  Bind(DeveloperPageButton, {"QuenwickLink"}, PanelId::Credits);
-  Bind(CreditsCloseButton, {"HideCredits"}, PanelId::Credits);
-  Bind(RateButton, {"RateMyApp"}, PanelId::RateMyApp);
-  Bind(OtherGameButton, {"VortaneApp"}, PanelId::RateMyApp);
-  Bind(RateCloseButton, {"HideRateMyApp"}, PanelId::RateMyApp);
+  Bind(PrivacyPolicyButton, {Operation::PrivacyPolicy}, PanelId::Credits);
+  Bind(DeveloperPageButton, {Operation::QuenwickLink}, PanelId::Credits);
+  Bind(CreditsCloseButton, {Operation::HideCredits}, PanelId::Credits);
+  Bind(RateButton, {Operation::RateMyApp}, PanelId::RateMyApp);
+  Bind(OtherGameButton, {Operation::VortaneApp}, PanelId::RateMyApp);
+  Bind(RateCloseButton, {Operation::HideRateMyApp}, PanelId::RateMyApp);
 }
 
 // The step labels say what each step awards: the features of trail 1, the

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "shell/operation.h"
 
 namespace ft {
 
@@ -44,7 +45,7 @@ struct ControlEntry {
 // one that changes the machine's state, so one press does one thing.
 struct Binding {
   const Button* button;
-  std::vector<std::string_view> operations;
+  std::vector<Operation> operations;
   PanelId panel = PanelId::None;
 };
 
@@ -132,7 +133,7 @@ class ScreenLayout {
   void PaintUnlitLamps();
   void Add(std::string name, ControlKind kind, void* control, Rect rect, PanelId panel = PanelId::None);
   void AddSymbolImages(int reel, std::array<Image, 26>& images);
-  void Bind(const Button& button, std::vector<std::string_view> operations, PanelId panel = PanelId::None);
+  void Bind(const Button& button, std::vector<Operation> operations, PanelId panel = PanelId::None);
   const Panel* PanelOf(PanelId id) const;
 
  public:

@@ -1,6 +1,6 @@
 #include "shell/sound_effects_helper.h"
 
-#include <array>
+#include "shell/operation.h"
 
 namespace ft {
 
@@ -9,12 +9,6 @@ void SoundEffectsHelper::OnCreate() {
   first_.inUse_ = this;
 }
 
-const char* ClipOperationName(Clip clip) {
-  static constexpr std::array<const char*, kClipCount> kNames = {
-      "BlipSound",     "BonusSound", "CancelSound",    "GameOverSound",  "HoldSound", "JackpotSound",
-      "NudgesSound",   "ReelSound",  "TrailHeldSound", "WinCashSound",   "PickSound", "VortaneSound",
-      "ExchangeSound", "LoseSound",  "YesSound",       "AddToBankSound", "StepSound"};
-  return kNames[static_cast<std::size_t>(clip)];
-}
+std::string_view ClipOperationName(Clip clip) { return OperationName(SoundOperation(clip)); }
 
 }  // namespace ft

@@ -3,6 +3,8 @@
 // effects. Every call plays its clip once, to the end, at the bank's position,
 // without stopping anything else.
 
+#include <string_view>
+
 #include "platform/controls.h"
 #include "platform/platform.h"
 
@@ -62,6 +64,6 @@ class SoundEffectsHelper {
 };
 
 // The operation names of the seventeen clips, in the bank's order.
-const char* ClipOperationName(Clip clip);
+std::string_view ClipOperationName(Clip clip);
 
 }  // namespace ft

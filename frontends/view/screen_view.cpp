@@ -131,6 +131,7 @@ void ScreenView::ReadControls() {
     }
     indexOf_.emplace(e.control, static_cast<int>(i));
     controls_.push_back(c);
+    if (c.known) places_.push_back({e.control, e.rect, c.role.look, e.panel});
   }
   firstViewId_ = static_cast<int>(controls_.size()) * 2;
 }
@@ -363,7 +364,7 @@ void ScreenView::AddReels(int firstIndex) {
       m.art = mark == kBonusMark ? Art::BonusMark : Art::None;
       m.symbol = static_cast<std::uint8_t>(mark);
       m.reel = static_cast<std::uint8_t>(n);
-      m.color = kTrailInk[static_cast<std::size_t>(n - 1)];
+      m.color = MarkInk(n);
       m.clip = window;
       m.lit = true;
     }
@@ -409,6 +410,10 @@ void ScreenView::AddAdvert(const HouseAdvert& advert) {
 }
 
 // --- Places -------------------------------------------------------------------
+
+Color ScreenView::MarkInk(int reel) {
+  return kTrailInk[static_cast<std::size_t>(std::clamp(reel, 1, 3) - 1)];
+}
 
 Rect ScreenView::RectOf(const void* control) const {
   const auto it = indexOf_.find(control);

@@ -60,6 +60,16 @@ class ScreenView {
   static Rect AdvertPlayButton() { return {260, 1266, 560, 110}; }
   static Rect AdvertCloseButton() { return {260, 1406, 560, 110}; }
   Rect ReelWindow(int reel) const { return game_.layout.ReelWindow(reel); }
+  // The colour of reel n's number marks: that of the trail they climb.
+  static Color MarkInk(int reel);
+  // Every control's place and look, in the layout's order.
+  struct Place {
+    const void* control;
+    Rect rect;
+    Look look;
+    PanelId panel;
+  };
+  const std::vector<Place>& Places() const { return places_; }
   // The role the control table gives an entry of the layout.
   const ControlRole* RoleOf(const void* control) const;
 
@@ -100,6 +110,7 @@ class ScreenView {
 
   const Game& game_;
   std::vector<Control> controls_;
+  std::vector<Place> places_;
   std::unordered_map<const void*, int> indexOf_;
   std::vector<DotDisplay> displays_;
   std::vector<Item> backdrop_;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -452,6 +453,70 @@ TEST(ScriptRunner, RestartKeepsOnlyTheStore) {
   EXPECT_EQ(outcome.status, 0) << outcome.err;
 }
 
+// A saved game comes back whole after the script has changed it, and goes on
+// drawing from where the random engine stood.
+TEST(ScriptRunner, LoadBringsBackWhatSaveWrote) {
+  const std::string file = ::testing::TempDir() + "runner_save_load.snap";
+  const Outcome outcome = RunText(
+      "seed 77\n"
+      "press SpinReels\n"
+      "frames 12\n"
+      "set reel.lcdText.text \"SAVED HERE\"\n"
+      "set bank 42\n"
+      "save " +
+      file +
+      "\n"
+      "frames 400\n"
+      "get reel.reel2Position\n"
+      "get reel.lcdText.text\n"
+      "seed 1\n"
+      "set bank 0\n"
+      "load " +
+      file +
+      "\n"
+      "expect bank 42\n"
+      "expect gameState Spinning\n"
+      "expect reel.lcdText.text \"SAVED HERE\"\n"
+      "frames 400\n"
+      "get reel.reel2Position\n"
+      "get reel.lcdText.text\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const std::vector<std::string> lines = Lines(outcome.out);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], lines[2]);
+  EXPECT_EQ(lines[1], lines[3]);
+  std::remove(file.c_str());
+}
+
+TEST(ScriptErrors, RefusedSnapshotsAreBadScripts) {
+  const std::string dir = ::testing::TempDir();
+  const std::string notASnapshot = dir + "runner_not_a_snapshot.snap";
+  const std::string empty = dir + "runner_empty.snap";
+  { std::ofstream(notASnapshot) << "plays 20\n"; }
+  { std::ofstream(empty) << ""; }
+  const struct {
+    std::string script;
+    std::string error;
+  } cases[] = {
+      {"set plays 5\nload " + notASnapshot + "\nexpect plays 5\n",
+       "t.ft:2: cannot load \"" + notASnapshot + "\": not a Fruit Trails snapshot"},
+      {"load " + empty + "\n", "t.ft:1: cannot load \"" + empty + "\": the snapshot is empty"},
+      {"load /no/such/dir/x.snap\n",
+       std::string("t.ft:1: cannot load \"/no/such/dir/x.snap\": ") + std::strerror(ENOENT)},
+      {"save /no/such/dir/x.snap\n",
+       std::string("t.ft:1: cannot save \"/no/such/dir/x.snap\": ") + std::strerror(ENOENT)},
+      {"load\n", "t.ft:1: usage: load FILE"},
+      {"save\n", "t.ft:1: usage: save FILE"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = RunText(c.script);
+    EXPECT_EQ(outcome.status, kExitBadScript) << c.script;
+    EXPECT_EQ(outcome.err, c.error + "\n");
+  }
+  std::remove(notASnapshot.c_str());
+  std::remove(empty.c_str());
+}
+
 TEST(ScriptRunner, DrawsAndSeedsDecideTheSpin) {
   EXPECT_EQ(RunText("draws 45 60 89\npress SpinReels\n"
                     "expect reel.spinLength1 90\nexpect reel.spinLength2 120\nexpect reel.spinLength3 178")
@@ -675,12 +740,12 @@ TEST(DemoPlayer, PicksOnlyTrailsThatMayBePicked) {
   shared.gameState = GameState::PickATrail;
   const struct {
     int trail1, trail2, trail3;
-    std::string_view choice;
+    std::optional<Operation> choice;
   } cases[] = {
-      {3, 7, 9, "NudgeReel2"},
-      {6, 7, 0, "NudgeReel1"},
-      {0, 5, 6, "NudgeReel3"},
-      {5, 5, 5, ""},
+      {3, 7, 9, Operation::NudgeReel2},
+      {6, 7, 0, Operation::NudgeReel1},
+      {0, 5, 6, Operation::NudgeReel3},
+      {5, 5, 5, std::nullopt},
   };
   for (const auto& c : cases) {
     shared.trail1 = c.trail1;
