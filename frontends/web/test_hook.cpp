@@ -65,7 +65,8 @@ EMSCRIPTEN_KEEPALIVE int ft_test_run_fresh() {
   const std::string_view input = Exchange().input;
   const std::size_t split = input.find('\n');
   const std::string_view name = input.substr(0, split);
-  const std::string_view text = split == std::string_view::npos ? std::string_view{} : input.substr(split + 1);
+  const std::string_view text =
+      split == std::string_view::npos ? std::string_view{} : input.substr(split + 1);
   std::ostringstream out;
   std::ostringstream err;
   return Finish(ft::script::RunScript(name, text, out, err), out, err);

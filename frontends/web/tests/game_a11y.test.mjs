@@ -25,13 +25,16 @@ describe('accessibility', () => {
     const { context, page, check } = await openGame(run, 'phone', { hook: true });
     assert.deepEqual(await seriousViolations(page), [], 'start screen');
 
+    // Collect on the start screen shows the credits, as its message says.
+    await tapAt(page, centre(await target(page, /^collect/i)));
+    assert.equal(await read(page, 'game.creditsCanvas.visible'), 'true');
+    assert.deepEqual(await seriousViolations(page), [], 'credits panel');
+
+    const closed = await runOnPage(page, 'press HideCredits');
+    assert.equal(closed.status, 0, closed.err);
     await tapAt(page, centre(await target(page, /^start/i)));
     assert.equal(await read(page, 'gameState'), 'Spinning');
     assert.deepEqual(await seriousViolations(page), [], 'in play');
-
-    const opened = await runOnPage(page, 'press ShowCredits\nexpect game.creditsCanvas.visible true');
-    assert.equal(opened.status, 0, opened.err);
-    assert.deepEqual(await seriousViolations(page), [], 'credits panel');
     check();
     await context.close();
   });

@@ -14,6 +14,9 @@ function storageThatThrows() {
   };
 }
 
+// The records as the game's store holds them (a new page reads them in).
+const RECORDS = ['store.GamesPlayed', 'store.HighScore', 'store.TotalJackpots'];
+
 describe('records in the browser', () => {
   let run;
   before(async () => {
@@ -23,15 +26,16 @@ describe('records in the browser', () => {
 
   it('keeps the records of a finished game across a reload', async () => {
     const { context, page, check, url } = await openGame(run, 'phone', { hook: true, seed: 7 });
-    const played = await runOnPage(page, 'play GameOver\nget gamesPlayed\nget highScore');
+    const played = await runOnPage(page, 'play GameOver');
     assert.equal(played.status, 0, played.err);
-    const before = await Promise.all(['gamesPlayed', 'highScore', 'totalJackpots'].map((n) => read(page, n)));
-    assert.equal(before[0], '1');
-    await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
+    const records = (p) => Promise.all(RECORDS.map((name) => read(p, name)));
+    const before = await records(page);
+    assert.equal(before[0], '1', 'one game played');
+    assert.notEqual(before[1], '0', 'a high score');
     await page.goto(url);
     await whenShown(page, { hook: true });
-    const after = await Promise.all(['gamesPlayed', 'highScore', 'totalJackpots'].map((n) => read(page, n)));
-    assert.deepEqual(after, before);
+    assert.deepEqual(await records(page), before);
+    assert.equal(await read(page, 'highScore'), before[1], 'the game starts from the stored high score');
     const stored = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('fruit-trails/')));
     assert.ok(stored.includes('fruit-trails/v1/GamesPlayed'), stored.join(' '));
     check();
@@ -52,7 +56,7 @@ describe('records in the browser', () => {
     assert.equal(played.status, 0, played.err);
     const said = await spoken(page);
     assert.match(said.status, /\S/, 'the status line is empty');
-    assert.equal(await read(page, 'gamesPlayed'), '1', 'the records go on in memory');
+    assert.equal(await read(page, 'store.GamesPlayed'), '1', 'the records go on in memory');
     check();
     await context.close();
   });
