@@ -66,4 +66,5 @@ set(FT_VIEW_SOURCES
   frontends/view/dot_matrix.cpp
   frontends/view/house_advert.cpp
   frontends/view/screen_view.cpp
+  frontends/view/touch_targets.cpp
 )

@@ -74,6 +74,8 @@ NameTable::NameTable(Game& game, MusicSource* featureMusic, MusicSource* nudgeMu
   game.reel.VisitFields(reelFields);
   FieldCollector boardFields("board.", fields_);
   game.board.VisitFields(boardFields);
+  FieldCollector tallyFields("tally.", fields_);
+  game.tally.VisitFields(tallyFields);
   fields_.push_back(NamedField{"music.FeatureMusic", MusicRef(featureMusic)});
   fields_.push_back(NamedField{"music.NudgeMusic", MusicRef(nudgeMusic)});
 

@@ -18,6 +18,7 @@
 #include "script/script_values.h"
 #include "shell/snapshot.h"
 #include "shell/sound_effects_helper.h"
+#include "shell/text_format.h"
 
 namespace ft::script {
 
@@ -37,23 +38,8 @@ Status Ok() { return {}; }
 Status Bad(std::string reason) { return {kExitBadScript, std::move(reason)}; }
 Status Failed(std::string reason) { return {kExitExpectationFailed, std::move(reason)}; }
 
-// Quotes a script's own text for an error line. Control bytes are shown as
-// \xHH so that the report stays on one line whatever the file held.
-std::string Quote(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", byte);
-      out += hex;
-      continue;
-    }
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + '"';
-}
+// Quotes a script's own text for an error line, control bytes shown as \xHH.
+std::string Quote(std::string_view text) { return QuoteForLine(text); }
 
 // What a script's name refers to: a component field, a persistent integer,
 // or a record of the platform that a read empties.
@@ -804,7 +790,8 @@ int RunScript(std::string_view fileName, std::string_view text, ScriptHost& host
     ++lineNumber;
     const Status status = run.Execute(text.substr(start, end - start), lineNumber);
     if (!status.ok()) {
-      err << fileName << ':' << lineNumber << ": " << status.reason << '\n';
+      // Whatever of the script the reason quotes, the line reaches the terminal as one line of text.
+      err << EscapeForLine(fileName) << ':' << lineNumber << ": " << EscapeForLine(status.reason) << '\n';
       return status.code;
     }
     start = end + 1;
@@ -824,7 +811,7 @@ int RunScriptFile(const std::string& path, ScriptHost& host, std::ostream& out, 
   if (file == nullptr || !ReadAll(file, text)) {
     const int error = errno;
     if (file != nullptr && !fromStdin) std::fclose(file);
-    err << path << ": " << std::strerror(error) << '\n';
+    err << EscapeForLine(path) << ": " << std::strerror(error) << '\n';
     return kExitBadScript;
   }
   if (!fromStdin) std::fclose(file);

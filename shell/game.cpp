@@ -37,6 +37,7 @@ void Game::Frame(float dt) {
   reel.FrameStep();
   board.FrameStep();
   platform_.waiter.Advance(dt);
+  tally.Observe(shared, reel.addToBank);
 }
 
 namespace {
@@ -165,7 +166,10 @@ std::optional<Operation> ParseOperation(std::string_view name) {
   return std::nullopt;
 }
 
-void Game::Invoke(Operation op) { kOperations[static_cast<std::size_t>(op)].call(*this); }
+void Game::Invoke(Operation op) {
+  kOperations[static_cast<std::size_t>(op)].call(*this);
+  tally.Observe(shared, reel.addToBank);
+}
 
 bool Game::Invoke(std::string_view name) {
   const std::optional<Operation> op = ParseOperation(name);

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "reels/reel_controller.h"
 #include "shell/game_controller.h"
+#include "shell/game_tally.h"
 #include "shell/operation.h"
 #include "shell/screen_layout.h"
 #include "shell/shared_state.h"
@@ -61,6 +62,8 @@ class Game {
   ReelControllerScript reel;
   TrailControllerScript board;
   AdsScript ads;
+  // What the game being played has won so far.
+  GameTally tally;
 
  private:
   Platform platform_;

@@ -251,6 +251,8 @@ void VisitValues(Game& g, Sink& sink) {
   g.reel.VisitFields(reel);
   FieldWalker<Sink> board(sink, "board.");
   g.board.VisitFields(board);
+  FieldWalker<Sink> tally(sink, "tally.");
+  g.tally.VisitFields(tally);
   VisitControls(g.layout, sink);
 }
 
