@@ -40,7 +40,7 @@ void RunFrames(benchmark::State& state, Machine& m, ft::GameState expected) {
 
 void BM_FrameSpinning(benchmark::State& state) {
   Machine m;
-  m.game.Invoke("SpinReels");
+  m.game.Invoke(ft::Operation::SpinReels);
   m.game.reel.spinLength1 = m.game.reel.spinLength2 = m.game.reel.spinLength3 = kEndlessSpin;
   RunFrames(state, m, ft::GameState::Spinning);
 }

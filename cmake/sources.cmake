@@ -13,6 +13,7 @@ set(FT_CORE_SOURCES
   shell/screen_layout.cpp
   shell/screen_geometry.cpp
   shell/game.cpp
+  shell/snapshot.cpp
   shell/link_settings.cpp
   reels/spin.cpp
   reels/wins.cpp
@@ -80,4 +81,5 @@ set(FT_VIEW_SOURCES
   frontends/view/dot_matrix.cpp
   frontends/view/house_advert.cpp
   frontends/view/screen_view.cpp
+  frontends/view/touch_targets.cpp
 )

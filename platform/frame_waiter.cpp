@@ -3,7 +3,7 @@
 namespace ft {
 
 void FrameWaiter::Start(Routine& routine) {
-  for (Slot& s : slots_) {
+  for (WaitingSlot& s : slots_) {
     if (s.routine == nullptr) {
       s.routine = &routine;
       s.left = 0;
@@ -14,7 +14,7 @@ void FrameWaiter::Start(Routine& routine) {
 }
 
 void FrameWaiter::Advance(float dt) {
-  for (Slot& s : slots_) {
+  for (WaitingSlot& s : slots_) {
     if (s.routine == nullptr) continue;
     s.left -= dt;
     if (s.left > 0) continue;
@@ -29,7 +29,7 @@ void FrameWaiter::Advance(float dt) {
 
 std::size_t FrameWaiter::waiting() const {
   std::size_t n = 0;
-  for (const Slot& s : slots_) n += s.routine != nullptr ? 1 : 0;
+  for (const WaitingSlot& s : slots_) n += s.routine != nullptr ? 1 : 0;
   return n;
 }
 

@@ -13,15 +13,12 @@ class FrameWaiter final : public Waiter {
   void Start(Routine& routine) override;
   // Advances waiting time by dt and resumes every routine that is due.
   void Advance(float dt) override;
+  WaitingSlots Slots() const override { return slots_; }
+  void SetSlots(const WaitingSlots& slots) override { slots_ = slots; }
   std::size_t waiting() const;
 
  private:
-  struct Slot {
-    Routine* routine = nullptr;
-    float left = 0;
-  };
-  static constexpr int kSlots = 8;
-  Slot slots_[kSlots];
+  WaitingSlots slots_{};
 };
 
 }  // namespace ft

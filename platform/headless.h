@@ -61,6 +61,8 @@ class ScriptedRandom final : public RandomSource {
 
   explicit ScriptedRandom(std::uint64_t seed = 1) : engine_(seed) { queue_.reserve(256); }
   int Range(int lo, int hi) override;
+  RandomPosition Position() const override { return PositionOf(engine_); }
+  void SetPosition(const RandomPosition& p) override { SetPositionOf(engine_, p); }
 
   void Reseed(std::uint64_t seed) { engine_.Seed(seed); }
   // Queues a value; tag is handed back with a fault (the runner passes a line).

@@ -60,31 +60,6 @@ class FieldCollector {
   std::vector<NamedField>& out_;
 };
 
-// The shared values that scripts name bare; the reel controller lists its own
-// class-wide values with its fields.
-template <typename V>
-void VisitSharedValues(SharedState& s, V& v) {
-  v("gameState", s.gameState);
-  v("plays", s.plays);
-  v("bank", s.bank);
-  v("trailPosition", s.trailPosition);
-  v("trail1", s.trail1);
-  v("trail2", s.trail2);
-  v("trail3", s.trail3);
-  v("steps", s.steps);
-  v("nudges", s.nudges);
-  v("featureTrailStarted", s.featureTrailStarted);
-  v("jackpotAnimTimer", s.jackpotAnimTimer);
-  v("jackpotTimer", s.jackpotTimer);
-  v("jackpotRepeat", s.jackpotRepeat);
-  v("shockwaveRepeat", s.shockwaveRepeat);
-  v("vortaneRepeat", s.vortaneRepeat);
-  v("winSeriesRepeat", s.winSeriesRepeat);
-  v("highScore", s.highScore);
-  v("gamesPlayed", s.gamesPlayed);
-  v("totalJackpots", s.totalJackpots);
-}
-
 FieldRef MusicRef(MusicSource* music) { return music != nullptr ? FieldRef(music) : Unavailable{}; }
 
 }  // namespace
@@ -99,6 +74,8 @@ NameTable::NameTable(Game& game, MusicSource* featureMusic, MusicSource* nudgeMu
   game.reel.VisitFields(reelFields);
   FieldCollector boardFields("board.", fields_);
   game.board.VisitFields(boardFields);
+  FieldCollector tallyFields("tally.", fields_);
+  game.tally.VisitFields(tallyFields);
   fields_.push_back(NamedField{"music.FeatureMusic", MusicRef(featureMusic)});
   fields_.push_back(NamedField{"music.NudgeMusic", MusicRef(nudgeMusic)});
 

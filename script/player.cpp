@@ -7,23 +7,27 @@ namespace ft::script {
 namespace {
 
 // The first trail that may be picked (one standing at step 6 or more).
-std::string_view PickTrail(const SharedState& s) {
-  if (s.trail1 >= 6) return "NudgeReel1";
-  if (s.trail2 >= 6) return "NudgeReel2";
-  if (s.trail3 >= 6) return "NudgeReel3";
-  return {};
+std::optional<Operation> PickTrail(const SharedState& s) {
+  if (s.trail1 >= 6) return Operation::NudgeReel1;
+  if (s.trail2 >= 6) return Operation::NudgeReel2;
+  if (s.trail3 >= 6) return Operation::NudgeReel3;
+  return std::nullopt;
 }
 
 // Every button of the machine and the board, by the operation it calls.
-constexpr std::array<std::string_view, 35> kButtons = {
-    "SpinReels",   "NudgeReel1",   "NudgeReel2",        "NudgeReel3",    "CancelHold",      "CollectTrail",
-    "GambleHi",    "GambleLo",     "StepHiLo",          "SwapTrail1",    "SwapTrail2",      "SwapTrail3",
-    "SwapTrail4",  "SwapTrail5",   "SwapTrail6",        "SwapTrail7",    "SwapTrail8",      "SwapTrail9",
-    "SwapTrail10", "SwapTrail11",  "SwapTrail12",       "SwapTrail13",   "SwapTrail14",     "SwapTrail15",
-    "SwapTrail16", "SwapTrail17",  "SwapTrail18",       "SwapTrail19",   "SwapTrail20",     "BonusStop",
-    "BigShotStop", "TakePickAWin", "PickAWinSpinAgain", "CashFlashStop", "StoppaFruitStop",
+// clang-format off
+constexpr std::array<Operation, 35> kButtons = {
+    Operation::SpinReels, Operation::NudgeReel1, Operation::NudgeReel2, Operation::NudgeReel3,
+    Operation::CancelHold, Operation::CollectTrail, Operation::GambleHi, Operation::GambleLo, Operation::StepHiLo,
+    SwapTrailOperation(1), SwapTrailOperation(2), SwapTrailOperation(3), SwapTrailOperation(4),
+    SwapTrailOperation(5), SwapTrailOperation(6), SwapTrailOperation(7), SwapTrailOperation(8),
+    SwapTrailOperation(9), SwapTrailOperation(10), SwapTrailOperation(11), SwapTrailOperation(12),
+    SwapTrailOperation(13), SwapTrailOperation(14), SwapTrailOperation(15), SwapTrailOperation(16),
+    SwapTrailOperation(17), SwapTrailOperation(18), SwapTrailOperation(19), SwapTrailOperation(20),
+    Operation::BonusStop, Operation::BigShotStop, Operation::TakePickAWin, Operation::PickAWinSpinAgain,
+    Operation::CashFlashStop, Operation::StoppaFruitStop,
 };
-constexpr std::size_t kFirstSwap = 9;
+// clang-format on
 
 // The exchange button lit at the offered trail's step, 0 when there is none:
 // SwapTrail1..10 join trails 1 and 2, SwapTrail11..20 trails 2 and 3.
@@ -39,42 +43,41 @@ int LitExchange(SharedState& s, const TrailControllerScript& board) {
 // On an offer, a bold player takes every exchange (each adds a step), gambles
 // when the number makes a good call likely, and otherwise steps or takes the
 // offer.
-std::string_view BoldOfferChoice(SharedState& s, const TrailControllerScript& board) {
-  if (const int swap = LitExchange(s, board))
-    return kButtons[kFirstSwap - 1 + static_cast<std::size_t>(swap)];
-  if (board.hiLoNumber <= 4) return "GambleHi";
-  if (board.hiLoNumber >= 9) return "GambleLo";
-  if (s.steps >= 1) return "StepHiLo";
-  return "CollectTrail";
+Operation BoldOfferChoice(SharedState& s, const TrailControllerScript& board) {
+  if (const int swap = LitExchange(s, board)) return SwapTrailOperation(swap);
+  if (board.hiLoNumber <= 4) return Operation::GambleHi;
+  if (board.hiLoNumber >= 9) return Operation::GambleLo;
+  if (s.steps >= 1) return Operation::StepHiLo;
+  return Operation::CollectTrail;
 }
 
 }  // namespace
 
-std::string_view DemoChoice(const SharedState& shared) {
+std::optional<Operation> DemoChoice(const SharedState& shared) {
   using S = GameState;
   const GameState s = shared.gameState;
-  if (In(s, S::StartScreen, S::GameOver, S::Idle, S::IdleHold)) return "SpinReels";
-  if (In(s, S::Trail1, S::Trail2, S::Trail3)) return "CollectTrail";
+  if (In(s, S::StartScreen, S::GameOver, S::Idle, S::IdleHold)) return Operation::SpinReels;
+  if (In(s, S::Trail1, S::Trail2, S::Trail3)) return Operation::CollectTrail;
   if (In(s, S::SuperHold, S::ReelSkill, S::SkillShot, S::JackpotRepeat, S::ShockwaveRepeat, S::VortaneRepeat,
          S::WinSeriesRepeat)) {
-    return "SpinReels";
+    return Operation::SpinReels;
   }
-  if (In(s, S::HiddenCash, S::SkillShotChoose, S::Nudges)) return "NudgeReel1";
+  if (In(s, S::HiddenCash, S::SkillShotChoose, S::Nudges)) return Operation::NudgeReel1;
   switch (s) {
     case S::Bonus:
-      return "BonusStop";
+      return Operation::BonusStop;
     case S::BigShot:
-      return "BigShotStop";
+      return Operation::BigShotStop;
     case S::PickAWinChoose:
-      return "TakePickAWin";
+      return Operation::TakePickAWin;
     case S::CashFlash:
-      return "CashFlashStop";
+      return Operation::CashFlashStop;
     case S::StoppaFruit:
-      return "StoppaFruitStop";
+      return Operation::StoppaFruitStop;
     case S::PickATrail:
       return PickTrail(shared);
     default:
-      return {};
+      return std::nullopt;
   }
 }
 
@@ -85,8 +88,7 @@ void DemoPlayer::BeforeFrame(Game& game) {
     framesWatched_ = 0;
   }
   if (framesWatched_ >= thinkFrames_) {
-    const std::string_view choice = DemoChoice(game.shared);
-    if (!choice.empty()) game.Invoke(choice);
+    if (const std::optional<Operation> choice = DemoChoice(game.shared)) game.Invoke(*choice);
     framesWatched_ = 0;
   }
   ++framesWatched_;
@@ -96,8 +98,9 @@ void RestlessPlayer::BeforeFrame(Game& g) {
   if (choices_.Range(0, 8) != 0) return;
   if (choices_.Range(0, 2) == 0) {
     const bool onOffer = In(g.shared.gameState, GameState::Trail1, GameState::Trail2, GameState::Trail3);
-    const std::string_view choice = onOffer ? BoldOfferChoice(g.shared, g.board) : DemoChoice(g.shared);
-    if (!choice.empty()) g.Invoke(choice);
+    const std::optional<Operation> choice =
+        onOffer ? BoldOfferChoice(g.shared, g.board) : DemoChoice(g.shared);
+    if (choice) g.Invoke(*choice);
     return;
   }
   const auto pick = static_cast<std::size_t>(choices_.Range(0, static_cast<int>(kButtons.size()) + 2));

@@ -6,10 +6,11 @@
 // PlayUntil is the one loop that runs a player against a game.
 
 #include <functional>
-#include <string_view>
+#include <optional>
 
 #include "platform/platform.h"
 #include "shell/game.h"
+#include "shell/operation.h"
 #include "shell/shared_state.h"
 
 namespace ft::script {
@@ -22,9 +23,9 @@ class Player {
 };
 
 // The operation the demo player presses in the machine's current state, or
-// an empty name to let the machine run: Start whenever idle, take every offer,
-// stop every feature, pick the first reel or trail when asked.
-std::string_view DemoChoice(const SharedState& shared);
+// none to let the machine run: Start whenever idle, take every offer, stop
+// every feature, pick the first reel or trail when asked.
+std::optional<Operation> DemoChoice(const SharedState& shared);
 
 // The demo player watches each state for thinkFrames frames and then presses
 // its choice, and retries at that pace when a press changed nothing.

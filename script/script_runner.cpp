@@ -17,7 +17,9 @@
 #include "script/player.h"
 #include "script/policies.h"
 #include "script/script_values.h"
+#include "shell/snapshot.h"
 #include "shell/sound_effects_helper.h"
+#include "shell/text_format.h"
 
 namespace ft::script {
 
@@ -37,23 +39,8 @@ Status Ok() { return {}; }
 Status Bad(std::string reason) { return {kExitBadScript, std::move(reason)}; }
 Status Failed(std::string reason) { return {kExitExpectationFailed, std::move(reason)}; }
 
-// Quotes a script's own text for an error line. Control bytes are shown as
-// \xHH so that the report stays on one line whatever the file held.
-std::string Quote(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", byte);
-      out += hex;
-      continue;
-    }
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + '"';
-}
+// Quotes a script's own text for an error line, control bytes shown as \xHH.
+std::string Quote(std::string_view text) { return QuoteForLine(text); }
 
 // What a script's name refers to: a component field, a persistent integer,
 // or a record of the platform that a read empties.
@@ -195,6 +182,8 @@ bool Matches(const Value& actual, const Value& expected) {
   return actual == expected;
 }
 
+bool ReadAll(std::FILE* file, std::string& text);
+
 class Run;
 using Handler = Status (Run::*)(std::string_view args);
 
@@ -225,8 +214,10 @@ class Run {
   Status Dump(std::string_view args);
   Status Play(std::string_view args);
   Status ChoosePlayer(std::string_view args);
+  Status Save(std::string_view args);
+  Status Load(std::string_view args);
 
-  static const std::array<Command, 13>& Commands();
+  static const std::array<Command, 15>& Commands();
   void NameFields();
   Status Usage() const { return Bad("usage: " + std::string(command_->usage)); }
   Status ReportQueuedDrawFault(Status status);
@@ -259,8 +250,8 @@ class Run {
   std::uint64_t policySeed_ = 1;
 };
 
-const std::array<Command, 13>& Run::Commands() {
-  static constexpr std::array<Command, 13> kCommands = {{
+const std::array<Command, 15>& Run::Commands() {
+  static constexpr std::array<Command, 15> kCommands = {{
       {"seed", "seed N", &Run::Seed},
       {"draws", "draws V1 V2 ...", &Run::Draws},
       {"frame", "frame [DT]", &Run::Frame},
@@ -274,6 +265,8 @@ const std::array<Command, 13>& Run::Commands() {
       {"dump", "dump", &Run::Dump},
       {"play", "play [STATE]", &Run::Play},
       {"player", "player demo|random|sensible|cautious [SEED]", &Run::ChoosePlayer},
+      {"save", "save FILE", &Run::Save},
+      {"load", "load FILE", &Run::Load},
   }};
   return kCommands;
 }
@@ -535,6 +528,50 @@ Status Run::Play(std::string_view args) {
                 std::to_string(goal.maxFrames) + " frames");
 }
 
+// The file a save or load names: the rest of the line, quoted when it must be.
+std::optional<std::string> FileArgument(std::string_view args, Status& error, Status usage) {
+  if (Trim(args).empty()) {
+    error = std::move(usage);
+    return std::nullopt;
+  }
+  LiteralError literalError;
+  auto path = ReadRestValue(args, literalError);
+  if (!path) error = Bad(literalError.reason);
+  return path;
+}
+
+Status Run::Save(std::string_view args) {
+  Status error;
+  const auto path = FileArgument(args, error, Usage());
+  if (!path) return error;
+  const std::string text = WriteSnapshot(host_->game);
+  std::FILE* file = std::fopen(path->c_str(), "wb");
+  const bool written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  const int systemError = errno;
+  if (file != nullptr && std::fclose(file) != 0 && written)
+    return Bad("cannot save " + Quote(*path) + ": " + std::strerror(errno));
+  if (!written) return Bad("cannot save " + Quote(*path) + ": " + std::strerror(systemError));
+  return Ok();
+}
+
+// A refused snapshot leaves the game as it was and ends the script.
+Status Run::Load(std::string_view args) {
+  Status error;
+  const auto path = FileArgument(args, error, Usage());
+  if (!path) return error;
+  std::FILE* file = std::fopen(path->c_str(), "rb");
+  std::string text;
+  if (file == nullptr || !ReadAll(file, text)) {
+    const int systemError = errno;
+    if (file != nullptr) std::fclose(file);
+    return Bad("cannot load " + Quote(*path) + ": " + std::strerror(systemError));
+  }
+  std::fclose(file);
+  std::string reason;
+  if (!ReadSnapshot(text, host_->game, reason)) return Bad("cannot load " + Quote(*path) + ": " + reason);
+  return Ok();
+}
+
 // Lists every name with its value. The records that a read empties are shown
 // without emptying them, so a dump in the middle of a script changes nothing.
 Status Run::Dump(std::string_view args) {
@@ -782,7 +819,8 @@ int RunScript(std::string_view fileName, std::string_view text, ScriptHost& host
     ++lineNumber;
     const Status status = run.Execute(text.substr(start, end - start), lineNumber);
     if (!status.ok()) {
-      err << fileName << ':' << lineNumber << ": " << status.reason << '\n';
+      // Whatever of the script the reason quotes, the line reaches the terminal as one line of text.
+      err << EscapeForLine(fileName) << ':' << lineNumber << ": " << EscapeForLine(status.reason) << '\n';
       return status.code;
     }
     start = end + 1;
@@ -802,7 +840,7 @@ int RunScriptFile(const std::string& path, ScriptHost& host, std::ostream& out, 
   if (file == nullptr || !ReadAll(file, text)) {
     const int error = errno;
     if (file != nullptr && !fromStdin) std::fclose(file);
-    err << path << ": " << std::strerror(error) << '\n';
+    err << EscapeForLine(path) << ": " << std::strerror(error) << '\n';
     return kExitBadScript;
   }
   if (!fromStdin) std::fclose(file);

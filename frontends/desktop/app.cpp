@@ -24,6 +24,7 @@
 #include "frontends/desktop/usage_log.h"
 #include "frontends/view/fixed_step.h"
 #include "frontends/view/house_advert.h"
+#include "frontends/view/screen_view.h"
 #include "platform/headless.h"
 #include "script/player.h"
 #include "script/script_runner.h"
@@ -41,10 +42,6 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kTitle = "fruit-trails";
 constexpr const char* kLinksFile = "links.conf";
-// The reel lamps flash every flashTimerMax / 50 s and the board's every
-// flashTimerMax / 200 s: half a second each, about two flashes a second.
-constexpr float kReelFlashTimerMax = 25;
-constexpr float kBoardFlashTimerMax = 100;
 constexpr int kDefaultVolume = 80;
 constexpr int kVolumeStep = 10;
 constexpr int kLeastVolume = 10;
@@ -154,7 +151,8 @@ long PeakResidentKilobytes() {
 struct DesktopPlatform {
   DesktopPlatform(const Options& o, const std::string& dataDir, bool usable)
       : audio(std::make_unique<SdlAudio>(ReportLine)), random(o.seed ? *o.seed : FreshSeed()) {
-    if (usable) {
+    // A directory that cannot be written may still hold records to read.
+    if (!dataDir.empty()) {
       store = std::make_unique<SqliteStore>(dataDir, ReportLine);
     } else {
       store = std::make_unique<MemoryStore>();
@@ -177,13 +175,6 @@ struct DesktopPlatform {
   FrameWaiter waiter;
 };
 
-// Where a press lands: a button of the layout and its place.
-struct Hit {
-  const Button* button;
-  Rect rect;
-  PanelId panel;
-};
-
 class DesktopRun {
  public:
   DesktopRun(const Options& o, Clock::time_point started) : o_(o), started_(started) {}
@@ -202,11 +193,11 @@ class DesktopRun {
     StartGame();
     std::string error;
     if (!OpenWindow(offscreen, error)) return Fail(error);
-    renderer_ = std::make_unique<ScreenRenderer>(sdlRenderer_, game_->layout);
+    view_ = std::make_unique<view::ScreenView>(*game_);
+    renderer_ = std::make_unique<ScreenRenderer>(sdlRenderer_, *view_);
     if (!renderer_->Load(FindAssetDir(), kFontPath, error)) return Fail(error);
     platform_->adverts.ArtLoaded();
     if (SDL_Surface* icon = renderer_->Icon()) SDL_SetWindowIcon(window_, icon);
-    FindHits();
     if (o_.benchFrames > 0) return Bench();
     if (!o_.script.empty()) {
       const int status = RunScript();
@@ -266,8 +257,9 @@ class DesktopRun {
     std::string reason = "no home directory";
     const bool usable = !dataDir.empty() && WritableDirectory(dataDir, reason);
     if (!usable) {
-      ReportLine("cannot keep records in " + (dataDir.empty() ? std::string("a data directory") : dataDir) +
-                 " (" + reason + "); this run's records stay in memory and no usage statistics are kept");
+      ReportLine("cannot keep usage statistics in " +
+                 (dataDir.empty() ? std::string("a data directory") : dataDir) + " (" + reason +
+                 "); none are kept" + (dataDir.empty() ? "; this run's records stay in memory" : ""));
     }
     platform_ = std::make_unique<DesktopPlatform>(o_, dataDir, usable);
     IntStore& store = *platform_->store;
@@ -276,8 +268,6 @@ class DesktopRun {
     platform_->audio->SetMuted(o_.mute || store.GetInt("Muted") != 0);
 
     game_ = std::make_unique<Game>(platform_->View(), ReadLinks(usable ? dataDir : std::string()));
-    game_->layout.values.reelFlashTimerMax = kReelFlashTimerMax;
-    game_->layout.values.boardFlashTimerMax = kBoardFlashTimerMax;
     game_->Start();
   }
 
@@ -313,13 +303,6 @@ class DesktopRun {
     }
     SDL_RenderSetLogicalSize(sdlRenderer_, ScreenRenderer::kWidth, ScreenRenderer::kHeight);
     return true;
-  }
-
-  void FindHits() {
-    for (const ControlEntry& e : game_->layout.entries()) {
-      if (e.kind == ControlKind::Button)
-        hits_.push_back(Hit{static_cast<const Button*>(e.control), e.rect, e.panel});
-    }
   }
 
   // One frame of the game.
@@ -461,8 +444,6 @@ class DesktopRun {
     platform_->audio->Pause(paused);
   }
 
-  void PressButton(const Button& b) { game_->Press(b); }
-
   void HandleKey(SDL_Keycode key) {
     ScreenLayout& l = game_->layout;
     switch (key) {
@@ -528,46 +509,15 @@ class DesktopRun {
       default:
         break;
     }
-    if (b != nullptr) PressButton(*b);
+    if (b != nullptr) game_->Press(*b);
   }
 
   void CloseSomethingOrQuit() {
-    ScreenLayout& l = game_->layout;
-    if (platform_->adverts.Close(true)) return;
-    if (l.CreditsCanvas.visible) {
-      game_->Invoke("HideCredits");
-    } else if (l.RateMyAppCanvas.visible) {
-      game_->Invoke("HideRateMyApp");
-    } else {
-      running_ = false;
-    }
+    if (!view::CloseTopmost(*game_, platform_->adverts)) running_ = false;
   }
 
   void PressAt(float x, float y) {
-    view::HouseAdvert& advert = platform_->adverts;
-    if (advert.showing()) {
-      const SDL_Point p{static_cast<int>(x), static_cast<int>(y)};
-      const SDL_Rect close = ScreenRenderer::AdvertCloseButton(), play = ScreenRenderer::AdvertPlayButton();
-      if (SDL_PointInRect(&p, &close)) advert.Close();
-      if (SDL_PointInRect(&p, &play)) platform_->links.Open(game_->game.links().otherGamePage);
-      return;
-    }
-    // A panel shown over the machine takes the presses that land on it.
-    const ScreenLayout& l = game_->layout;
-    for (PanelId panel : {PanelId::Credits, PanelId::RateMyApp}) {
-      const ControlEntry* card = l.Find(panel == PanelId::Credits ? "CreditsCanvas" : "RateMyAppCanvas");
-      if (!l.PanelShowing(panel) || card == nullptr || !card->rect.Contains(x, y)) continue;
-      for (const Hit& h : hits_) {
-        if (h.panel == panel && h.rect.Contains(x, y)) PressButton(*h.button);
-      }
-      return;
-    }
-    for (const Hit& h : hits_) {
-      if (h.panel == PanelId::None && h.button->image.visible && h.rect.Contains(x, y)) {
-        PressButton(*h.button);
-        return;
-      }
-    }
+    view::Press(view_->HitAt(x, y, platform_->adverts), *game_, platform_->adverts, platform_->links);
   }
 
   void ToggleMute() {
@@ -588,8 +538,8 @@ class DesktopRun {
   std::unique_ptr<Game> game_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
+  std::unique_ptr<view::ScreenView> view_;
   std::unique_ptr<ScreenRenderer> renderer_;
-  std::vector<Hit> hits_;
   bool vsync_ = false;
   bool running_ = false;
   bool paused_ = false;

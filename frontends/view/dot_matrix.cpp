@@ -141,7 +141,7 @@ DotDisplay::DotDisplay(const Rect& rect, int characters)
 void DotDisplay::Show(std::string_view text) {
   if (text == this->text()) return;
   textLength_ = std::min(text.size(), text_.size());
-  std::memcpy(text_.data(), text.data(), textLength_);
+  if (textLength_ > 0) std::memcpy(text_.data(), text.data(), textLength_);
   columnDots_.fill(0);
   // Count the characters that fit, then centre them.
   int count = 0;
