@@ -190,19 +190,11 @@ class ThoughtfulPlayer final : public Player {
 // The restless player of the whole-game check, with a stream of its own.
 class RandomPlayer final : public Player {
  public:
-  explicit RandomPlayer(std::uint64_t seed) : choices_(seed), player_(choices_) {}
+  explicit RandomPlayer(std::uint64_t seed) : choices_(seed, kPlayerStream), player_(choices_) {}
   void BeforeFrame(Game& g) override { player_.BeforeFrame(g); }
 
  private:
-  class Choices final : public RandomSource {
-   public:
-    explicit Choices(std::uint64_t seed) : engine_(seed, kPlayerStream) {}
-    int Range(int lo, int hi) override { return engine_.Range(lo, hi); }
-
-   private:
-    Pcg32 engine_;
-  };
-  Choices choices_;
+  Pcg32Random choices_;
   RestlessPlayer player_;
 };
 

@@ -130,6 +130,8 @@ class SpinLengths final : public RandomSource {
     if (lo == 80 && hi == 90) return runs_[2];
     return engine_.Range(lo, hi);
   }
+  RandomPosition Position() const override { return PositionOf(engine_); }
+  void SetPosition(const RandomPosition& p) override { SetPositionOf(engine_, p); }
 
  private:
   Pcg32 engine_;

@@ -45,16 +45,6 @@ class QuietLinks final : public Links {
   void Open(std::string_view) override {}
 };
 
-// The game's own engine, seeded for one game.
-class GameEngine final : public RandomSource {
- public:
-  explicit GameEngine(std::uint64_t seed) : engine_(seed) {}
-  int Range(int lo, int hi) override { return engine_.Range(lo, hi); }
-
- private:
-  Pcg32 engine_;
-};
-
 // A fresh machine, as the screen starts one, with an empty store.
 struct Machine {
   explicit Machine(RandomSource& random)
@@ -101,7 +91,7 @@ GameResult PlayOn(Machine& m, script::Player& player, const std::atomic<bool>* s
 GameResult PlayOneGame(script::Policy policy, std::uint64_t gameSeed, const RandomMaker& makeRandom,
                        const std::atomic<bool>* stop) {
   std::unique_ptr<RandomSource> random =
-      makeRandom ? makeRandom(gameSeed) : std::make_unique<GameEngine>(gameSeed);
+      makeRandom ? makeRandom(gameSeed) : std::make_unique<Pcg32Random>(gameSeed);
   auto machine = std::make_unique<Machine>(*random);
   std::unique_ptr<script::Player> player = script::MakePlayer(policy, gameSeed);
   return PlayOn(*machine, *player, stop);
