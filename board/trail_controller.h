@@ -62,9 +62,13 @@ class TrailControllerScript {
   template <typename V>
   void VisitFields(V& v);
 
+  // The draws a picker (Cash Flash, Shockwave, Vortane) makes before it
+  // settles: each feature starts featurePickerAmount at this.
+  static constexpr int kFeaturePickerDraws = 12;
+
   // --- Fields, in the board's declaration order ---------------------------
 
-  int featurePickerAmount = 12;
+  int featurePickerAmount = kFeaturePickerDraws;
   GameControllerScript* gameController = nullptr;
   ReelControllerScript* reelController = nullptr;
   int hiLoNumber = 12;

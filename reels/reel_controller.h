@@ -11,6 +11,7 @@
 
 #include "platform/controls.h"
 #include "platform/platform.h"
+#include "reels/strips.h"
 #include "shell/shared_state.h"
 
 namespace ft {
@@ -112,7 +113,7 @@ class ReelControllerScript {
   Label* lcdText = nullptr;
   Panel* rateMyAppCanvas = nullptr;
   std::array<Image*, 9> reelHighlight{};
-  std::array<Image*, 26> reel1{}, reel2{}, reel3{};
+  std::array<Image*, kStripLength> reel1{}, reel2{}, reel3{};
 
   // Reel positions and motion.
   float reel1Position = 1, reel2Position = 1, reel3Position = 1;
@@ -141,6 +142,9 @@ class ReelControllerScript {
   int featureText = 1;
   float gameOverTimer = 0;
   float bonusStartTimer = 0;
+  // The totalJackpots the store already counts: the game over adds the rest.
+  int storedJackpots = 0;
+  int JackpotsNotStored() const;
 
   // Colours.
   Color redDark{0.8f, 0, 0, 1};
@@ -212,7 +216,7 @@ class ReelControllerScript {
     bool& superHoldHold;
     Button*& holdButton;
     Label*& holdButtonText;
-    std::array<Image*, 26>& images;
+    std::array<Image*, kStripLength>& images;
   };
   ReelFields Reel(int n);
   SoundEffectsHelper& Sounds() { return sounds_; }

@@ -90,9 +90,9 @@ void ReelControllerScript::MoveReel(int n) {
   for (Image* image : r.images) {
     image->position.y -= static_cast<float>(spinSpeed);
     if (image->position.y < belowReel.y) {
-      image->position.y += 26 * ScreenLayout::kSymbolPitch;
+      image->position.y += kStripLength * ScreenLayout::kSymbolPitch;
       r.position += 1;
-      if (r.position > 26) r.position = 1;
+      if (r.position > kStripLength) r.position = 1;
     }
   }
 }
@@ -102,9 +102,9 @@ void ReelControllerScript::MoveReelUp(int n) {
   for (Image* image : r.images) {
     image->position.y += static_cast<float>(spinSpeed);
     if (image->position.y > aboveReel.y) {
-      image->position.y -= 26 * ScreenLayout::kSymbolPitch;
+      image->position.y -= kStripLength * ScreenLayout::kSymbolPitch;
       r.position -= 1;
-      if (r.position < 1) r.position = 26;
+      if (r.position < 1) r.position = kStripLength;
     }
   }
 }
@@ -140,7 +140,7 @@ void ReelControllerScript::SpinReels() {
 
 void ReelControllerScript::StartNewGame() {
   shared_.bank = 0;
-  shared_.plays = 20;
+  shared_.plays = kPlaysPerGame;
   shared_.trail1 = shared_.trail2 = shared_.trail3 = 0;
   trailController->ClearAllTrails();
 }

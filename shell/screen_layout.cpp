@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "board/trail_prizes.h"
+#include "shell/text_format.h"
+
 namespace ft {
 
 std::string_view SymbolName(int code) {
@@ -78,20 +81,15 @@ void ScreenLayout::AddBindings() {
 }
 
 // The step labels say what each step awards: the features of trail 1, the
-// cash of trail 2 with its jackpot steps, the nudges of trail 3.
+// cash of trail 2 with its jackpot steps, the nudges of trail 3 with its
+// jackpot at the top.
 void ScreenLayout::WriteCaptions() {
-  static constexpr std::array<std::string_view, 11> kFeatures = {
-      "SPIN A WIN", "HIDDEN CASH", "CASH FLASH", "STOPPA FRUIT", "SUPER HOLD", "PICK A WIN",
-      "REEL SKILL", "SKILL SHOT",  "WIN SERIES", "SHOCKWAVE",    "VORTANE"};
-  static constexpr std::array<std::string_view, 11> kCash = {"£1",  "£2",  "£5",  "£10",     "£15",    "£20",
-                                                             "£30", "£50", "£75", "JACKPOT", "JACKPOT"};
-  static constexpr std::array<std::string_view, 11> kNudges = {
-      "2 NUDGES",  "4 NUDGES",  "6 NUDGES",  "8 NUDGES",  "10 NUDGES", "12 NUDGES",
-      "14 NUDGES", "16 NUDGES", "18 NUDGES", "99 NUDGES", "JACKPOT"};
-  for (int k = 6; k <= 16; ++k) {
-    TrailStepLabel(1, k).text = kFeatures[k - 6];
-    TrailStepLabel(2, k).text = kCash[k - 6];
-    TrailStepLabel(3, k).text = kNudges[k - 6];
+  for (int k = kFirstOfferStep; k <= kTopStep; ++k) {
+    TrailStepLabel(1, k).text = FeatureOfStep(k)->name;
+    TrailStepLabel(2, k).text = k < kCashJackpotStep ? MessageBuilder().Add("£").Add(CashOfStep(k)).view()
+                                                     : std::string_view("JACKPOT");
+    TrailStepLabel(3, k).text = k < kTopStep ? MessageBuilder().Add(NudgesOfStep(k)).Add(" NUDGES").view()
+                                             : std::string_view("JACKPOT");
   }
   VortaneText.text = "FRUIT TRAILS JACKPOT £100";
   HiButtonText.text = "HI";
@@ -116,14 +114,14 @@ float ScreenLayout::RestingY(int position) {
   // 26 images one pitch apart, kept between -575 and 1925: the window that
   // the wrap lines leave them in at rest.
   float y = kWinLineY + static_cast<float>(position - 1) * kSymbolPitch;
-  if (y > 1925) y -= 26 * kSymbolPitch;
+  if (y > 1925) y -= kStripLength * kSymbolPitch;
   return y;
 }
 
 void ScreenLayout::PlaceSymbolImages() {
   for (int reel = 1; reel <= 3; ++reel) {
-    std::array<Image, 26>& images = ReelImages(reel);
-    for (int i = 0; i < 26; ++i) images[i].position = {0, RestingY(i + 1)};
+    std::array<Image, kStripLength>& images = ReelImages(reel);
+    for (int i = 0; i < kStripLength; ++i) images[i].position = {0, RestingY(i + 1)};
   }
 }
 

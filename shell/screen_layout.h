@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "reels/strips.h"
 #include "shell/operation.h"
 
 namespace ft {
@@ -85,7 +86,7 @@ class ScreenLayout {
   Label LCDText;
   Panel RateMyAppCanvas;
   std::array<Image, 9> ReelHighlight;
-  std::array<Image, 26> Reel1, Reel2, Reel3;
+  std::array<Image, kStripLength> Reel1, Reel2, Reel3;
 
   // The feature board's controls.
   Button BoardCollectButton;  // the board's own CollectButton
@@ -110,7 +111,9 @@ class ScreenLayout {
 
   Image& TrailStepImage(int trail, int step) { return TrailStepImages[trail - 1][step - 1]; }
   Label& TrailStepLabel(int trail, int step) { return TrailStepLabels[trail - 1][step - 6]; }
-  std::array<Image, 26>& ReelImages(int reel) { return reel == 1 ? Reel1 : reel == 2 ? Reel2 : Reel3; }
+  std::array<Image, kStripLength>& ReelImages(int reel) {
+    return reel == 1 ? Reel1 : reel == 2 ? Reel2 : Reel3;
+  }
 
   const std::vector<ControlEntry>& entries() const { return entries_; }
   const std::vector<Binding>& bindings() const { return bindings_; }
@@ -132,7 +135,7 @@ class ScreenLayout {
   void WriteCaptions();
   void PaintUnlitLamps();
   void Add(std::string name, ControlKind kind, void* control, Rect rect, PanelId panel = PanelId::None);
-  void AddSymbolImages(int reel, std::array<Image, 26>& images);
+  void AddSymbolImages(int reel, std::array<Image, kStripLength>& images);
   void Bind(const Button& button, std::vector<Operation> operations, PanelId panel = PanelId::None);
   const Panel* PanelOf(PanelId id) const;
 

@@ -8,10 +8,13 @@
 
 namespace ft {
 
+// A game is 20 plays.
+inline constexpr int kPlaysPerGame = 20;
+
 struct SharedState {
   // Class-wide values of GameControllerScript, in declaration order.
   GameState gameState = GameState::StartScreen;
-  int plays = 20;
+  int plays = kPlaysPerGame;
   int bank = 0;
   int trailPosition = 0;
   int trail1 = 0;

@@ -152,9 +152,10 @@ long PeakResidentKilobytes() {
 struct DesktopPlatform {
   DesktopPlatform(const Options& o, const std::string& dataDir, bool usable)
       : audio(std::make_unique<SdlAudio>(ReportLine)), random(o.seed ? *o.seed : FreshSeed()) {
-    if (usable) {
+    // A directory that cannot be written may still hold records to read.
+    if (!dataDir.empty()) {
       auto sqlite = std::make_unique<SqliteStore>(dataDir, ReportLine);
-      records = sqlite.get();
+      if (usable) records = sqlite.get();
       store = std::move(sqlite);
     } else {
       store = std::make_unique<MemoryStore>();
@@ -267,8 +268,9 @@ class DesktopRun {
     std::string reason = "no home directory";
     const bool usable = !dataDir.empty() && WritableDirectory(dataDir, reason);
     if (!usable) {
-      ReportLine("cannot keep records in " + (dataDir.empty() ? std::string("a data directory") : dataDir) +
-                 " (" + reason + "); this run's records stay in memory and no usage statistics are kept");
+      ReportLine("cannot keep usage statistics in " +
+                 (dataDir.empty() ? std::string("a data directory") : dataDir) + " (" + reason +
+                 "); none are kept" + (dataDir.empty() ? "; this run's records stay in memory" : ""));
     }
     platform_ = std::make_unique<DesktopPlatform>(o_, dataDir, usable);
     IntStore& store = *platform_->store;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "frontends/view/touch_targets.h"
 #include "reels/strips.h"
 
 namespace ft::view {
@@ -105,6 +106,7 @@ void SizeText(const ControlRole& role, const Rect& r, float& fontSize, float& wr
 
 ScreenView::ScreenView(const Game& game) : game_(game) {
   ReadControls();
+  PlaceTouchTargets();
   BuildBackdrop();
   // Every control may give an item and a caption, and the view adds its own.
   items_.reserve(controls_.size() * 2 + 3 * 2 * kStripLength + kViewItems);
@@ -427,7 +429,35 @@ const ControlRole* ScreenView::RoleOf(const void* control) const {
   return c.known ? &c.role : nullptr;
 }
 
-Rect ScreenView::TouchTarget(const Button& button) const { return RectOf(&button); }
+// The buttons that can be pressed together share the room between them: the
+// machine's buttons on the screen, each panel's buttons on its card, the
+// advert's two on its card.
+void ScreenView::PlaceTouchTargets() {
+  for (const PanelId panel : {PanelId::None, PanelId::Credits, PanelId::RateMyApp}) {
+    std::vector<Rect> buttons;
+    std::vector<int> indices;
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+      const ControlEntry& e = *controls_[i].entry;
+      if (e.kind != ControlKind::Button || e.panel != panel) continue;
+      buttons.push_back(e.rect);
+      indices.push_back(static_cast<int>(i));
+    }
+    const Rect bounds = panel == PanelId::None ? Rect{0, 0, kDesignWidth, kDesignHeight} : PanelCard(panel);
+    const std::vector<Rect> targets = EnlargeTouchTargets(buttons, bounds);
+    for (std::size_t k = 0; k < indices.size(); ++k) touchTargets_.emplace(indices[k], targets[k]);
+  }
+  const std::vector<Rect> advert =
+      EnlargeTouchTargets({AdvertPlayButton(), AdvertCloseButton()}, AdvertCard());
+  advertTargets_[0] = advert[0];
+  advertTargets_[1] = advert[1];
+}
+
+Rect ScreenView::TouchTarget(const Button& button) const {
+  const auto index = indexOf_.find(&button);
+  if (index == indexOf_.end()) return {};
+  const auto target = touchTargets_.find(index->second);
+  return target != touchTargets_.end() ? target->second : RectOf(&button);
+}
 
 Rect ScreenView::PanelCard(PanelId panel) const {
   switch (panel) {
@@ -460,8 +490,8 @@ void ScreenView::PressableTargets(const HouseAdvert& advert, std::vector<Target>
 
 Hit ScreenView::HitAt(float x, float y, const HouseAdvert& advert) const {
   if (advert.showing()) {
-    if (AdvertCloseButton().Contains(x, y)) return {Hit::What::AdvertClose};
-    if (AdvertPlayButton().Contains(x, y)) return {Hit::What::AdvertPlay};
+    if (AdvertCloseTarget().Contains(x, y)) return {Hit::What::AdvertClose};
+    if (AdvertPlayTarget().Contains(x, y)) return {Hit::What::AdvertPlay};
     return {};
   }
   // A panel shown over the machine takes the presses that land on it.

@@ -146,7 +146,9 @@ TEST_F(Screenshots, AWholeGameKeepsItsRecordsAndStatistics) {
   EXPECT_NE(stats.find("\"label\":\"Total Games PLayed\",\"value\":2}"), std::string::npos);
 }
 
-TEST_F(Screenshots, AnUnwritableDataDirectoryIsReportedOnceAndTheGamePlaysOn) {
+// The records and the statistics each say once that they cannot be kept, and
+// the end of the run names the records the game could not save.
+TEST_F(Screenshots, AnUnwritableDataDirectoryIsReportedAndTheGamePlaysOn) {
   const fs::path dir = testing::FreshDir("shot_unwritable");
   std::ofstream(dir / "a-file") << "in the way";
   const fs::path data = dir / "a-file" / "data";
@@ -155,9 +157,12 @@ TEST_F(Screenshots, AnUnwritableDataDirectoryIsReportedOnceAndTheGamePlaysOn) {
                                               dir);
   EXPECT_EQ(o.status, 0);
   const std::vector<std::string> lines = testing::Lines(o.err);
-  ASSERT_EQ(lines.size(), 1u) << o.err;
-  EXPECT_NE(lines[0].find(data.string()), std::string::npos);
-  EXPECT_NE(lines[0].find("records stay in memory"), std::string::npos);
+  ASSERT_EQ(lines.size(), 3u) << o.err;
+  for (const std::string& line : lines) EXPECT_NE(line.find(data.string()), std::string::npos) << line;
+  EXPECT_NE(lines[0].find("usage statistics"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("cannot keep records"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find("could not save"), std::string::npos) << lines[2];
+  EXPECT_NE(lines[2].find("GamesPlayed +1"), std::string::npos) << lines[2];
 }
 
 TEST_F(Screenshots, AScriptErrorNamesItsLineAndStopsTheRun) {
