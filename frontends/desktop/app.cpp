@@ -18,9 +18,9 @@
 #include <system_error>
 #include <vector>
 
+#include "frontends/desktop/saved_game.h"
 #include "frontends/desktop/screen_renderer.h"
 #include "frontends/desktop/sdl_audio.h"
-#include "frontends/desktop/saved_game.h"
 #include "frontends/desktop/sqlite_store.h"
 #include "frontends/desktop/usage_log.h"
 #include "frontends/view/fixed_step.h"
@@ -325,7 +325,7 @@ class DesktopRun {
   void Step(float seconds) {
     if (saved_) saved_->BeforeFrame(*game_);
     game_->Frame(seconds);
-    if (saved_) saved_->AfterFrame(*game_, seconds);
+    if (saved_) saved_->AfterFrame(*game_);
     platform_->adverts.Advance(seconds);
   }
 

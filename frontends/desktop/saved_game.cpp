@@ -21,9 +21,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kCreateSavedGame =
-    "CREATE TABLE IF NOT EXISTS saved_game (slot INTEGER PRIMARY KEY CHECK (slot = 1), snapshot TEXT NOT NULL)";
+    "CREATE TABLE IF NOT EXISTS saved_game (slot INTEGER PRIMARY KEY CHECK (slot = 1), snapshot TEXT NOT "
+    "NULL)";
 constexpr const char* kCreateRecentGames =
-    "CREATE TABLE IF NOT EXISTS recent_games (id INTEGER PRIMARY KEY AUTOINCREMENT, ended_at INTEGER NOT NULL, "
+    "CREATE TABLE IF NOT EXISTS recent_games (id INTEGER PRIMARY KEY AUTOINCREMENT, ended_at INTEGER NOT "
+    "NULL, "
     "bank INTEGER NOT NULL, best_win INTEGER NOT NULL, features INTEGER NOT NULL, jackpots INTEGER NOT NULL)";
 constexpr const char* kSaveSnapshot = "INSERT OR REPLACE INTO saved_game (slot, snapshot) VALUES (1, ?1)";
 constexpr const char* kForgetSnapshot = "DELETE FROM saved_game WHERE snapshot = ?1";
@@ -37,12 +39,14 @@ constexpr const char* kReadRecent =
 constexpr int kReadBusyMs = 2000;
 
 // Runs one statement with its values bound: text, or whole numbers.
-int Execute(sqlite3* db, const char* sql, const std::string* text, std::initializer_list<std::int64_t> numbers = {}) {
+int Execute(sqlite3* db, const char* sql, const std::string* text,
+            std::initializer_list<std::int64_t> numbers = {}) {
   sqlite3_stmt* st = nullptr;
   int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
   if (rc != SQLITE_OK) return rc;
   int index = 1;
-  if (text != nullptr) sqlite3_bind_text(st, index++, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
+  if (text != nullptr)
+    sqlite3_bind_text(st, index++, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
   for (std::int64_t n : numbers) sqlite3_bind_int64(st, index++, n);
   rc = sqlite3_step(st);
   sqlite3_finalize(st);
@@ -95,8 +99,14 @@ fs::path FreeRefusedName(const std::string& directory) {
   const std::string stamp = std::to_string(static_cast<long long>(std::time(nullptr)));
   std::error_code ec;
   for (int n = 0;; ++n) {
-    const fs::path p = fs::path(directory) / ("saved-game-refused-" + stamp + (n ? "-" + std::to_string(n) : "") +
-                                              ".txt");
+    std::string name = "saved-game-refused-";
+    name += stamp;
+    if (n > 0) {
+      name += '-';
+      name += std::to_string(n);
+    }
+    name += ".txt";
+    const fs::path p = fs::path(directory) / name;
     if (!fs::exists(p, ec)) return p;
   }
 }
@@ -124,9 +134,10 @@ bool SavedGame::Claim() {
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     close(fd);
-    report_(error == EWOULDBLOCK
-                ? "another copy of the game is playing on " + directory_ + "; this one plays a new game, not kept"
-                : "cannot lock " + file + " (" + std::strerror(error) + "); this run's game is not kept for later");
+    report_(error == EWOULDBLOCK ? "another copy of the game is playing on " + directory_ +
+                                       "; this one plays a new game, not kept"
+                                 : "cannot lock " + file + " (" + std::strerror(error) +
+                                       "); this run's game is not kept for later");
     return false;
   }
   lock_ = fd;
@@ -137,7 +148,8 @@ void SavedGame::ReadRecent() {
   Reader reader(path_);
   reader.Rows(kReadRecent, [this](sqlite3_stmt* st) {
     recent_.push_back(FinishedGame{sqlite3_column_int64(st, 0), sqlite3_column_int(st, 1),
-                                   sqlite3_column_int(st, 2), sqlite3_column_int(st, 3), sqlite3_column_int(st, 4)});
+                                   sqlite3_column_int(st, 2), sqlite3_column_int(st, 3),
+                                   sqlite3_column_int(st, 4)});
   });
 }
 
@@ -218,16 +230,15 @@ void SavedGame::BeforeFrame(const Game& game) {
   gamesPlayedBefore_ = game.shared.gamesPlayed;
 }
 
-void SavedGame::AfterFrame(Game& game, float seconds) {
+void SavedGame::AfterFrame(Game& game) {
   if (!frameOpen_) return;
-  sinceSave_ += seconds;
   if (game.shared.gamesPlayed != gamesPlayedBefore_) {
     // The records of this game over and the game over itself, together.
     Finished(game);
     WriteSnapshot(game, scratch_);
     Queue(scratch_);
-    sinceSave_ = 0;
-  } else if (sinceSave_ >= 1) {
+    lastSave_ = std::chrono::steady_clock::now();
+  } else if (std::chrono::steady_clock::now() - lastSave_ >= std::chrono::seconds(1)) {
     SaveNow(game);
   }
   frameOpen_ = false;
@@ -236,7 +247,7 @@ void SavedGame::AfterFrame(Game& game, float seconds) {
 
 void SavedGame::SaveNow(Game& game) {
   if (!keeping()) return;
-  sinceSave_ = 0;
+  lastSave_ = std::chrono::steady_clock::now();
   WriteSnapshot(game, scratch_);
   if (scratch_ != written_) Queue(scratch_);
 }

@@ -11,6 +11,7 @@
 // file beside the records for as long as it runs, and a second copy plays a
 // new game that is not kept.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,9 +53,9 @@ class SavedGame {
 
   // Around every frame: a frame that writes the records writes the snapshot
   // and the finished game with them; otherwise the snapshot is saved at most
-  // once a second of play, when it changed.
+  // once a second, when it changed.
   void BeforeFrame(const Game& game);
-  void AfterFrame(Game& game, float seconds);
+  void AfterFrame(Game& game);
   // Saves now when anything changed: after a press, when hidden or closed.
   void SaveNow(Game& game);
 
@@ -77,7 +78,7 @@ class SavedGame {
   int lock_ = -1;
   std::string written_;  // the snapshot last put on the writer
   std::string scratch_;
-  float sinceSave_ = 0;
+  std::chrono::steady_clock::time_point lastSave_ = std::chrono::steady_clock::now();
   int gamesPlayedBefore_ = 0;
   bool frameOpen_ = false;
   std::vector<FinishedGame> recent_;
