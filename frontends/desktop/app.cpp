@@ -20,6 +20,7 @@
 
 #include "frontends/desktop/links.h"
 #include "frontends/desktop/png_file.h"
+#include "frontends/desktop/saved_game.h"
 #include "frontends/desktop/screen_renderer.h"
 #include "frontends/desktop/sdl_audio.h"
 #include "frontends/desktop/sqlite_store.h"
@@ -130,7 +131,9 @@ struct DesktopPlatform {
       : audio(std::make_unique<SdlAudio>(ReportLine)), random(o.seed ? *o.seed : FreshSeed()) {
     // A directory that cannot be written may still hold records to read.
     if (!dataDir.empty()) {
-      store = std::make_unique<SqliteStore>(dataDir, ReportLine);
+      auto sqlite = std::make_unique<SqliteStore>(dataDir, ReportLine);
+      if (usable) records = sqlite.get();
+      store = std::move(sqlite);
     } else {
       store = std::make_unique<MemoryStore>();
     }
@@ -145,6 +148,7 @@ struct DesktopPlatform {
   std::unique_ptr<SdlAudio> audio;
   ScriptedRandom random;
   std::unique_ptr<IntStore> store;
+  SqliteStore* records = nullptr;  // the store, when it is the records' file
   StderrLog log;
   SdlLinks links{ReportLine};
   view::HouseAdvert adverts;
@@ -176,12 +180,10 @@ class DesktopRun {
     platform_->adverts.ArtLoaded();
     if (SDL_Surface* icon = renderer_->Icon()) SDL_SetWindowIcon(window_, icon);
     if (o_.benchFrames > 0) return Bench();
-    if (!o_.script.empty()) {
-      const int status = RunScript();
-      if (status != script::kExitOk) return status;
-    }
-    if (!o_.screenshot.empty()) return Screenshot();
-    return Play();
+    const int status = RunGame();
+    // Closing the game keeps it for the next run.
+    if (saved_) saved_->SaveNow(*game_);
+    return status;
   }
 
  private:
@@ -215,6 +217,15 @@ class DesktopRun {
       return false;
     }
     return true;
+  }
+
+  int RunGame() {
+    if (!o_.script.empty()) {
+      const int status = RunScript();
+      if (status != script::kExitOk) return status;
+    }
+    if (!o_.screenshot.empty()) return Screenshot();
+    return Play();
   }
 
   int NoDisplay(bool offscreen) {
@@ -252,6 +263,11 @@ class DesktopRun {
 
     game_ = std::make_unique<Game>(platform_->View(), ReadLinksFile(dataDir, ReportLine));
     game_->Start();
+    // A benchmark plays its own game and keeps none; a script sets up its
+    // own game but keeps it like a played one.
+    if (o_.benchFrames > 0) return;
+    saved_ = std::make_unique<SavedGame>(dataDir, platform_->records, ReportLine);
+    if (o_.script.empty()) saved_->Resume(*game_);
   }
 
   bool OpenWindow(bool offscreen, std::string& error) {
@@ -290,8 +306,14 @@ class DesktopRun {
 
   // One frame of the game.
   void Step(float seconds) {
+    if (saved_) saved_->BeforeFrame(*game_);
     game_->Frame(seconds);
+    if (saved_) saved_->AfterFrame(*game_);
     platform_->adverts.Advance(seconds);
+  }
+
+  void Save() {
+    if (saved_) saved_->SaveNow(*game_);
   }
 
   void DrawAndPresent() {
@@ -394,6 +416,7 @@ class DesktopRun {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(true);
+        if (e.window.event == SDL_WINDOWEVENT_HIDDEN) Save();
         if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
             e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
           SetPaused(false);
@@ -423,6 +446,7 @@ class DesktopRun {
   }
 
   void SetPaused(bool paused) {
+    if (paused) Save();
     paused_ = paused;
     platform_->audio->Pause(paused);
   }
@@ -492,15 +516,19 @@ class DesktopRun {
       default:
         break;
     }
-    if (b != nullptr) game_->Press(*b);
+    if (b == nullptr) return;
+    game_->Press(*b);
+    Save();
   }
 
   void CloseSomethingOrQuit() {
     if (!view::CloseTopmost(*game_, platform_->adverts)) running_ = false;
+    Save();
   }
 
   void PressAt(float x, float y) {
     view::Press(view_->HitAt(x, y, platform_->adverts), *game_, platform_->adverts, platform_->links);
+    Save();
   }
 
   void ToggleMute() {
@@ -519,6 +547,7 @@ class DesktopRun {
   Clock::time_point started_;
   std::unique_ptr<DesktopPlatform> platform_;
   std::unique_ptr<Game> game_;
+  std::unique_ptr<SavedGame> saved_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<view::ScreenView> view_;
