@@ -18,6 +18,7 @@
 #include <system_error>
 #include <vector>
 
+#include "frontends/desktop/saved_game.h"
 #include "frontends/desktop/screen_renderer.h"
 #include "frontends/desktop/sdl_audio.h"
 #include "frontends/desktop/sqlite_store.h"
@@ -153,7 +154,9 @@ struct DesktopPlatform {
       : audio(std::make_unique<SdlAudio>(ReportLine)), random(o.seed ? *o.seed : FreshSeed()) {
     // A directory that cannot be written may still hold records to read.
     if (!dataDir.empty()) {
-      store = std::make_unique<SqliteStore>(dataDir, ReportLine);
+      auto sqlite = std::make_unique<SqliteStore>(dataDir, ReportLine);
+      if (usable) records = sqlite.get();
+      store = std::move(sqlite);
     } else {
       store = std::make_unique<MemoryStore>();
     }
@@ -168,6 +171,7 @@ struct DesktopPlatform {
   std::unique_ptr<SdlAudio> audio;
   ScriptedRandom random;
   std::unique_ptr<IntStore> store;
+  SqliteStore* records = nullptr;  // the store, when it is the records' file
   StderrLog log;
   SdlLinks links;
   view::HouseAdvert adverts;
@@ -199,12 +203,10 @@ class DesktopRun {
     platform_->adverts.ArtLoaded();
     if (SDL_Surface* icon = renderer_->Icon()) SDL_SetWindowIcon(window_, icon);
     if (o_.benchFrames > 0) return Bench();
-    if (!o_.script.empty()) {
-      const int status = RunScript();
-      if (status != script::kExitOk) return status;
-    }
-    if (!o_.screenshot.empty()) return Screenshot();
-    return Play();
+    const int status = RunGame();
+    // Closing the game keeps it for the next run.
+    if (saved_) saved_->SaveNow(*game_);
+    return status;
   }
 
  private:
@@ -240,6 +242,15 @@ class DesktopRun {
     return true;
   }
 
+  int RunGame() {
+    if (!o_.script.empty()) {
+      const int status = RunScript();
+      if (status != script::kExitOk) return status;
+    }
+    if (!o_.screenshot.empty()) return Screenshot();
+    return Play();
+  }
+
   int NoDisplay(bool offscreen) {
     const std::string why = SDL_GetError();
     if (offscreen) return Fail("cannot start SDL's offscreen video (" + why + ")");
@@ -269,6 +280,11 @@ class DesktopRun {
 
     game_ = std::make_unique<Game>(platform_->View(), ReadLinks(usable ? dataDir : std::string()));
     game_->Start();
+    // A benchmark plays its own game and keeps none; a script sets up its
+    // own game but keeps it like a played one.
+    if (o_.benchFrames > 0) return;
+    saved_ = std::make_unique<SavedGame>(dataDir, platform_->records, ReportLine);
+    if (o_.script.empty()) saved_->Resume(*game_);
   }
 
   bool OpenWindow(bool offscreen, std::string& error) {
@@ -307,8 +323,14 @@ class DesktopRun {
 
   // One frame of the game.
   void Step(float seconds) {
+    if (saved_) saved_->BeforeFrame(*game_);
     game_->Frame(seconds);
+    if (saved_) saved_->AfterFrame(*game_);
     platform_->adverts.Advance(seconds);
+  }
+
+  void Save() {
+    if (saved_) saved_->SaveNow(*game_);
   }
 
   void DrawAndPresent() {
@@ -411,6 +433,7 @@ class DesktopRun {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(true);
+        if (e.window.event == SDL_WINDOWEVENT_HIDDEN) Save();
         if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
             e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
           SetPaused(false);
@@ -440,6 +463,7 @@ class DesktopRun {
   }
 
   void SetPaused(bool paused) {
+    if (paused) Save();
     paused_ = paused;
     platform_->audio->Pause(paused);
   }
@@ -509,15 +533,19 @@ class DesktopRun {
       default:
         break;
     }
-    if (b != nullptr) game_->Press(*b);
+    if (b == nullptr) return;
+    game_->Press(*b);
+    Save();
   }
 
   void CloseSomethingOrQuit() {
     if (!view::CloseTopmost(*game_, platform_->adverts)) running_ = false;
+    Save();
   }
 
   void PressAt(float x, float y) {
     view::Press(view_->HitAt(x, y, platform_->adverts), *game_, platform_->adverts, platform_->links);
+    Save();
   }
 
   void ToggleMute() {
@@ -536,6 +564,7 @@ class DesktopRun {
   Clock::time_point started_;
   std::unique_ptr<DesktopPlatform> platform_;
   std::unique_ptr<Game> game_;
+  std::unique_ptr<SavedGame> saved_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<view::ScreenView> view_;
