@@ -289,8 +289,7 @@ SDL_Texture* ScreenRenderer::Composite(const Item& item) {
   // A lit lamp or button glows from its middle; an unlit one is dim glass.
   const bool lamp = item.art == view::Art::Lamp || item.art == view::Art::Button;
   const Glass glass = !lamp ? Glass::Plain : item.lit ? Glass::Lit : Glass::Unlit;
-  const CompositeKey key{item.art, item.symbol, rect.w, rect.h, Pack(tint), under ? Pack(*under) : 0,
-                         glass};
+  const CompositeKey key{item.art, item.symbol, rect.w, rect.h, Pack(tint), under ? Pack(*under) : 0, glass};
   auto it = composites_.find(key);
   if (it != composites_.end()) return it->second.get();
   Surface body = Body(item.art, item.symbol, rect.w, rect.h);

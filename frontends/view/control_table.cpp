@@ -4,7 +4,6 @@
 #include <array>
 #include <unordered_map>
 
-
 namespace ft::view {
 
 namespace {
@@ -63,16 +62,23 @@ Table TableOf(const ScreenLayout& l) {
   t.Add(&l.LCDText, {Look::DotDisplay, Palette::None, 0, {}, 26});
   t.Add(&l.HiLoText, {Look::DotDisplay, Palette::None, 0, {}, 2});
   // The words on the buttons, each with the button it is written on.
-  const std::pair<const Label*, const Button*> kWritten[] = {
-      {&l.Hold1ButtonText, &l.Hold1Button},     {&l.Hold2ButtonText, &l.Hold2Button},
-      {&l.Hold3ButtonText, &l.Hold3Button},     {&l.CollectButtonText, &l.CollectButton},
-      {&l.StartButtonText, &l.StartButton},     {&l.HiButtonText, &l.HiButton},
-      {&l.LoButtonText, &l.LoButton},           {&l.StepButtonText, &l.StepButton},
-      {&l.BoardCollectText, &l.BoardCollectButton}, {&l.CreditsCloseText, &l.CreditsCloseButton},
-      {&l.PrivacyPolicyText, &l.PrivacyPolicyButton}, {&l.DeveloperPageText, &l.DeveloperPageButton},
-      {&l.RateButtonText, &l.RateButton},       {&l.OtherGameText, &l.OtherGameButton},
-      {&l.RateCloseText, &l.RateCloseButton}};
-  for (const auto& [caption, button] : kWritten) t.Add(caption, ControlRole(Look::Caption, Palette::None, 0, std::string_view{}, 0, button));
+  const std::pair<const Label*, const Button*> kWritten[] = {{&l.Hold1ButtonText, &l.Hold1Button},
+                                                             {&l.Hold2ButtonText, &l.Hold2Button},
+                                                             {&l.Hold3ButtonText, &l.Hold3Button},
+                                                             {&l.CollectButtonText, &l.CollectButton},
+                                                             {&l.StartButtonText, &l.StartButton},
+                                                             {&l.HiButtonText, &l.HiButton},
+                                                             {&l.LoButtonText, &l.LoButton},
+                                                             {&l.StepButtonText, &l.StepButton},
+                                                             {&l.BoardCollectText, &l.BoardCollectButton},
+                                                             {&l.CreditsCloseText, &l.CreditsCloseButton},
+                                                             {&l.PrivacyPolicyText, &l.PrivacyPolicyButton},
+                                                             {&l.DeveloperPageText, &l.DeveloperPageButton},
+                                                             {&l.RateButtonText, &l.RateButton},
+                                                             {&l.OtherGameText, &l.OtherGameButton},
+                                                             {&l.RateCloseText, &l.RateCloseButton}};
+  for (const auto& [caption, button] : kWritten)
+    t.Add(caption, ControlRole(Look::Caption, Palette::None, 0, std::string_view{}, 0, button));
   for (const Label* words : {&l.CreditsText, &l.RateText}) t.Add(words, {Look::Caption});
   t.Add(&l.PlaysText, {Look::Counter});
   t.Add(&l.BankText, {Look::Counter});

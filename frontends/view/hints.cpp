@@ -31,8 +31,8 @@ struct Hint {
 };
 
 constexpr States kOffers = Of(GameState::Trail1, GameState::Trail2, GameState::Trail3);
-constexpr States kRepeats =
-    Of(GameState::WinSeriesRepeat, GameState::ShockwaveRepeat, GameState::VortaneRepeat, GameState::JackpotRepeat);
+constexpr States kRepeats = Of(GameState::WinSeriesRepeat, GameState::ShockwaveRepeat,
+                               GameState::VortaneRepeat, GameState::JackpotRepeat);
 constexpr States kStops =
     Of(GameState::BigShot, GameState::CashFlash, GameState::StoppaFruit, GameState::SkillShot);
 
@@ -49,7 +49,8 @@ constexpr Hint kHints[] = {
     {kOffers, Need::Steps, "COLLECT, GAMBLE HI OR LO, OR STEP"},
     {kOffers, Need::Exchange, "COLLECT, GAMBLE HI OR LO, OR EXCHANGE"},
     {kOffers, Need::Nothing, "COLLECT, OR GAMBLE HI OR LO"},
-    {Of(GameState::PickATrail, GameState::SkillShotChoose), Need::Nothing, "PICK A TRAIL WITH ITS HOLD BUTTON"},
+    {Of(GameState::PickATrail, GameState::SkillShotChoose), Need::Nothing,
+     "PICK A TRAIL WITH ITS HOLD BUTTON"},
     {Of(GameState::Nudges), Need::Nothing, "NUDGE A REEL WITH ITS BUTTON"},
     {Of(GameState::HiddenCash), Need::Nothing, "PICK A REEL WITH ITS BUTTON"},
     {Of(GameState::Bonus), Need::Nothing, "PRESS START TO STOP THE BONUS"},
@@ -62,7 +63,9 @@ constexpr Hint kHints[] = {
 };
 
 bool ExchangeDealt(const TrailControllerScript& board) {
-  auto any = [](const std::array<bool, 10>& offers) { return std::find(offers.begin(), offers.end(), true) != offers.end(); };
+  auto any = [](const std::array<bool, 10>& offers) {
+    return std::find(offers.begin(), offers.end(), true) != offers.end();
+  };
   return any(board.canExchange1) || any(board.canExchange2);
 }
 

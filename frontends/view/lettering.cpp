@@ -71,7 +71,9 @@ float FittedSize(std::string_view utf8, float width, float preferred) {
   return std::max(size, kLeastTextSize);
 }
 
-float Luminance(const Color& c) { return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b); }
+float Luminance(const Color& c) {
+  return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b);
+}
 
 float Contrast(const Color& a, const Color& b) {
   const float la = Luminance(a), lb = Luminance(b);

@@ -5,16 +5,16 @@
 
 #include <string_view>
 
+#include "frontends/view/draw_list.h"
 #include "platform/controls.h"
 
 namespace ft::view {
 
 // The least letter size, in design units: 11 CSS pixels on a phone 390 CSS
 // pixels wide, where the 1080 design units fill the width.
-inline constexpr float kPhoneWidthPx = 390;
 inline constexpr float kLeastPhoneTextPx = 11;
 inline constexpr float kLeastTextSize = 31;
-static_assert(kLeastTextSize * kPhoneWidthPx / 1080 >= kLeastPhoneTextPx);
+static_assert(kLeastTextSize * kPhoneCssWidth / kDesignWidth >= kLeastPhoneTextPx);
 
 // The width of the text at a letter size, outline included, as DejaVu Sans
 // Bold sets it (a character it lacks counts as a wide one).

@@ -6,6 +6,7 @@
 
 #include "frontends/view/hints.h"
 #include "frontends/view/lettering.h"
+#include "frontends/view/touch_targets.h"
 #include "reels/strips.h"
 
 namespace ft::view {
@@ -79,13 +80,13 @@ struct Band {
   float share;        // its part of any extra height
 };
 constexpr std::array<Band, 7> kBands = {{
-    {0, 846, 796, 0.40f},       // the feature board
-    {846, 972, 126, 0.08f},     // the gamble row
-    {972, 1486, 514, 0.25f},    // the reels
-    {1486, 1602, 116, 0.02f},   // the message display
-    {1602, 1608, 56, 0.03f},    // the hint line
-    {1608, 1680, 72, 0.04f},    // the counters
-    {1680, 1920, 240, 0.18f},   // the buttons
+    {0, 846, 796, 0.40f},      // the feature board
+    {846, 972, 126, 0.08f},    // the gamble row
+    {972, 1486, 514, 0.25f},   // the reels
+    {1486, 1602, 116, 0.02f},  // the message display
+    {1602, 1608, 56, 0.03f},   // the hint line
+    {1608, 1680, 72, 0.04f},   // the counters
+    {1680, 1920, 240, 0.18f},  // the buttons
 }};
 constexpr std::size_t kHintBand = 4;
 
@@ -101,7 +102,7 @@ enum ViewItem : int {
   kAdvertCloseItem,
   kAdvertCloseTextItem,
   kHintItem,
-  kReelShadeItems,  // one for each reel
+  kReelShadeItems,                      // one for each reel
   kHeldTagItems = kReelShadeItems + 3,  // a tag and its word for each reel
   kViewItems = kHeldTagItems + 6,
 };
@@ -149,7 +150,9 @@ void ScreenView::ReadControls() {
     const ControlEntry& e = entries[i];
     Control c{&e, roles[i].known, roles[i].role, e.rect};
     if (c.role.look == Look::ReelSymbol) {
-      const auto& images = e.reel == 1 ? game_.layout.Reel1 : e.reel == 2 ? game_.layout.Reel2 : game_.layout.Reel3;
+      const auto& images = e.reel == 1   ? game_.layout.Reel1
+                           : e.reel == 2 ? game_.layout.Reel2
+                                         : game_.layout.Reel3;
       c.strip = static_cast<int>(static_cast<const Image*>(e.control) - images.data());
     }
     indexOf_.emplace(e.control, static_cast<int>(i));
@@ -170,6 +173,7 @@ void ScreenView::SetScreen(float width, float height) {
   bandTops_[kBands.size()] = top;
   overlayShift_ = extra / 2;
   PlaceControls();
+  PlaceTouchTargets();
   BuildBackdrop();
   ++placement_;
 }
@@ -333,7 +337,9 @@ const std::vector<Item>& ScreenView::Frame(const HouseAdvert& advert) {
 
 bool ScreenView::PanelShows(PanelId panel) const { return game_.layout.PanelShowing(panel); }
 
-bool ScreenView::Lit(const Control& c, const Color& color) const { return IsLit(c.role.palette, color, game_); }
+bool ScreenView::Lit(const Control& c, const Color& color) const {
+  return IsLit(c.role.palette, color, game_);
+}
 
 // A lamp, symbol lamp or button: the drawing tinted by how its colour shows.
 void ScreenView::AddTintedItem(ItemKind kind, Art art, int id, const Control& c, const Color& color) {
@@ -345,7 +351,8 @@ void ScreenView::AddTintedItem(ItemKind kind, Art art, int id, const Control& c,
   it.lit = look.lit;
 }
 
-void ScreenView::AddLamp(int index, const Control& c, const Color& color, bool visible, std::string_view caption) {
+void ScreenView::AddLamp(int index, const Control& c, const Color& color, bool visible,
+                         std::string_view caption) {
   if (!visible) return;
   AddTintedItem(ItemKind::Lamp, Art::Lamp, 2 * index, c, color);
   const Color face = FaceOf(Art::Lamp, items_.back().color);
@@ -492,13 +499,15 @@ void ScreenView::AddReels(int firstIndex) {
       if (c.role.look != Look::ReelSymbol || c.entry->reel != n) continue;
       const auto& image = *static_cast<const Image*>(c.entry->control);
       if (!image.visible) continue;
-      const float cy = middle - (image.position.y - ScreenLayout::kWinLineY) / ScreenLayout::kSymbolPitch * row;
+      const float cy =
+          middle - (image.position.y - ScreenLayout::kWinLineY) / ScreenLayout::kSymbolPitch * row;
       const float y = std::round(cy);
       // Only what shows through the window.
       if (y + size / 2 <= window.y || y - size / 2 >= window.y + window.h) continue;
       const int id = 2 * static_cast<int>(i);
       Item& symbol =
-          Add(ItemKind::ReelSymbol, id, {std::round(window.x + window.w / 2 - 18 * scale - size / 2), y - size / 2, size, size});
+          Add(ItemKind::ReelSymbol, id,
+              {std::round(window.x + window.w / 2 - 18 * scale - size / 2), y - size / 2, size, size});
       symbol.art = Art::Symbol;
       symbol.symbol = static_cast<std::uint8_t>(c.entry->symbol);
       symbol.reel = static_cast<std::uint8_t>(n);
@@ -549,9 +558,11 @@ void ScreenView::AddAdvert(const HouseAdvert& advert) {
   close.lit = closable;
   const int secondsLeft =
       closable ? 0
-               : std::clamp(static_cast<int>(std::ceil(HouseAdvert::kSecondsBeforeClose - advert.shownFor())), 1, 2);
-  AddText(base + kAdvertCloseTextItem, AdvertCloseButton(), closable ? kAdvertClose : kAdvertCloseIn[secondsLeft],
-          closable ? kWhite : kAdvertIdleText, kAdvertCloseSize);
+               : std::clamp(static_cast<int>(std::ceil(HouseAdvert::kSecondsBeforeClose - advert.shownFor())),
+                            1, 2);
+  AddText(base + kAdvertCloseTextItem, AdvertCloseButton(),
+          closable ? kAdvertClose : kAdvertCloseIn[secondsLeft], closable ? kWhite : kAdvertIdleText,
+          kAdvertCloseSize);
 }
 
 // --- Places -------------------------------------------------------------------
@@ -572,7 +583,36 @@ const ControlRole* ScreenView::RoleOf(const void* control) const {
   return c.known ? &c.role : nullptr;
 }
 
-Rect ScreenView::TouchTarget(const Button& button) const { return RectOf(&button); }
+// The buttons that can be pressed together share the room between them: the
+// machine's buttons on the screen, each panel's buttons on its card, the
+// advert's two on its card.
+void ScreenView::PlaceTouchTargets() {
+  touchTargets_.clear();
+  for (const PanelId panel : {PanelId::None, PanelId::Credits, PanelId::RateMyApp}) {
+    std::vector<Rect> buttons;
+    std::vector<int> indices;
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+      const ControlEntry& e = *controls_[i].entry;
+      if (e.kind != ControlKind::Button || e.panel != panel) continue;
+      buttons.push_back(controls_[i].placed);
+      indices.push_back(static_cast<int>(i));
+    }
+    const Rect bounds = panel == PanelId::None ? Rect{0, 0, kDesignWidth, designHeight_} : PanelCard(panel);
+    const std::vector<Rect> targets = EnlargeTouchTargets(buttons, bounds);
+    for (std::size_t k = 0; k < indices.size(); ++k) touchTargets_.emplace(indices[k], targets[k]);
+  }
+  const std::vector<Rect> advert =
+      EnlargeTouchTargets({AdvertPlayButton(), AdvertCloseButton()}, AdvertCard());
+  advertTargets_[0] = advert[0];
+  advertTargets_[1] = advert[1];
+}
+
+Rect ScreenView::TouchTarget(const Button& button) const {
+  const auto index = indexOf_.find(&button);
+  if (index == indexOf_.end()) return {};
+  const auto target = touchTargets_.find(index->second);
+  return target != touchTargets_.end() ? target->second : RectOf(&button);
+}
 
 Rect ScreenView::PanelCard(PanelId panel) const {
   switch (panel) {
@@ -605,8 +645,8 @@ void ScreenView::PressableTargets(const HouseAdvert& advert, std::vector<Target>
 
 Hit ScreenView::HitAt(float x, float y, const HouseAdvert& advert) const {
   if (advert.showing()) {
-    if (AdvertCloseButton().Contains(x, y)) return {Hit::What::AdvertClose};
-    if (AdvertPlayButton().Contains(x, y)) return {Hit::What::AdvertPlay};
+    if (AdvertCloseTarget().Contains(x, y)) return {Hit::What::AdvertClose};
+    if (AdvertPlayTarget().Contains(x, y)) return {Hit::What::AdvertPlay};
     return {};
   }
   // A panel shown over the machine takes the presses that land on it.

@@ -66,9 +66,12 @@ class ScreenView {
   // Where a control of the layout is drawn; an empty rectangle for something
   // that is not a control of this game's layout.
   Rect RectOf(const void* control) const;
-  // The area that presses a button. For now the button itself; front ends
-  // for touch screens enlarge it here, once for all of them.
+  // The area that presses a button: the button, enlarged where it is too
+  // small for a fingertip on a phone (touch_targets.h).
   Rect TouchTarget(const Button& button) const;
+  // The areas that press the house advert's two buttons.
+  Rect AdvertPlayTarget() const { return advertTargets_[0]; }
+  Rect AdvertCloseTarget() const { return advertTargets_[1]; }
   // The card of a panel.
   Rect PanelCard(PanelId panel) const;
   Rect AdvertCard() const { return {90, 300 + overlayShift_, 900, 1260}; }
@@ -118,6 +121,7 @@ class ScreenView {
 
   void ReadControls();
   void PlaceControls();
+  void PlaceTouchTargets();
   void BuildBackdrop();
   // From the layout's heights to this screen's.
   float Y(float layoutY) const;
@@ -151,6 +155,9 @@ class ScreenView {
   std::vector<Item> backdrop_;
   std::vector<Item> items_;
   int firstViewId_ = 0;  // ids of the view's own items start here
+  // Each button's touch target, by its index in controls_.
+  std::unordered_map<int, Rect> touchTargets_;
+  Rect advertTargets_[2];
 };
 
 // Carries out a hit: presses the button through the game's bindings, closes

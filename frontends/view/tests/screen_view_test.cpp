@@ -211,8 +211,7 @@ TEST(ScreenView, TheAdvertsCloseButtonCountsDownThenCloses) {
   v.advert.ShowDefault();
   auto closeText = [&] {
     for (const Item& it : v.Frame()) {
-      if (it.kind == ItemKind::Text && it.rect.y == v.view.AdvertCloseButton().y)
-        return std::string(it.text);
+      if (it.kind == ItemKind::Text && it.rect.y == v.view.AdvertCloseButton().y) return std::string(it.text);
     }
     return std::string();
   };
