@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "frontends/view/lettering.h"
 #include "reels/strips.h"
 
 namespace ft::desktop {
@@ -28,6 +29,8 @@ constexpr Rgba kWhite = Hex(0xffffff);
 constexpr Rgba kMarkRim = Hex(0x202020);
 constexpr Rgba kWinLine = Hex(0xe61414, 110);
 constexpr float kFrameInset = 9;
+// Letters darker than this are dark ink.
+constexpr float kDarkInk = 0.18f;
 
 constexpr int kSymbolSize = static_cast<int>(view::ScreenView::kReelSymbolSize);
 constexpr int kMark = static_cast<int>(view::ScreenView::kMarkSize);
@@ -399,7 +402,10 @@ void ScreenRenderer::DrawText(const Item& item) {
   if (item.text.empty() || color.a == 0) return;
   CachedText& cache = texts_[item.id];
   const int px = static_cast<int>(std::lround(item.fontSize));
-  SDL_Texture* t = cache.Get(renderer_, fonts_, item.text, px, static_cast<int>(std::lround(item.wrapWidth)));
+  // Light letters stand in a black outline; dark ones on a light face need none.
+  const bool outlined = view::Luminance(item.color) >= kDarkInk;
+  SDL_Texture* t =
+      cache.Get(renderer_, fonts_, item.text, px, static_cast<int>(std::lround(item.wrapWidth)), outlined);
   if (t == nullptr) return;
   SDL_SetTextureColorMod(t, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(t, color.a);

@@ -43,6 +43,12 @@ float Linear(float v) {
   return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
 }
 
+// The sRGB value whose luminance is l.
+float Encoded(float l) {
+  l = std::clamp(l, 0.0f, 1.0f);
+  return l <= 0.0031308f ? l * 12.92f : 1.055f * std::pow(l, 1 / 2.4f) - 0.055f;
+}
+
 }  // namespace
 
 float TextWidth(std::string_view utf8, float size) {
@@ -80,9 +86,20 @@ float Contrast(const Color& a, const Color& b) {
   return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
-Color InkOn(const Color& face) {
+Color InkOn(const Color& face, bool unlit) {
   constexpr Color kWhite{1, 1, 1, 1};
   constexpr Color kBlack{0, 0, 0, 1};
+  // A little over the 4.5:1 that text must have.
+  constexpr float kReadable = 4.6f;
+  const float face_ = Luminance(face);
+  if (unlit) {
+    // The dimmest grey that still reads on the face.
+    const float wanted = kReadable * (face_ + 0.05f) - 0.05f;
+    if (wanted < 1) {
+      const float v = Encoded(wanted);
+      return {v, v, v, 1};
+    }
+  }
   return Contrast(kWhite, face) >= Contrast(kBlack, face) ? kWhite : kBlack;
 }
 

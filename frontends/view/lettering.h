@@ -28,7 +28,8 @@ float FittedSize(std::string_view utf8, float width, float preferred);
 float Luminance(const Color& c);
 float Contrast(const Color& a, const Color& b);
 
-// White or black, whichever reads better on the face.
-Color InkOn(const Color& face);
+// White or black, whichever reads better on the face; on an unlit lamp or
+// button a grey that still reads but does not outshine the lit ones.
+Color InkOn(const Color& face, bool unlit = false);
 
 }  // namespace ft::view

@@ -355,10 +355,10 @@ void ScreenView::AddLamp(int index, const Control& c, const Color& color, bool v
                          std::string_view caption) {
   if (!visible) return;
   AddTintedItem(ItemKind::Lamp, Art::Lamp, 2 * index, c, color);
-  const Color face = FaceOf(Art::Lamp, items_.back().color);
-  if (!caption.empty()) {
-    AddText(2 * index + 1, c.placed, caption, InkOn(face), FittedSize(caption, c.placed.w, c.fontSize));
-  }
+  const Item& lamp = items_.back();
+  const Color ink = InkOn(FaceOf(Art::Lamp, lamp.color), !lamp.lit);
+  if (!caption.empty())
+    AddText(2 * index + 1, c.placed, caption, ink, FittedSize(caption, c.placed.w, c.fontSize));
 }
 
 void ScreenView::AddText(int id, const Rect& rect, std::string_view text, const Color& color, float fontSize,
@@ -381,7 +381,8 @@ Color ScreenView::CaptionInk(const Control& c, const Color& own) const {
   const auto& button = *static_cast<const Button*>(under.entry->control);
   if (!button.image.visible) return own;
   const Art art = under.role.look == Look::PanelButton ? Art::PanelButton : Art::Button;
-  return InkOn(FaceOf(art, AppearanceOf(under.role.palette, button.image.color, game_).fill));
+  const Appearance look = AppearanceOf(under.role.palette, button.image.color, game_);
+  return InkOn(FaceOf(art, look.fill), !look.lit);
 }
 
 void ScreenView::AddControl(int index, const Control& c) {
