@@ -15,6 +15,7 @@
 #include "script/headless_game.h"
 #include "script/name_table.h"
 #include "script/player.h"
+#include "script/policies.h"
 #include "script/script_values.h"
 #include "shell/snapshot.h"
 #include "shell/sound_effects_helper.h"
@@ -212,10 +213,11 @@ class Run {
   Status Restart(std::string_view args);
   Status Dump(std::string_view args);
   Status Play(std::string_view args);
+  Status ChoosePlayer(std::string_view args);
   Status Save(std::string_view args);
   Status Load(std::string_view args);
 
-  static const std::array<Command, 14>& Commands();
+  static const std::array<Command, 15>& Commands();
   void NameFields();
   Status Usage() const { return Bad("usage: " + std::string(command_->usage)); }
   Status ReportQueuedDrawFault(Status status);
@@ -242,10 +244,14 @@ class Run {
   int advertsShownBefore_ = 0;
   int line_ = 0;
   const Command* command_ = nullptr;
+  // The policy `play` plays, with the seed of its own stream; none: the demo
+  // player.
+  std::optional<Policy> policy_;
+  std::uint64_t policySeed_ = 1;
 };
 
-const std::array<Command, 14>& Run::Commands() {
-  static constexpr std::array<Command, 14> kCommands = {{
+const std::array<Command, 15>& Run::Commands() {
+  static constexpr std::array<Command, 15> kCommands = {{
       {"seed", "seed N", &Run::Seed},
       {"draws", "draws V1 V2 ...", &Run::Draws},
       {"frame", "frame [DT]", &Run::Frame},
@@ -258,6 +264,7 @@ const std::array<Command, 14>& Run::Commands() {
       {"restart", "restart", &Run::Restart},
       {"dump", "dump", &Run::Dump},
       {"play", "play [STATE]", &Run::Play},
+      {"player", "player demo|random|sensible|cautious [SEED]", &Run::ChoosePlayer},
       {"save", "save FILE", &Run::Save},
       {"load", "load FILE", &Run::Load},
   }};
@@ -470,6 +477,27 @@ Status Run::Restart(std::string_view args) {
   names_.reset();
   host_ = host_->restart();
   NameFields();
+  policy_.reset();
+  policySeed_ = 1;
+  return Ok();
+}
+
+Status Run::ChoosePlayer(std::string_view args) {
+  const auto words = Words(args);
+  if (words.empty() || words.size() > 2) return Usage();
+  std::optional<Policy> policy;
+  if (words[0] != "demo") {
+    policy = ParsePolicy(words[0]);
+    if (!policy) return Bad(Quote(words[0]) + " is not a player (demo, random, sensible or cautious)");
+  }
+  std::uint64_t seed = 1;
+  if (words.size() == 2) {
+    const auto parsed = ParseUnsigned(words[1]);
+    if (!parsed) return Bad(Quote(words[1]) + " is not a seed (a whole number, 0 or more)");
+    seed = *parsed;
+  }
+  policy_ = policy;
+  policySeed_ = seed;
   return Ok();
 }
 
@@ -483,11 +511,12 @@ Status Run::Play(std::string_view args) {
   if (!target)
     return Bad("gameState: " + Quote(words[0]) + " is not " +
                ExpectedKind(ValueType::State, Purpose::Compare));
-  DemoPlayer player;
+  DemoPlayer demo;
+  const std::unique_ptr<Player> chosen = policy_ ? MakePlayer(*policy_, policySeed_) : nullptr;
   PlayGoal goal;
   goal.until = *target;
   const PlayOutcome outcome = PlayUntil(
-      host_->game, player, goal,
+      host_->game, chosen ? *chosen : demo, goal,
       [this] {
         if (host_->beforePlayerFrame) host_->beforePlayerFrame();
         RunFrame(host_->frameSeconds);

@@ -16,6 +16,7 @@ FT_DEBIAN_PACKAGES=(
   libsdl2-ttf-dev
   libsqlite3-dev
   fonts-dejavu-core
+  parallel
   # The web game: its compiler (emscripten finds acorn in node-acorn), the
   # icons drawn from the SVG art, and the browser and Node that test it.
   emscripten
