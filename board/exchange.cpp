@@ -16,7 +16,7 @@ namespace ft {
 void TrailControllerScript::HidePassedExchangeButtons() {
   const int highest = std::max(shared_.trail1, std::max(shared_.trail2, shared_.trail3));
   for (int k = 0; k < 10; ++k) {
-    if (highest - 6 > k) {
+    if (highest > k + 6) {
       exchange1[k]->image.visible = false;
       exchange2[k]->image.visible = false;
     }

@@ -364,7 +364,7 @@ std::string GameDriver::Script(std::size_t actionCount) const {
         out += "press " + std::string(words_.buttonNames[a.index]) + "\n";
         break;
       case Action::Kind::CloseKey:
-        out += "# the close key\n";
+        out += "# the close key: HideCredits while the credits show, else HideRateMyApp\n";
         break;
       case Action::Kind::Frames:
         out += (a.count == 1 ? "frame " : "frames " + std::to_string(a.count) + " ") +
