@@ -12,6 +12,8 @@ namespace {
 // Long enough that no benchmark run reaches the end of a spin or a count-up.
 constexpr float kEndlessSpin = 1e9f;
 constexpr int kEndlessCountUp = 1'000'000'000;
+// The headless game's frame.
+constexpr float kFrameSeconds = 0.02f;
 
 struct Machine {
   Machine() : game(platform.View()) { game.Start(); }
@@ -28,7 +30,7 @@ void DropRecordedSounds(Machine& m, std::size_t frame) {
 void RunFrames(benchmark::State& state, Machine& m, ft::GameState expected) {
   std::size_t frame = 0;
   for (auto _ : state) {
-    m.game.Frame();
+    m.game.Frame(kFrameSeconds);
     DropRecordedSounds(m, ++frame);
   }
   if (m.game.shared.gameState != expected) {
@@ -38,7 +40,7 @@ void RunFrames(benchmark::State& state, Machine& m, ft::GameState expected) {
 
 void BM_FrameSpinning(benchmark::State& state) {
   Machine m;
-  m.game.Invoke("SpinReels");
+  m.game.Invoke(ft::Operation::SpinReels);
   m.game.reel.spinLength1 = m.game.reel.spinLength2 = m.game.reel.spinLength3 = kEndlessSpin;
   RunFrames(state, m, ft::GameState::Spinning);
 }
@@ -68,11 +70,11 @@ void BM_FrameTrail3BestWin(benchmark::State& state) {
   s.gameState = ft::GameState::Trail3;
   s.trailPosition = 3;
   s.trail3 = 9;
-  m.game.Frame();  // the offer's first frame deals the exchanges
+  m.game.Frame(kFrameSeconds);  // the offer's first frame deals the exchanges
   std::size_t frame = 0;
   for (auto _ : state) {
     m.game.reel.SetBestNudgeWinText();
-    m.game.Frame();
+    m.game.Frame(kFrameSeconds);
     DropRecordedSounds(m, ++frame);
   }
   if (s.gameState != ft::GameState::Trail3 || m.game.reel.featureText != 3) {
@@ -89,7 +91,7 @@ void BM_FrameJackpotAnim(benchmark::State& state) {
   std::size_t frame = 0;
   for (auto _ : state) {
     s.jackpotTimer = 0;  // keep the animation from paying out and ending
-    m.game.Frame();
+    m.game.Frame(kFrameSeconds);
     DropRecordedSounds(m, ++frame);
   }
   if (s.gameState != ft::GameState::JackpotAnim) state.SkipWithError("the animation ended");

@@ -7,8 +7,9 @@
 
 namespace ft {
 
-TrailControllerScript::TrailControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform)
-    : shared_(shared), layout_(layout), platform_(platform) {}
+TrailControllerScript::TrailControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform,
+                                             const FrameTime& time, SoundEffectsHelper& sounds)
+    : shared_(shared), layout_(layout), platform_(platform), time_(time), sounds_(sounds) {}
 
 void TrailControllerScript::OnScreenStart() {
   hiloText = &layout_.HiLoText;
@@ -49,8 +50,6 @@ Color TrailControllerScript::Unlit(int t) const { return t == 1 ? blueDark : t =
 Color& TrailControllerScript::LampColor(int t, int k) {
   return k <= 5 ? trailStepImages[t - 1][k - 1]->color : trailStepLabels[t - 1][k - 6]->color;
 }
-
-SoundEffectsHelper& TrailControllerScript::Sounds() { return *shared_.soundBank; }
 
 void TrailControllerScript::StopMusic(std::string_view name) { ft::StopMusic(platform_.audio, name); }
 

@@ -4,8 +4,8 @@
 #include <array>
 
 #include "board/trail_controller.h"
+#include "board/trail_prizes.h"
 #include "reels/reel_controller.h"
-#include "reels/strips.h"
 #include "shell/game_controller.h"
 #include "shell/saturating.h"
 #include "shell/sound_effects_helper.h"
@@ -13,10 +13,6 @@
 namespace ft {
 
 namespace {
-
-// Cash by cash-trail step 6 to 15: the value of the symbol whose line of
-// three starts the trail there.
-constexpr int CashOfStep(int step) { return step >= 6 && step <= 15 ? kSymbolValue[step - 5] : 0; }
 
 // The exchange offers an offer opens with, by how many are drawn: on the
 // features trail row 1 takes the even indices and row 2 the odd ones; on the
@@ -35,7 +31,7 @@ constexpr std::array<Offers, 5> kOddOffers = {
 void TrailControllerScript::StartFeatureTrail() {
   if (shared_.gameState == GameState::Trail3) reelController->SetBestNudgeWinText();
   numberOfExchanges = Draw(4, 8);
-  featurePickerAmount = 12;
+  featurePickerAmount = kFeaturePickerDraws;
   DealExchanges();
 }
 
@@ -82,65 +78,52 @@ void TrailControllerScript::CollectTrail() {
   }
 }
 
-// Each step of the features trail starts its feature. Spin A Win keeps the
-// trails lit while it plays; every other feature empties them first.
+// Each step of the features trail starts its feature (kTrailFeatures), with
+// what the feature needs set first. Spin A Win keeps the trails lit while it
+// plays; every other feature empties them.
 void TrailControllerScript::CollectFeatureTrail() {
   using S = GameState;
-  GameState next = S::Idle;
-  switch (shared_.trail1) {
-    case 6:
+  const TrailFeature* feature = FeatureOfStep(shared_.trail1);
+  if (feature == nullptr) {
+    TrailToIdle();
+    return;
+  }
+  switch (feature->start) {
+    case S::SpinAWinStart:
       WithdrawExchangeOffers();
       shared_.gameState = S::SpinAWinStart;
       return;
-    case 7:
+    case S::HiddenCash:
       shared_.hiddenCash1 = Draw(2, 4);
       shared_.hiddenCash2 = Draw(2, 4);
       shared_.hiddenCash3 = Draw(2, 4);
-      next = S::HiddenCash;
       break;
-    case 8:
-      featurePickerAmount = 12;
-      next = S::CashFlash;
+    case S::CashFlash:
+    case S::Vortane:
+      featurePickerAmount = kFeaturePickerDraws;
       break;
-    case 9:
-      next = S::StoppaFruit;
-      break;
-    case 10:
-      next = S::SuperHold;
-      break;
-    case 11:
+    case S::PickAWinStart:
       shared_.pickAWinSpins = 5;
-      next = S::PickAWinStart;
       break;
-    case 12:
+    case S::ReelSkill:
       shared_.reelSkillStarted = true;
-      next = S::ReelSkill;
       break;
-    case 13:
-      next = S::SkillShot;
-      break;
-    case 14:
+    case S::WinSeriesStart:
       shared_.winSeriesRepeat = true;
-      next = S::WinSeriesStart;
       break;
-    case 15:
-      featurePickerAmount = 12;
+    case S::Shockwave:
+      featurePickerAmount = kFeaturePickerDraws;
       shockwaveStartTimer = 0;
       shared_.shockwaveRepeat = true;
       ClearAllTrails();
       shared_.trailPosition = 2;
       shared_.gameState = S::Shockwave;
       return;
-    case 16:
-      featurePickerAmount = 12;
-      next = S::Vortane;
-      break;
     default:
-      TrailToIdle();
-      return;
+      break;
   }
   ClearAllTrails();
-  shared_.gameState = next;
+  shared_.gameState = feature->start;
 }
 
 void TrailControllerScript::CollectCashTrail() {
@@ -197,45 +180,8 @@ void TrailControllerScript::CollectVortane() {
 }
 
 void TrailControllerScript::FlashFeature() {
-  int step = 0;
-  switch (shared_.gameState) {
-    case GameState::SpinAWin:
-      step = 6;
-      break;
-    case GameState::HiddenCash:
-      step = 7;
-      break;
-    case GameState::CashFlash:
-      step = 8;
-      break;
-    case GameState::StoppaFruit:
-      step = 9;
-      break;
-    case GameState::SuperHold:
-      step = 10;
-      break;
-    case GameState::PickAWin:
-      step = 11;
-      break;
-    case GameState::ReelSkill:
-      step = 12;
-      break;
-    case GameState::SkillShot:
-      step = 13;
-      break;
-    case GameState::WinSeries:
-      step = 14;
-      break;
-    case GameState::Shockwave:
-      step = 15;
-      break;
-    case GameState::Vortane:
-      step = 16;
-      break;
-    default:
-      return;
-  }
-  LampColor(1, step) = LightPhase() ? blueLight : blueDark;
+  const int step = StepOfRunningFeature(shared_.gameState);
+  if (step != 0) LampColor(1, step) = LightPhase() ? blueLight : blueDark;
 }
 
 }  // namespace ft

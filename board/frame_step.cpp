@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "board/trail_controller.h"
+#include "board/trail_prizes.h"
 #include "reels/reel_controller.h"
 #include "shell/game_controller.h"
 #include "shell/saturating.h"
@@ -48,10 +49,9 @@ void TrailControllerScript::FrameStep() {
   ClearTrailsNotOnOffer();                                         // 20
 }
 
-// The nudge trail's nudges by step 6 to 15; 99 at the top.
+// The nudge trail's nudges by step 6 to 15 (kTrailNudges).
 void TrailControllerScript::AwardNudges() {
-  static constexpr int kNudges[10] = {2, 4, 6, 8, 10, 12, 14, 16, 18, 99};
-  if (shared_.trail3 >= 6 && shared_.trail3 <= 15) shared_.nudges = kNudges[shared_.trail3 - 6];
+  if (const int nudges = NudgesOfStep(shared_.trail3)) shared_.nudges = nudges;
 }
 
 // Between games the three trails climb together, ten steps a second, and
@@ -114,7 +114,7 @@ void TrailControllerScript::StepSixteenEffects() {
     shared_.gameState = GameState::Vortane;
     gameController->GAsendVortane();
     shared_.vortaneRepeat = true;
-    featurePickerAmount = 12;
+    featurePickerAmount = kFeaturePickerDraws;
     ClearAllTrails();
   }
   if (shared_.trail2 == 16) {

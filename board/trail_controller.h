@@ -21,7 +21,8 @@ class GameControllerScript;
 
 class TrailControllerScript {
  public:
-  TrailControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform);
+  TrailControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform, const FrameTime& time,
+                        SoundEffectsHelper& sounds);
 
   void Connect(ReelControllerScript& reel, GameControllerScript& game) {
     reelController = &reel;
@@ -61,9 +62,13 @@ class TrailControllerScript {
   template <typename V>
   void VisitFields(V& v);
 
+  // The draws a picker (Cash Flash, Shockwave, Vortane) makes before it
+  // settles: each feature starts featurePickerAmount at this.
+  static constexpr int kFeaturePickerDraws = 12;
+
   // --- Fields, in the board's declaration order ---------------------------
 
-  int featurePickerAmount = 12;
+  int featurePickerAmount = kFeaturePickerDraws;
   GameControllerScript* gameController = nullptr;
   ReelControllerScript* reelController = nullptr;
   int hiLoNumber = 12;
@@ -120,10 +125,10 @@ class TrailControllerScript {
  private:
   Color Lit(int t) const;
   Color Unlit(int t) const;
-  SoundEffectsHelper& Sounds();
+  SoundEffectsHelper& Sounds() { return sounds_; }
   void StopMusic(std::string_view name);
   void PlayMusic(std::string_view name);
-  float Dt() const { return platform_.clock.DeltaTime(); }
+  float Dt() const { return time_.seconds; }
   int Draw(int lo, int hiInclusive) { return platform_.random.Range(lo, hiInclusive + 1); }
   bool LightPhase() const { return flashTimer < flashTimerMax * 0.5f; }
   Color ButtonFlash() const { return LightPhase() ? redDarkButton : redLight; }
@@ -159,6 +164,8 @@ class TrailControllerScript {
   SharedState& shared_;
   ScreenLayout& layout_;
   Platform platform_;
+  const FrameTime& time_;
+  SoundEffectsHelper& sounds_;
 };
 
 }  // namespace ft

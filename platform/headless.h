@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/frame_waiter.h"
 #include "platform/pcg32.h"
 #include "platform/platform.h"
 
@@ -45,12 +46,6 @@ class HeadlessAudio final : public Audio {
   Vec2 last_position_;
 };
 
-class HeadlessClock final : public FrameClock {
- public:
-  float DeltaTime() const override { return dt; }
-  float dt = 0.02f;
-};
-
 // The seeded engine, with an optional queue of values that the next draws
 // return instead (for scripts that need a particular outcome). A queued value
 // outside the draw's range is not used: the draw falls back to the engine and
@@ -66,6 +61,8 @@ class ScriptedRandom final : public RandomSource {
 
   explicit ScriptedRandom(std::uint64_t seed = 1) : engine_(seed) { queue_.reserve(256); }
   int Range(int lo, int hi) override;
+  RandomPosition Position() const override { return PositionOf(engine_); }
+  void SetPosition(const RandomPosition& p) override { SetPositionOf(engine_, p); }
 
   void Reseed(std::uint64_t seed) { engine_.Seed(seed); }
   // Queues a value; tag is handed back with a fault (the runner passes a line).
@@ -135,27 +132,9 @@ class RecordingStats final : public UsageStats {
   std::vector<Entry> events;
 };
 
-// Resumes waiting routines as frame time passes.
-class FrameWaiter final : public Waiter {
- public:
-  void Start(Routine& routine) override;
-  // Advances waiting time by dt and resumes every routine that is due.
-  void Advance(float dt) override;
-  std::size_t waiting() const;
-
- private:
-  struct Slot {
-    Routine* routine = nullptr;
-    float left = 0;
-  };
-  static constexpr int kSlots = 8;
-  Slot slots_[kSlots];
-};
-
 // One complete headless platform.
 struct HeadlessPlatform {
   HeadlessAudio audio;
-  HeadlessClock clock;
   ScriptedRandom random;
   MemoryStore store;
   RecordingLog log;
@@ -164,7 +143,7 @@ struct HeadlessPlatform {
   RecordingStats stats;
   FrameWaiter waiter;
 
-  Platform View() { return Platform{audio, clock, random, store, log, links, adverts, stats, waiter}; }
+  Platform View() { return Platform{audio, random, store, log, links, adverts, stats, waiter}; }
 };
 
 }  // namespace ft

@@ -6,13 +6,17 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 namespace ft {
 
 class Pcg32 {
  public:
-  explicit Pcg32(std::uint64_t seed = 1, std::uint64_t stream = 0xda3e39cb94b95bdbULL) { Seed(seed, stream); }
+  static constexpr std::uint64_t kDefaultStream = 0xda3e39cb94b95bdbULL;
 
-  void Seed(std::uint64_t seed, std::uint64_t stream = 0xda3e39cb94b95bdbULL) {
+  explicit Pcg32(std::uint64_t seed = 1, std::uint64_t stream = kDefaultStream) { Seed(seed, stream); }
+
+  void Seed(std::uint64_t seed, std::uint64_t stream = kDefaultStream) {
     state_ = 0;
     inc_ = (stream << 1u) | 1u;
     Next();
@@ -26,6 +30,18 @@ class Pcg32 {
     auto xorshifted = static_cast<std::uint32_t>(((old >> 18u) ^ old) >> 27u);
     auto rot = static_cast<std::uint32_t>(old >> 59u);
     return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
+  }
+
+  // The engine's whole position, so that a saved game draws on from exactly
+  // where it stopped.
+  struct State {
+    std::uint64_t state = 0;
+    std::uint64_t inc = 1;  // always odd
+  };
+  State Get() const { return State{state_, inc_}; }
+  void Set(const State& s) {
+    state_ = s.state;
+    inc_ = s.inc | 1u;
   }
 
   // Uniform in [0, bound). Multiplies into 64 bits and rejects the few low
@@ -54,6 +70,28 @@ class Pcg32 {
  private:
   std::uint64_t state_ = 0;
   std::uint64_t inc_ = 0;
+};
+
+inline RandomPosition PositionOf(const Pcg32& engine) {
+  const Pcg32::State s = engine.Get();
+  return RandomPosition{s.state, s.inc};
+}
+inline void SetPositionOf(Pcg32& engine, const RandomPosition& p) {
+  engine.Set(Pcg32::State{p.state, p.inc});
+}
+
+// The engine as a random source, for whatever draws apart from the game's own
+// (a player's choices, say) and must not disturb them.
+class Pcg32Random final : public RandomSource {
+ public:
+  explicit Pcg32Random(std::uint64_t seed = 1, std::uint64_t stream = Pcg32::kDefaultStream)
+      : engine_(seed, stream) {}
+  int Range(int lo, int hi) override { return engine_.Range(lo, hi); }
+  RandomPosition Position() const override { return PositionOf(engine_); }
+  void SetPosition(const RandomPosition& p) override { SetPositionOf(engine_, p); }
+
+ private:
+  Pcg32 engine_;
 };
 
 }  // namespace ft

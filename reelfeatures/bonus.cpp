@@ -133,8 +133,8 @@ void ReelControllerScript::NumbersInView() {
   for (int n = 1; n <= 3; ++n) {
     int p = StripPosition(Reel(n).position);
     *line[n - 1] = p - 1;
-    *before[n - 1] = p - 2 < 0 ? 25 : p - 2;
-    *after[n - 1] = p >= 26 ? 0 : p;
+    *before[n - 1] = p - 2 < 0 ? kStripLength - 1 : p - 2;
+    *after[n - 1] = p >= kStripLength ? 0 : p;
   }
   for (int* const* rows : {line, before, after}) {
     for (int n = 1; n <= 3; ++n) {

@@ -15,9 +15,6 @@ namespace {
 // One of the nine highlight cells, whatever was written to the index.
 constexpr int WrapCell(int cell) { return cell >= 0 && cell < 9 ? cell : 0; }
 
-// No reel needs more than two steps a position to reach any position.
-constexpr int kMostStepsToAnyPosition = 2 * kStripLength + 2;
-
 }  // namespace
 
 void ReelControllerScript::StartGuidedSpin() {
@@ -126,9 +123,9 @@ void ReelControllerScript::StoppaFruit() {
   }
   for (int n = 1; n <= 3; ++n) {
     int p = StripPosition(Reel(n).position);
-    stoppaPos[n - 1] = p >= 26 ? 0 : p;         // the row drawn above the win line
-    stoppaPos[n + 2] = p - 1;                   // the win line
-    stoppaPos[n + 5] = p - 2 < 0 ? 25 : p - 2;  // the row drawn below it
+    stoppaPos[n - 1] = p >= kStripLength ? 0 : p;             // the row drawn above the win line
+    stoppaPos[n + 2] = p - 1;                                 // the win line
+    stoppaPos[n + 5] = p - 2 < 0 ? kStripLength - 1 : p - 2;  // the row drawn below it
   }
 }
 

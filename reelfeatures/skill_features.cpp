@@ -58,11 +58,10 @@ void ReelControllerScript::FinishSuperHold() {
 // together up to seven times a second.
 void ReelControllerScript::ReelSkillStep() {
   constexpr float kStartPosition = 16;
-  constexpr int kMostSteps = 2 * 26 + 2;
   if (shared_.reelSkillStarted) {
     for (int n = 1; n <= 3; ++n) {
       ReelFields r = Reel(n);
-      for (int i = 0; r.position != kStartPosition && i < kMostSteps; ++i) MoveReel(n);
+      for (int i = 0; r.position != kStartPosition && i < kMostStepsToAnyPosition; ++i) MoveReel(n);
     }
     shared_.reelSkillStarted = false;
     return;

@@ -63,7 +63,7 @@ void ReelControllerScript::AnswerRepeat() {
       break;
     case GameState::ShockwaveRepeat:
       if (repeatYes) {
-        trailController->featurePickerAmount = 12;
+        trailController->featurePickerAmount = TrailControllerScript::kFeaturePickerDraws;
         shared_.gameState = GameState::Shockwave;
         shared_.plays = SaturatingSub(shared_.plays, 1);
       } else {
@@ -74,7 +74,7 @@ void ReelControllerScript::AnswerRepeat() {
       break;
     case GameState::VortaneRepeat:
       if (repeatYes) {
-        trailController->featurePickerAmount = 12;
+        trailController->featurePickerAmount = TrailControllerScript::kFeaturePickerDraws;
         shared_.gameState = GameState::Vortane;
         shared_.plays = SaturatingSub(shared_.plays, 1);
         Sounds().VortaneSound();

@@ -11,6 +11,7 @@
 
 #include "platform/controls.h"
 #include "platform/platform.h"
+#include "reels/strips.h"
 #include "shell/shared_state.h"
 
 namespace ft {
@@ -22,7 +23,8 @@ class GameControllerScript;
 
 class ReelControllerScript {
  public:
-  ReelControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform);
+  ReelControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform, const FrameTime& time,
+                       SoundEffectsHelper& sounds);
 
   void Connect(TrailControllerScript& trail, GameControllerScript& game) {
     trailController = &trail;
@@ -111,7 +113,7 @@ class ReelControllerScript {
   Label* lcdText = nullptr;
   Panel* rateMyAppCanvas = nullptr;
   std::array<Image*, 9> reelHighlight{};
-  std::array<Image*, 26> reel1{}, reel2{}, reel3{};
+  std::array<Image*, kStripLength> reel1{}, reel2{}, reel3{};
 
   // Reel positions and motion.
   float reel1Position = 1, reel2Position = 1, reel3Position = 1;
@@ -140,6 +142,9 @@ class ReelControllerScript {
   int featureText = 1;
   float gameOverTimer = 0;
   float bonusStartTimer = 0;
+  // The totalJackpots the store already counts: the game over adds the rest.
+  int storedJackpots = 0;
+  int JackpotsNotStored() const;
 
   // Colours.
   Color redDark{0.8f, 0, 0, 1};
@@ -211,13 +216,13 @@ class ReelControllerScript {
     bool& superHoldHold;
     Button*& holdButton;
     Label*& holdButtonText;
-    std::array<Image*, 26>& images;
+    std::array<Image*, kStripLength>& images;
   };
   ReelFields Reel(int n);
-  SoundEffectsHelper& Sounds();
+  SoundEffectsHelper& Sounds() { return sounds_; }
   void PlayMusic(std::string_view name);
   void StopMusic(std::string_view name);
-  float Dt() const { return platform_.clock.DeltaTime(); }
+  float Dt() const { return time_.seconds; }
   int Draw(int lo, int hiInclusive) { return platform_.random.Range(lo, hiInclusive + 1); }
   void SetMessage(std::string_view text);
   void SetMessageWithNumber(std::string_view prefix, int value);
@@ -275,6 +280,8 @@ class ReelControllerScript {
   SharedState& shared_;
   ScreenLayout& layout_;
   Platform platform_;
+  const FrameTime& time_;
+  SoundEffectsHelper& sounds_;
 };
 
 }  // namespace ft

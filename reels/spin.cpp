@@ -14,8 +14,9 @@
 
 namespace ft {
 
-ReelControllerScript::ReelControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform)
-    : shared_(shared), layout_(layout), platform_(platform) {}
+ReelControllerScript::ReelControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform,
+                                           const FrameTime& time, SoundEffectsHelper& sounds)
+    : shared_(shared), layout_(layout), platform_(platform), time_(time), sounds_(sounds) {}
 
 ReelControllerScript::ReelFields ReelControllerScript::Reel(int n) {
   switch (n) {
@@ -70,8 +71,6 @@ ReelControllerScript::ReelFields ReelControllerScript::Reel(int n) {
   }
 }
 
-SoundEffectsHelper& ReelControllerScript::Sounds() { return *shared_.soundBank; }
-
 void ReelControllerScript::PlayMusic(std::string_view name) { ft::PlayMusic(platform_.audio, name); }
 
 void ReelControllerScript::StopMusic(std::string_view name) { ft::StopMusic(platform_.audio, name); }
@@ -92,9 +91,9 @@ void ReelControllerScript::MoveReel(int n) {
   for (Image* image : r.images) {
     image->position.y -= static_cast<float>(spinSpeed);
     if (image->position.y < belowReel.y) {
-      image->position.y += 26 * ScreenLayout::kSymbolPitch;
+      image->position.y += kStripLength * ScreenLayout::kSymbolPitch;
       r.position += 1;
-      if (r.position > 26) r.position = 1;
+      if (r.position > kStripLength) r.position = 1;
     }
   }
 }
@@ -104,9 +103,9 @@ void ReelControllerScript::MoveReelUp(int n) {
   for (Image* image : r.images) {
     image->position.y += static_cast<float>(spinSpeed);
     if (image->position.y > aboveReel.y) {
-      image->position.y -= 26 * ScreenLayout::kSymbolPitch;
+      image->position.y -= kStripLength * ScreenLayout::kSymbolPitch;
       r.position -= 1;
-      if (r.position < 1) r.position = 26;
+      if (r.position < 1) r.position = kStripLength;
     }
   }
 }
@@ -142,7 +141,7 @@ void ReelControllerScript::SpinReels() {
 
 void ReelControllerScript::StartNewGame() {
   shared_.bank = 0;
-  shared_.plays = 20;
+  shared_.plays = kPlaysPerGame;
   shared_.trail1 = shared_.trail2 = shared_.trail3 = 0;
   trailController->ClearAllTrails();
 }

@@ -9,12 +9,15 @@
 
 namespace ft {
 
-using Strip = std::array<std::array<int, 2>, 26>;
+inline constexpr int kStripLength = 26;
+using Strip = std::array<std::array<int, 2>, kStripLength>;
 
 inline constexpr int kSymbolColumn = 0;
 inline constexpr int kMarkColumn = 1;
 inline constexpr int kBonusMark = 9;
-inline constexpr int kStripLength = 26;
+
+// No reel needs more than two steps a position to reach any position.
+inline constexpr int kMostStepsToAnyPosition = 2 * kStripLength + 2;
 
 // clang-format off
 inline constexpr Strip kReel1Strip = {{
@@ -32,7 +35,7 @@ constexpr const Strip& StripOf(int reel) {
   return reel == 1 ? kReel1Strip : reel == 2 ? kReel2Strip : kReel3Strip;
 }
 
-// A strip row wrapped into 0..25: a position counter written from outside
+// A strip row wrapped into 0..kStripLength - 1: a position counter written from outside
 // the game (a script, a damaged value) never reads beyond a strip.
 constexpr int WrapRow(int row) {
   int r = row % kStripLength;

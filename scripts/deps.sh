@@ -18,12 +18,34 @@ FT_DEBIAN_PACKAGES=(
   libsdl2-ttf-dev
   libsqlite3-dev
   fonts-dejavu-core
+  parallel
+  # The web game: its compiler (emscripten finds acorn in node-acorn), the
+  # icons drawn from the SVG art, and the browser and Node that test it.
+  emscripten
+  node-acorn
+  librsvg2-bin
+  nodejs
+  npm
+  chromium
 )
+
+# A package counts as present when it is installed or when an installed
+# package provides it (a Node.js build that carries its own npm).
+# The lists are read whole before they are searched: an early-exiting grep
+# at the end of a pipe would fail the pipe under pipefail.
+ft_package_present() {
+  local status provided
+  status="$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true)"
+  [ "$status" = 'install ok installed' ] && return 0
+  provided="$(dpkg-query -W -f='${Status}|${Provides}\n' 2>/dev/null | sed -n 's/^install ok installed|//p' |
+    tr ',' '\n' | sed 's/ *(.*//; s/^ *//')"
+  grep -qx -- "$1" <<<"$provided"
+}
 
 ft_missing_packages() {
   local package
   for package in "${FT_DEBIAN_PACKAGES[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    if ! ft_package_present "$package"; then
       echo "$package"
     fi
   done

@@ -9,6 +9,8 @@
 #include "platform/platform.h"
 #include "reels/reel_controller.h"
 #include "shell/game_controller.h"
+#include "shell/game_tally.h"
+#include "shell/operation.h"
 #include "shell/screen_layout.h"
 #include "shell/shared_state.h"
 #include "shell/sound_effects_helper.h"
@@ -25,13 +27,16 @@ class Game {
   // component's start-up in the screen's order.
   void Start();
 
-  // One frame: the game controller's step, then the reel controller's, then
-  // the board's; then any waiting routine that is due resumes.
-  void Frame();
+  // The game loop every host runs, once per frame of dt seconds: the game
+  // controller's step, then the reel controller's, then the board's; then any
+  // waiting routine that is due resumes.
+  void Frame(float dt);
 
-  // Calls the public operation of that name on whichever component has it;
-  // false when no component has one.
-  bool Invoke(std::string_view operation);
+  // Calls the public operation on whichever component has it.
+  void Invoke(Operation op);
+  // The same by the operation's name, for scripts and tools; false when no
+  // component has an operation of that name.
+  bool Invoke(std::string_view name);
   // A press of a button through the layout's bindings. Hidden buttons, and
   // the buttons of a hidden panel, cannot be pressed.
   void Press(const Button& button);
@@ -39,6 +44,17 @@ class Game {
   // Every public operation name, for tools and their help text.
   static const std::vector<std::string_view>& OperationNames();
 
+  // The routines of this game that may wait, by a name that stays the same
+  // from build to build (a saved game names them): null or empty when unknown.
+  Routine* FindRoutine(std::string_view name);
+  std::string_view RoutineName(const Routine* routine);
+
+  // The services this game was handed.
+  const Platform& platform() const { return platform_; }
+
+  // The seconds of the frame being run (or of the last one), which every
+  // frame step reads.
+  FrameTime time;
   SharedState shared;
   ScreenLayout layout;
   SoundEffectsHelper sounds;
@@ -46,6 +62,8 @@ class Game {
   ReelControllerScript reel;
   TrailControllerScript board;
   AdsScript ads;
+  // What the game being played has won so far.
+  GameTally tally;
 
  private:
   Platform platform_;

@@ -7,8 +7,8 @@
 namespace ft {
 
 GameControllerScript::GameControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform,
-                                           LinkSettings links)
-    : shared_(shared), layout_(layout), platform_(platform), links_(std::move(links)) {}
+                                           const FrameTime& time, LinkSettings links)
+    : shared_(shared), layout_(layout), platform_(platform), time_(time), links_(std::move(links)) {}
 
 void GameControllerScript::OnScreenStart() {
   playsText = &layout_.PlaysText;
@@ -20,9 +20,9 @@ void GameControllerScript::OnScreenStart() {
 
 void GameControllerScript::FrameStep() {
   if (shared_.gameState == GameState::JackpotAnim) {
-    shared_.jackpotAnimTimer += platform_.clock.DeltaTime();
+    shared_.jackpotAnimTimer += time_.seconds;
     if (shared_.jackpotAnimTimer > 0.5f) shared_.jackpotAnimTimer = 0;
-    shared_.jackpotTimer += platform_.clock.DeltaTime();
+    shared_.jackpotTimer += time_.seconds;
   } else {
     shared_.jackpotTimer = 0;
   }

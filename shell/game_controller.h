@@ -19,7 +19,8 @@ class AdsScript;
 
 class GameControllerScript {
  public:
-  GameControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform, LinkSettings links = {});
+  GameControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform, const FrameTime& time,
+                       LinkSettings links = {});
 
   void Connect(ReelControllerScript& reel, AdsScript& ads) {
     reelController = &reel;
@@ -65,6 +66,7 @@ class GameControllerScript {
   SharedState& shared_;
   ScreenLayout& layout_;
   Platform platform_;
+  const FrameTime& time_;
   LinkSettings links_;
 };
 

@@ -136,8 +136,8 @@ void ScreenLayout::AddEntries() {
   Add("RateCloseText", ControlKind::Label, &RateCloseText, {130, 1140, 820, 100}, PanelId::RateMyApp);
 }
 
-void ScreenLayout::AddSymbolImages(int reel, std::array<Image, 26>& images) {
-  for (int i = 0; i < 26; ++i) {
+void ScreenLayout::AddSymbolImages(int reel, std::array<Image, kStripLength>& images) {
+  for (int i = 0; i < kStripLength; ++i) {
     Add("Reel" + std::to_string(reel) + "[" + std::to_string(i) + "]", ControlKind::SymbolImage, &images[i],
         {0, 0, kReelWidth, kReelRowHeight});
     entries_.back().reel = reel;

@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "board/trail_prizes.h"
+#include "shell/text_format.h"
+
 namespace ft {
 
 std::string_view SymbolName(int code) {
@@ -46,7 +49,7 @@ const ControlEntry* ScreenLayout::Find(std::string_view name) const {
   return nullptr;
 }
 
-void ScreenLayout::Bind(const Button& button, std::vector<std::string_view> operations, PanelId panel) {
+void ScreenLayout::Bind(const Button& button, std::vector<Operation> operations, PanelId panel) {
   bindings_.push_back(Binding{&button, std::move(operations), panel});
 }
 
@@ -54,47 +57,39 @@ void ScreenLayout::Bind(const Button& button, std::vector<std::string_view> oper
 // machine's Collect also takes what is on offer; one press does one thing
 // (see Binding).
 void ScreenLayout::AddBindings() {
-  Bind(StartButton,
-       {"SpinReels", "BonusStop", "BigShotStop", "CashFlashStop", "StoppaFruitStop", "PickAWinSpinAgain"});
-  Bind(CollectButton, {"CancelHold", "ShowCredits", "TakePickAWin", "CollectTrail"});
-  Bind(Hold1Button, {"NudgeReel1"});
-  Bind(Hold2Button, {"NudgeReel2"});
-  Bind(Hold3Button, {"NudgeReel3"});
-  Bind(HiButton, {"GambleHi"});
-  Bind(LoButton, {"GambleLo"});
-  Bind(StepButton, {"StepHiLo"});
-  Bind(BoardCollectButton, {"CollectTrail"});
-  static constexpr std::array<std::string_view, 20> kSwaps = {
-      "SwapTrail1",  "SwapTrail2",  "SwapTrail3",  "SwapTrail4",  "SwapTrail5",  "SwapTrail6",  "SwapTrail7",
-      "SwapTrail8",  "SwapTrail9",  "SwapTrail10", "SwapTrail11", "SwapTrail12", "SwapTrail13", "SwapTrail14",
-      "SwapTrail15", "SwapTrail16", "SwapTrail17", "SwapTrail18", "SwapTrail19", "SwapTrail20"};
+  Bind(StartButton, {Operation::SpinReels, Operation::BonusStop, Operation::BigShotStop,
+                     Operation::CashFlashStop, Operation::StoppaFruitStop, Operation::PickAWinSpinAgain});
+  Bind(CollectButton,
+       {Operation::CancelHold, Operation::ShowCredits, Operation::TakePickAWin, Operation::CollectTrail});
+  Bind(Hold1Button, {Operation::NudgeReel1});
+  Bind(Hold2Button, {Operation::NudgeReel2});
+  Bind(Hold3Button, {Operation::NudgeReel3});
+  Bind(HiButton, {Operation::GambleHi});
+  Bind(LoButton, {Operation::GambleLo});
+  Bind(StepButton, {Operation::StepHiLo});
+  Bind(BoardCollectButton, {Operation::CollectTrail});
   for (int k = 0; k < 10; ++k) {
-    Bind(Exchange1[k], {kSwaps[k]});
-    Bind(Exchange2[k], {kSwaps[k + 10]});
+    Bind(Exchange1[k], {SwapTrailOperation(k + 1)});
+    Bind(Exchange2[k], {SwapTrailOperation(k + 11)});
   }
-  Bind(PrivacyPolicyButton, {"PrivacyPolicy"}, PanelId::Credits);
-  Bind(DeveloperPageButton, {"QuenwickLink"}, PanelId::Credits);
-  Bind(CreditsCloseButton, {"HideCredits"}, PanelId::Credits);
-  Bind(RateButton, {"RateMyApp"}, PanelId::RateMyApp);
-  Bind(OtherGameButton, {"VortaneApp"}, PanelId::RateMyApp);
-  Bind(RateCloseButton, {"HideRateMyApp"}, PanelId::RateMyApp);
+  Bind(PrivacyPolicyButton, {Operation::PrivacyPolicy}, PanelId::Credits);
+  Bind(DeveloperPageButton, {Operation::QuenwickLink}, PanelId::Credits);
+  Bind(CreditsCloseButton, {Operation::HideCredits}, PanelId::Credits);
+  Bind(RateButton, {Operation::RateMyApp}, PanelId::RateMyApp);
+  Bind(OtherGameButton, {Operation::VortaneApp}, PanelId::RateMyApp);
+  Bind(RateCloseButton, {Operation::HideRateMyApp}, PanelId::RateMyApp);
 }
 
 // The step labels say what each step awards: the features of trail 1, the
-// cash of trail 2 with its jackpot steps, the nudges of trail 3.
+// cash of trail 2 with its jackpot steps, the nudges of trail 3 with its
+// jackpot at the top.
 void ScreenLayout::WriteCaptions() {
-  static constexpr std::array<std::string_view, 11> kFeatures = {
-      "SPIN A WIN", "HIDDEN CASH", "CASH FLASH", "STOPPA FRUIT", "SUPER HOLD", "PICK A WIN",
-      "REEL SKILL", "SKILL SHOT",  "WIN SERIES", "SHOCKWAVE",    "VORTANE"};
-  static constexpr std::array<std::string_view, 11> kCash = {"£1",  "£2",  "£5",  "£10",     "£15",    "£20",
-                                                             "£30", "£50", "£75", "JACKPOT", "JACKPOT"};
-  static constexpr std::array<std::string_view, 11> kNudges = {
-      "2 NUDGES",  "4 NUDGES",  "6 NUDGES",  "8 NUDGES",  "10 NUDGES", "12 NUDGES",
-      "14 NUDGES", "16 NUDGES", "18 NUDGES", "99 NUDGES", "JACKPOT"};
-  for (int k = 6; k <= 16; ++k) {
-    TrailStepLabel(1, k).text = kFeatures[k - 6];
-    TrailStepLabel(2, k).text = kCash[k - 6];
-    TrailStepLabel(3, k).text = kNudges[k - 6];
+  for (int k = kFirstOfferStep; k <= kTopStep; ++k) {
+    TrailStepLabel(1, k).text = FeatureOfStep(k)->name;
+    TrailStepLabel(2, k).text = k < kCashJackpotStep ? MessageBuilder().Add("£").Add(CashOfStep(k)).view()
+                                                     : std::string_view("JACKPOT");
+    TrailStepLabel(3, k).text = k < kTopStep ? MessageBuilder().Add(NudgesOfStep(k)).Add(" NUDGES").view()
+                                             : std::string_view("JACKPOT");
   }
   VortaneText.text = "FRUIT TRAILS JACKPOT £100";
   HiButtonText.text = "HI";
@@ -119,14 +114,14 @@ float ScreenLayout::RestingY(int position) {
   // 26 images one pitch apart, kept between -575 and 1925: the window that
   // the wrap lines leave them in at rest.
   float y = kWinLineY + static_cast<float>(position - 1) * kSymbolPitch;
-  if (y > 1925) y -= 26 * kSymbolPitch;
+  if (y > 1925) y -= kStripLength * kSymbolPitch;
   return y;
 }
 
 void ScreenLayout::PlaceSymbolImages() {
   for (int reel = 1; reel <= 3; ++reel) {
-    std::array<Image, 26>& images = ReelImages(reel);
-    for (int i = 0; i < 26; ++i) images[i].position = {0, RestingY(i + 1)};
+    std::array<Image, kStripLength>& images = ReelImages(reel);
+    for (int i = 0; i < kStripLength; ++i) images[i].position = {0, RestingY(i + 1)};
   }
 }
 

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "reels/strips.h"
+#include "shell/operation.h"
 
 namespace ft {
 
@@ -44,14 +46,17 @@ struct ControlEntry {
 // one that changes the machine's state, so one press does one thing.
 struct Binding {
   const Button* button;
-  std::vector<std::string_view> operations;
+  std::vector<Operation> operations;
   PanelId panel = PanelId::None;
 };
 
 // Values the layout may set on the components instead of their defaults.
 struct LayoutValues {
-  std::optional<float> reelFlashTimerMax;
-  std::optional<float> boardFlashTimerMax;
+  // This screen's flash periods: the reel lamps flash every flashTimerMax / 50
+  // s and the board's every flashTimerMax / 200 s, half a second each, about
+  // two flashes a second.
+  std::optional<float> reelFlashTimerMax = 25;
+  std::optional<float> boardFlashTimerMax = 100;
   std::optional<int> featurePickerAmount;
   std::optional<int> numberOfExchanges;
   std::optional<int> bigShotCounter;
@@ -81,7 +86,7 @@ class ScreenLayout {
   Label LCDText;
   Panel RateMyAppCanvas;
   std::array<Image, 9> ReelHighlight;
-  std::array<Image, 26> Reel1, Reel2, Reel3;
+  std::array<Image, kStripLength> Reel1, Reel2, Reel3;
 
   // The feature board's controls.
   Button BoardCollectButton;  // the board's own CollectButton
@@ -106,7 +111,9 @@ class ScreenLayout {
 
   Image& TrailStepImage(int trail, int step) { return TrailStepImages[trail - 1][step - 1]; }
   Label& TrailStepLabel(int trail, int step) { return TrailStepLabels[trail - 1][step - 6]; }
-  std::array<Image, 26>& ReelImages(int reel) { return reel == 1 ? Reel1 : reel == 2 ? Reel2 : Reel3; }
+  std::array<Image, kStripLength>& ReelImages(int reel) {
+    return reel == 1 ? Reel1 : reel == 2 ? Reel2 : Reel3;
+  }
 
   const std::vector<ControlEntry>& entries() const { return entries_; }
   const std::vector<Binding>& bindings() const { return bindings_; }
@@ -128,8 +135,8 @@ class ScreenLayout {
   void WriteCaptions();
   void PaintUnlitLamps();
   void Add(std::string name, ControlKind kind, void* control, Rect rect, PanelId panel = PanelId::None);
-  void AddSymbolImages(int reel, std::array<Image, 26>& images);
-  void Bind(const Button& button, std::vector<std::string_view> operations, PanelId panel = PanelId::None);
+  void AddSymbolImages(int reel, std::array<Image, kStripLength>& images);
+  void Bind(const Button& button, std::vector<Operation> operations, PanelId panel = PanelId::None);
   const Panel* PanelOf(PanelId id) const;
 
  public:

@@ -8,12 +8,13 @@
 
 namespace ft {
 
-class SoundEffectsHelper;
+// A game is 20 plays.
+inline constexpr int kPlaysPerGame = 20;
 
 struct SharedState {
   // Class-wide values of GameControllerScript, in declaration order.
   GameState gameState = GameState::StartScreen;
-  int plays = 20;
+  int plays = kPlaysPerGame;
   int bank = 0;
   int trailPosition = 0;
   int trail1 = 0;
@@ -42,9 +43,32 @@ struct SharedState {
 
   // trail1, trail2 or trail3 by number.
   int& Trail(int n) { return n == 1 ? trail1 : n == 2 ? trail2 : trail3; }
-
-  // SoundEffectsHelper.Instance: the bank in use, the most recently created.
-  SoundEffectsHelper* soundBank = nullptr;
 };
+
+// The shared values by name, in declaration order, for the scripted runner and
+// the saved game; the reel controller lists its class-wide values with its
+// own fields.
+template <typename V>
+void VisitSharedValues(SharedState& s, V& v) {
+  v("gameState", s.gameState);
+  v("plays", s.plays);
+  v("bank", s.bank);
+  v("trailPosition", s.trailPosition);
+  v("trail1", s.trail1);
+  v("trail2", s.trail2);
+  v("trail3", s.trail3);
+  v("steps", s.steps);
+  v("nudges", s.nudges);
+  v("featureTrailStarted", s.featureTrailStarted);
+  v("jackpotAnimTimer", s.jackpotAnimTimer);
+  v("jackpotTimer", s.jackpotTimer);
+  v("jackpotRepeat", s.jackpotRepeat);
+  v("shockwaveRepeat", s.shockwaveRepeat);
+  v("vortaneRepeat", s.vortaneRepeat);
+  v("winSeriesRepeat", s.winSeriesRepeat);
+  v("highScore", s.highScore);
+  v("gamesPlayed", s.gamesPlayed);
+  v("totalJackpots", s.totalJackpots);
+}
 
 }  // namespace ft

@@ -1,20 +1,14 @@
 #include "shell/sound_effects_helper.h"
 
-#include <array>
+#include "shell/operation.h"
 
 namespace ft {
 
 void SoundEffectsHelper::OnCreate() {
-  if (shared_.soundBank != nullptr) log_.Error("Multiple instances of SoundEffectsHelper!");
-  shared_.soundBank = this;
+  if (first_.inUse_ != nullptr) log_.Error("Multiple instances of SoundEffectsHelper!");
+  first_.inUse_ = this;
 }
 
-const char* ClipOperationName(Clip clip) {
-  static constexpr std::array<const char*, kClipCount> kNames = {
-      "BlipSound",     "BonusSound", "CancelSound",    "GameOverSound",  "HoldSound", "JackpotSound",
-      "NudgesSound",   "ReelSound",  "TrailHeldSound", "WinCashSound",   "PickSound", "VortaneSound",
-      "ExchangeSound", "LoseSound",  "YesSound",       "AddToBankSound", "StepSound"};
-  return kNames[static_cast<std::size_t>(clip)];
-}
+std::string_view ClipOperationName(Clip clip) { return OperationName(SoundOperation(clip)); }
 
 }  // namespace ft

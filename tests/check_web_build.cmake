@@ -1,12 +1,15 @@
 # Builds the core and the runner with Emscripten for Node.js, then checks that
-# a seeded demo game plays move for move as it does natively: the random
-# engine and every rule must give the same game on both builds.
+# seeded demo games play move for move as they do natively and that every
+# scenario script, the ones that must fail too, ends the same way with the
+# same output: the random engine and every rule must give the same game on
+# both builds.
 #
 # -DEMXX=em++ -DNODE=node -DSOURCE_DIR=... -DOUT_DIR=... -DNATIVE_CLI=...
 
-file(GLOB_RECURSE sources ${SOURCE_DIR}/platform/*.cpp ${SOURCE_DIR}/shell/*.cpp ${SOURCE_DIR}/reels/*.cpp
-     ${SOURCE_DIR}/reelfeatures/*.cpp ${SOURCE_DIR}/board/*.cpp ${SOURCE_DIR}/tools/cli/*.cpp)
-list(FILTER sources EXCLUDE REGEX "platform/synth\\.cpp$")
+# The same files as the native build of fruit-trails-cli.
+include(${SOURCE_DIR}/cmake/sources.cmake)
+set(sources ${FT_CORE_SOURCES} ${FT_HEADLESS_SOURCES} ${FT_SCRIPT_SOURCES} ${FT_SIM_SOURCES} ${FT_CLI_SOURCES})
+list(TRANSFORM sources PREPEND ${SOURCE_DIR}/)
 file(MAKE_DIRECTORY ${OUT_DIR})
 set(web_cli ${OUT_DIR}/fruit-trails-cli.js)
 
@@ -20,13 +23,42 @@ if(NOT built EQUAL 0)
   message(FATAL_ERROR "the web build failed:\n${build_errors}")
 endif()
 
+# Runs one command line on both builds and fails unless both exit with the
+# same status and print the same output and errors.
+function(expect_same_run what)
+  execute_process(COMMAND ${NATIVE_CLI} ${ARGN} OUTPUT_VARIABLE native_out ERROR_VARIABLE native_err
+                  RESULT_VARIABLE native_rc)
+  execute_process(COMMAND ${NODE} ${web_cli} ${ARGN} OUTPUT_VARIABLE web_out ERROR_VARIABLE web_err
+                  RESULT_VARIABLE web_rc)
+  if(NOT native_rc STREQUAL web_rc)
+    message(FATAL_ERROR "${what}: exits ${native_rc} natively and ${web_rc} on the web build\n"
+                        "native: ${native_err}\nweb: ${web_err}")
+  endif()
+  if(NOT native_out STREQUAL web_out)
+    message(FATAL_ERROR "${what}: the web build prints a different game\n"
+                        "--- native\n${native_out}\n--- web\n${web_out}")
+  endif()
+  if(NOT native_err STREQUAL web_err)
+    message(FATAL_ERROR "${what}: the web build reports differently\nnative: ${native_err}\nweb: ${web_err}")
+  endif()
+endfunction()
+
 foreach(seed 5 77)
-  execute_process(COMMAND ${NATIVE_CLI} demo --seed ${seed} OUTPUT_VARIABLE native RESULT_VARIABLE native_rc)
-  execute_process(COMMAND ${NODE} ${web_cli} demo --seed ${seed} OUTPUT_VARIABLE web RESULT_VARIABLE web_rc)
-  if(NOT native_rc EQUAL 0 OR NOT web_rc EQUAL 0)
-    message(FATAL_ERROR "seed ${seed}: the demo exited ${native_rc} natively and ${web_rc} on the web build")
-  endif()
-  if(NOT native STREQUAL web)
-    message(FATAL_ERROR "seed ${seed}: the web build plays a different game from the native one")
-  endif()
+  expect_same_run("demo seed ${seed}" demo --seed ${seed})
 endforeach()
+
+# The simulator's figures come from the same games on both builds.
+foreach(policy random sensible cautious)
+  expect_same_run("simulate ${policy}" simulate --games 12 --jobs 1 --policy ${policy} --seed 7)
+endforeach()
+
+file(GLOB scripts ${SOURCE_DIR}/tests/scripts/*.ft ${SOURCE_DIR}/tests/scripts/bad/*.ft)
+list(LENGTH scripts script_count)
+if(script_count EQUAL 0)
+  message(FATAL_ERROR "no scenario scripts found under ${SOURCE_DIR}/tests/scripts")
+endif()
+foreach(script IN LISTS scripts)
+  file(RELATIVE_PATH name ${SOURCE_DIR} ${script})
+  expect_same_run(${name} script ${script})
+endforeach()
+message(STATUS "the web build plays 2 demo games, 3 simulations and ${script_count} scripts as the native build does")

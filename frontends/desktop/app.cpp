@@ -18,18 +18,19 @@
 #include <system_error>
 #include <vector>
 
-#include "frontends/desktop/fixed_step.h"
-#include "frontends/desktop/house_advert.h"
 #include "frontends/desktop/screen_renderer.h"
 #include "frontends/desktop/sdl_audio.h"
 #include "frontends/desktop/sqlite_store.h"
 #include "frontends/desktop/usage_log.h"
+#include "frontends/view/fixed_step.h"
+#include "frontends/view/house_advert.h"
+#include "frontends/view/screen_view.h"
 #include "platform/headless.h"
+#include "script/player.h"
+#include "script/script_runner.h"
+#include "script/terminal_demo.h"
 #include "shell/game.h"
 #include "shell/link_settings.h"
-#include "tools/cli/demo.h"
-#include "tools/cli/headless_game.h"
-#include "tools/cli/script_runner.h"
 
 namespace ft::desktop {
 
@@ -41,10 +42,6 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kTitle = "fruit-trails";
 constexpr const char* kLinksFile = "links.conf";
-// The reel lamps flash every flashTimerMax / 50 s and the board's every
-// flashTimerMax / 200 s: half a second each, about two flashes a second.
-constexpr float kReelFlashTimerMax = 25;
-constexpr float kBoardFlashTimerMax = 100;
 constexpr int kDefaultVolume = 80;
 constexpr int kVolumeStep = 10;
 constexpr int kLeastVolume = 10;
@@ -69,12 +66,6 @@ class SdlLinks final : public Links {
     const std::string url(address);
     if (SDL_OpenURL(url.c_str()) != 0) ReportLine("cannot open " + url + " (" + SDL_GetError() + ")");
   }
-};
-
-class StepClock final : public FrameClock {
- public:
-  float DeltaTime() const override { return seconds; }
-  float seconds = static_cast<float>(FixedStep::kStep);
 };
 
 std::uint64_t FreshSeed() {
@@ -160,7 +151,8 @@ long PeakResidentKilobytes() {
 struct DesktopPlatform {
   DesktopPlatform(const Options& o, const std::string& dataDir, bool usable)
       : audio(std::make_unique<SdlAudio>(ReportLine)), random(o.seed ? *o.seed : FreshSeed()) {
-    if (usable) {
+    // A directory that cannot be written may still hold records to read.
+    if (!dataDir.empty()) {
       store = std::make_unique<SqliteStore>(dataDir, ReportLine);
     } else {
       store = std::make_unique<MemoryStore>();
@@ -171,40 +163,17 @@ struct DesktopPlatform {
       stats = std::make_unique<UsageLog>((fs::path(dataDir) / UsageLog::kFileName).string(), ReportLine);
     }
   }
-  Platform View() { return Platform{*audio, clock, random, *store, log, links, adverts, *stats, waiter}; }
+  Platform View() { return Platform{*audio, random, *store, log, links, adverts, *stats, waiter}; }
 
   std::unique_ptr<SdlAudio> audio;
-  StepClock clock;
   ScriptedRandom random;
   std::unique_ptr<IntStore> store;
   StderrLog log;
   SdlLinks links;
-  HouseAdvert adverts;
+  view::HouseAdvert adverts;
   std::unique_ptr<UsageStats> stats;
   FrameWaiter waiter;
 };
-
-// Where a press lands: a button of the layout and its place.
-struct Hit {
-  const Button* button;
-  Rect rect;
-  PanelId panel;
-};
-
-int RunHeadlessDemo(std::uint64_t seed) {
-  cli::HeadlessGame run(seed);
-  std::printf("Fruit Trails demo, seed %llu\n", static_cast<unsigned long long>(seed));
-  std::string shown;
-  const cli::DemoOutcome outcome = cli::PlayDemo(run.game, {}, [&](long long frame) {
-    const char* message = run.game.reel.lcdText != nullptr ? run.game.reel.lcdText->text.c_str() : "";
-    if (shown == message) return;
-    shown = message;
-    std::printf("%8lld  %s\n", frame, message);
-  });
-  std::printf("%s after %lld frames; final bank \xC2\xA3%d\n", outcome.gameOver ? "GameOver" : "stopped",
-              outcome.frames, run.game.shared.bank);
-  return outcome.gameOver ? 0 : 1;
-}
 
 class DesktopRun {
  public:
@@ -224,15 +193,15 @@ class DesktopRun {
     StartGame();
     std::string error;
     if (!OpenWindow(offscreen, error)) return Fail(error);
-    renderer_ = std::make_unique<ScreenRenderer>(sdlRenderer_, game_->layout);
+    view_ = std::make_unique<view::ScreenView>(*game_);
+    renderer_ = std::make_unique<ScreenRenderer>(sdlRenderer_, *view_);
     if (!renderer_->Load(FindAssetDir(), kFontPath, error)) return Fail(error);
     platform_->adverts.ArtLoaded();
     if (SDL_Surface* icon = renderer_->Icon()) SDL_SetWindowIcon(window_, icon);
-    FindHits();
     if (o_.benchFrames > 0) return Bench();
     if (!o_.script.empty()) {
       const int status = RunScript();
-      if (status != cli::kExitOk) return status;
+      if (status != script::kExitOk) return status;
     }
     if (!o_.screenshot.empty()) return Screenshot();
     return Play();
@@ -275,7 +244,7 @@ class DesktopRun {
     const std::string why = SDL_GetError();
     if (offscreen) return Fail("cannot start SDL's offscreen video (" + why + ")");
     ReportLine("no display (" + why + "); playing the headless demo instead");
-    return RunHeadlessDemo(o_.seed ? *o_.seed : FreshSeed());
+    return script::PlayTerminalDemo(o_.seed ? *o_.seed : FreshSeed(), stdout);
   }
 
   int Fail(const std::string& reason) {
@@ -288,8 +257,9 @@ class DesktopRun {
     std::string reason = "no home directory";
     const bool usable = !dataDir.empty() && WritableDirectory(dataDir, reason);
     if (!usable) {
-      ReportLine("cannot keep records in " + (dataDir.empty() ? std::string("a data directory") : dataDir) +
-                 " (" + reason + "); this run's records stay in memory and no usage statistics are kept");
+      ReportLine("cannot keep usage statistics in " +
+                 (dataDir.empty() ? std::string("a data directory") : dataDir) + " (" + reason +
+                 "); none are kept" + (dataDir.empty() ? "; this run's records stay in memory" : ""));
     }
     platform_ = std::make_unique<DesktopPlatform>(o_, dataDir, usable);
     IntStore& store = *platform_->store;
@@ -298,8 +268,6 @@ class DesktopRun {
     platform_->audio->SetMuted(o_.mute || store.GetInt("Muted") != 0);
 
     game_ = std::make_unique<Game>(platform_->View(), ReadLinks(usable ? dataDir : std::string()));
-    game_->layout.values.reelFlashTimerMax = kReelFlashTimerMax;
-    game_->layout.values.boardFlashTimerMax = kBoardFlashTimerMax;
     game_->Start();
   }
 
@@ -337,17 +305,9 @@ class DesktopRun {
     return true;
   }
 
-  void FindHits() {
-    for (const ControlEntry& e : game_->layout.entries()) {
-      if (e.kind == ControlKind::Button)
-        hits_.push_back(Hit{static_cast<const Button*>(e.control), e.rect, e.panel});
-    }
-  }
-
   // One frame of the game.
   void Step(float seconds) {
-    platform_->clock.seconds = seconds;
-    game_->Frame();
+    game_->Frame(seconds);
     platform_->adverts.Advance(seconds);
   }
 
@@ -360,22 +320,22 @@ class DesktopRun {
   // desktop keeps no record of sounds, events, log lines or links, and a run
   // cannot restart itself; the adverts are the house advert's.
   int RunScript() {
-    HouseAdvert& advert = platform_->adverts;
-    cli::ScriptHost host(*game_, platform_->random, *platform_->store);
+    view::HouseAdvert& advert = platform_->adverts;
+    script::ScriptHost host(*game_, platform_->random, *platform_->store);
     host.featureMusic = platform_->audio->FindMusic("FeatureMusic");
     host.nudgeMusic = platform_->audio->FindMusic("NudgeMusic");
     host.frame = [this](float seconds) { Step(seconds); };
-    host.frameSeconds = static_cast<float>(FixedStep::kStep);
+    host.frameSeconds = static_cast<float>(view::FixedStep::kStep);
     host.observations.advertsShown = [&advert] { return advert.timesShown(); };
     host.beforePlayerFrame = [&advert] { advert.Close(); };
     std::stringstream error;
-    const int status = cli::RunScriptFile(o_.script, host, std::cout, error);
+    const int status = script::RunScriptFile(o_.script, host, std::cout, error);
     for (std::string line; std::getline(error, line);) ReportLine(line);
     return status;
   }
 
   int Screenshot() {
-    for (int i = 0; i < o_.frames; ++i) Step(static_cast<float>(FixedStep::kStep));
+    for (int i = 0; i < o_.frames; ++i) Step(static_cast<float>(view::FixedStep::kStep));
     renderer_->Draw(platform_->adverts);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
@@ -393,17 +353,17 @@ class DesktopRun {
   }
 
   int Bench() {
-    Step(static_cast<float>(FixedStep::kStep));
+    Step(static_cast<float>(view::FixedStep::kStep));
     DrawAndPresent();
     const double firstFrame = MillisecondsSince(started_);
-    cli::DemoPlayer player;
+    script::DemoPlayer player;
     std::vector<double> frames;
     frames.reserve(static_cast<std::size_t>(o_.benchFrames));
     for (int i = 0; i < o_.benchFrames; ++i) {
       const auto t = Clock::now();
       platform_->adverts.Close();
       player.BeforeFrame(*game_);
-      Step(static_cast<float>(FixedStep::kStep));
+      Step(static_cast<float>(view::FixedStep::kStep));
       DrawAndPresent();
       frames.push_back(MillisecondsSince(t));
     }
@@ -419,7 +379,7 @@ class DesktopRun {
   }
 
   int Play() {
-    FixedStep stepper;
+    view::FixedStep stepper;
     auto last = Clock::now();
     running_ = true;
     while (running_) {
@@ -435,10 +395,11 @@ class DesktopRun {
       const auto now = Clock::now();
       const int steps = stepper.Advance(std::chrono::duration<double>(now - last).count());
       last = now;
-      for (int i = 0; i < steps; ++i) Step(static_cast<float>(FixedStep::kStep));
+      for (int i = 0; i < steps; ++i) Step(static_cast<float>(view::FixedStep::kStep));
       DrawAndPresent();
       // Without vsync, rest until the next step is due instead of spinning.
-      if (!vsync_) SDL_Delay(static_cast<Uint32>(std::max(1.0, (FixedStep::kStep - stepper.held()) * 1000)));
+      if (!vsync_)
+        SDL_Delay(static_cast<Uint32>(std::max(1.0, (view::FixedStep::kStep - stepper.held()) * 1000)));
     }
     return 0;
   }
@@ -482,8 +443,6 @@ class DesktopRun {
     paused_ = paused;
     platform_->audio->Pause(paused);
   }
-
-  void PressButton(const Button& b) { game_->Press(b); }
 
   void HandleKey(SDL_Keycode key) {
     ScreenLayout& l = game_->layout;
@@ -550,46 +509,15 @@ class DesktopRun {
       default:
         break;
     }
-    if (b != nullptr) PressButton(*b);
+    if (b != nullptr) game_->Press(*b);
   }
 
   void CloseSomethingOrQuit() {
-    ScreenLayout& l = game_->layout;
-    if (platform_->adverts.Close(true)) return;
-    if (l.CreditsCanvas.visible) {
-      game_->Invoke("HideCredits");
-    } else if (l.RateMyAppCanvas.visible) {
-      game_->Invoke("HideRateMyApp");
-    } else {
-      running_ = false;
-    }
+    if (!view::CloseTopmost(*game_, platform_->adverts)) running_ = false;
   }
 
   void PressAt(float x, float y) {
-    HouseAdvert& advert = platform_->adverts;
-    if (advert.showing()) {
-      const SDL_Point p{static_cast<int>(x), static_cast<int>(y)};
-      const SDL_Rect close = ScreenRenderer::AdvertCloseButton(), play = ScreenRenderer::AdvertPlayButton();
-      if (SDL_PointInRect(&p, &close)) advert.Close();
-      if (SDL_PointInRect(&p, &play)) platform_->links.Open(game_->game.links().otherGamePage);
-      return;
-    }
-    // A panel shown over the machine takes the presses that land on it.
-    const ScreenLayout& l = game_->layout;
-    for (PanelId panel : {PanelId::Credits, PanelId::RateMyApp}) {
-      const ControlEntry* card = l.Find(panel == PanelId::Credits ? "CreditsCanvas" : "RateMyAppCanvas");
-      if (!l.PanelShowing(panel) || card == nullptr || !card->rect.Contains(x, y)) continue;
-      for (const Hit& h : hits_) {
-        if (h.panel == panel && h.rect.Contains(x, y)) PressButton(*h.button);
-      }
-      return;
-    }
-    for (const Hit& h : hits_) {
-      if (h.panel == PanelId::None && h.button->image.visible && h.rect.Contains(x, y)) {
-        PressButton(*h.button);
-        return;
-      }
-    }
+    view::Press(view_->HitAt(x, y, platform_->adverts), *game_, platform_->adverts, platform_->links);
   }
 
   void ToggleMute() {
@@ -610,8 +538,8 @@ class DesktopRun {
   std::unique_ptr<Game> game_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
+  std::unique_ptr<view::ScreenView> view_;
   std::unique_ptr<ScreenRenderer> renderer_;
-  std::vector<Hit> hits_;
   bool vsync_ = false;
   bool running_ = false;
   bool paused_ = false;

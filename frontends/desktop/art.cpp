@@ -97,10 +97,6 @@ Surface Art::Stretched(std::string_view name, int w, int h) {
   return out;
 }
 
-bool LooksLit(Rgba c) {
-  return c.a == 255 && std::max({c.r, c.g, c.b}) == 255 && std::min({c.r, c.g, c.b}) < 255;
-}
-
 Surface Tinted(SDL_Surface* body, SDL_Surface* gloss, Rgba tint, bool glowing, SDL_Surface* under) {
   Surface out = under != nullptr ? Converted(under) : NewSurface(body->w, body->h);
   if (!out) return nullptr;

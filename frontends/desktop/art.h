@@ -39,9 +39,4 @@ class Art {
 // picture. A lit lamp also glows from its middle.
 Surface Tinted(SDL_Surface* body, SDL_Surface* gloss, Rgba tint, bool glowing, SDL_Surface* under);
 
-// True for a colour that a lamp shows when lit: a colour (not plain white,
-// which leaves the drawing as it is) with a channel at full strength, fully
-// opaque. The game's unlit colours are all darker.
-bool LooksLit(Rgba c);
-
 }  // namespace ft::desktop

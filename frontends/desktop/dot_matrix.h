@@ -1,51 +1,34 @@
 #pragma once
-// The message line as a machine shows it: a row of 5 x 7 dot characters on
-// dark glass, the lit dots in the label's colour with a soft glow and the
-// unlit ones faintly visible.
+// A dot-matrix display of the view as a machine shows it: dark glass with
+// every dot faintly visible, and the lit dots in the label's colour with a
+// soft glow.
 
-#include <array>
 #include <cstdint>
 #include <map>
-#include <string_view>
-#include <vector>
 
 #include "frontends/desktop/canvas.h"
+#include "frontends/view/dot_matrix.h"
 
 namespace ft::desktop {
 
-// Seven rows of five dots, the top row first, the leftmost dot the high bit.
-using Glyph = std::array<std::uint8_t, 7>;
-
-// The glyph of a character; lower case reads as upper case and a character
-// the display lacks shows as a hollow box.
-const Glyph& GlyphFor(char32_t c);
-bool HasGlyph(char32_t c);
-// The characters of UTF-8 text; a malformed byte reads as U+FFFD.
-std::vector<char32_t> DecodeUtf8(std::string_view text);
-
 class DotMatrix {
  public:
-  static constexpr int kRows = 7;
+  explicit DotMatrix(const view::DotDisplay& display);
 
-  // A display of `characters` characters filling a width x height picture.
-  DotMatrix(int width, int height, int characters);
-
-  // Draws the text centred, cut at the display's width.
-  void Render(std::string_view text, Rgba lit, SDL_Surface* out);
+  // Draws the display's lit dots over its glass.
+  void Render(const view::DotDisplay& display, Rgba lit, SDL_Surface* out);
 
   int width() const { return width_; }
   int height() const { return height_; }
-  int columns() const { return columns_; }
-  float pitch() const { return pitch_; }
-  // The centre of the dot at a column and row, in the picture.
-  float DotX(int column) const { return originX_ + (static_cast<float>(column) + 0.5f) * pitch_; }
-  float DotY(int row) const { return originY_ + (static_cast<float>(row) + 0.5f) * pitch_; }
 
  private:
   SDL_Surface* LitDot(Rgba lit);
+  // The centre of a dot in the display's own picture.
+  float X(const view::DotDisplay& d, int column) const { return d.DotX(column) - d.rect().x; }
+  float Y(const view::DotDisplay& d, int row) const { return d.DotY(row) - d.rect().y; }
 
-  int width_, height_, characters_, columns_;
-  float pitch_, originX_, originY_;
+  int width_, height_;
+  float pitch_;
   Surface glass_;  // the display with every dot unlit
   std::map<std::uint32_t, Surface> litDots_;
 };

@@ -10,23 +10,25 @@ namespace ft::desktop {
 
 namespace {
 
-// The cabinet's colours.
-constexpr Rgba kCabinetTop = Hex(0x3b1055);
-constexpr Rgba kCabinetBottom = Hex(0x12041d);
-constexpr Rgba kBoard = Hex(0x0b0a1f);
+using view::Item;
+using view::ItemKind;
+
+// The trims of the cabinet, drawn round the view's shapes.
 constexpr Rgba kGold = Hex(0xd9a93a);
 constexpr Rgba kGoldDark = Hex(0x6b4a12);
-constexpr Rgba kSocket = Hex(0x07060f);
 constexpr Rgba kSocketRing = Hex(0x3d2f63);
-constexpr Rgba kSlot = Hex(0x16133a);
-constexpr Rgba kGamblePanel = Hex(0x140b2b);
+constexpr Rgba kCounterRing = Hex(0x4b3b8c);
+constexpr Rgba kDisplayRing = Hex(0x8a8a8a);
+constexpr Rgba kChromeEdge = Hex(0x2a2a36);
+constexpr Rgba kReelGlass = Hex(0x0d0d12);
+constexpr Rgba kWindowEdge = Hex(0x2b2b2b);
+constexpr Rgba kBezelRing = Hex(0x9a9a9a);
 constexpr Rgba kPaper = Hex(0xf7efd8);
-constexpr Rgba kWhite = Hex(0xffffff);
-// The reels' number marks in the colours of the trails they climb.
-constexpr std::array<Rgba, 3> kTrailInk = {Hex(0x1f6fff), Hex(0xe01020), Hex(0x10a020)};
+constexpr Rgba kWinLine = Hex(0xe61414, 110);
+constexpr float kFrameInset = 9;
 
-constexpr int kReelSymbolSize = 124;
-constexpr int kMarkSize = 46;
+constexpr int kSymbolSize = static_cast<int>(view::ScreenView::kReelSymbolSize);
+constexpr int kMark = static_cast<int>(view::ScreenView::kMarkSize);
 constexpr int kShadeHeight = 60;
 
 SDL_Rect ToRect(const Rect& r) {
@@ -36,21 +38,8 @@ SDL_Rect ToRect(const Rect& r) {
 
 Box ToBox(const Rect& r, float grow = 0) { return {r.x - grow, r.y - grow, r.w + 2 * grow, r.h + 2 * grow}; }
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
 std::uint32_t Pack(Rgba c) {
   return (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
-}
-
-bool IsStepLampLabel(std::string_view n) { return n == "Step1Text" || n == "Step2Text" || n == "Step3Text"; }
-
-// The index in brackets at the end of a name: "Reel2[17]" is 17.
-int BracketIndex(std::string_view name) {
-  const std::size_t open = name.find('[');
-  if (open == std::string_view::npos) return -1;
-  int v = 0;
-  for (std::size_t i = open + 1; i < name.size() && name[i] != ']'; ++i) v = v * 10 + (name[i] - '0');
-  return v;
 }
 
 // A copy of the drawing centred on a transparent w x h picture.
@@ -66,94 +55,19 @@ Surface Filled(int w, int h, Rgba c) {
   return s;
 }
 
+// Lamps, symbol lamps and the machine's buttons are composed over the
+// cabinet; the panels' and the advert's buttons over a card.
+bool ComposedOverTheCabinet(view::Look look) {
+  using view::Look;
+  return look == Look::StepLamp || look == Look::TrailLamp || look == Look::GambleStepLamp ||
+         look == Look::SymbolLamp || look == Look::MachineButton || look == Look::BoardButton ||
+         look == Look::ExchangeButton;
+}
+
 }  // namespace
 
-ScreenRenderer::ScreenRenderer(SDL_Renderer* renderer, const ScreenLayout& layout)
-    : renderer_(renderer), layout_(layout), reelPaper_(kPaper) {
-  ClassifyEntries();
-}
-
-SDL_Rect ScreenRenderer::AdvertCard() { return {90, 300, 900, 1260}; }
-SDL_Rect ScreenRenderer::AdvertPlayButton() { return {260, 1266, 560, 110}; }
-SDL_Rect ScreenRenderer::AdvertCloseButton() { return {260, 1406, 560, 110}; }
-
-// --- What each control is ---------------------------------------------------
-
-void ScreenRenderer::ClassifyEntries() {
-  bool reelsPlaced = false;
-  for (const ControlEntry& e : layout_.entries()) {
-    if (e.kind == ControlKind::SymbolImage) {
-      const int index = BracketIndex(e.name);
-      const int mark = index >= 0 && index < kStripLength ? StripOf(e.reel)[index][kMarkColumn] : 0;
-      reelImages_[static_cast<std::size_t>(e.reel - 1)].push_back(
-          ReelImage{static_cast<const Image*>(e.control), e.symbol, mark});
-      if (reelsPlaced) continue;
-      reelsPlaced = true;
-    }
-    items_.push_back(Classify(e));
-    Item& item = items_.back();
-    if (item.style == Style::DotDisplay) {
-      Display d;
-      const int characters = e.name == "LCDText" ? kMessageCharacters : 2;
-      d.matrix = std::make_unique<DotMatrix>(item.rect.w, item.rect.h, characters);
-      item.display = static_cast<int>(displays_.size());
-      displays_.push_back(std::move(d));
-    }
-  }
-}
-
-ScreenRenderer::Item ScreenRenderer::Classify(const ControlEntry& e) const {
-  Item it;
-  it.entry = &e;
-  it.rect = ToRect(e.rect);
-  it.text = std::make_unique<CachedText>();
-  const std::string_view n = e.name;
-  const int h = it.rect.h;
-  switch (e.kind) {
-    case ControlKind::Label:
-      if (n == "LCDText" || n == "HiLoText") {
-        it.style = Style::DotDisplay;
-      } else if (StartsWith(n, "Trail") || IsStepLampLabel(n)) {
-        it.style = Style::LabelLamp;
-        it.px = static_cast<int>(std::lround(std::min(h, 50) * 0.5));
-      } else {
-        it.style = Style::Text;
-        if (h > 200) {
-          it.px = 46;
-          it.wrap = it.rect.w - 40;
-        } else {
-          it.px = static_cast<int>(std::lround(h >= 80 ? h * 0.42 : h * 0.62));
-        }
-      }
-      break;
-    case ControlKind::Image:
-      if (StartsWith(n, "ReelHighlight")) {
-        it.style = Style::Highlight;
-      } else if (StartsWith(n, "Trail")) {
-        it.style = Style::StepLamp;
-        it.caption = std::string(n.substr(n.find('_') + 1));
-        it.px = static_cast<int>(std::lround(h * 0.45));
-      } else {
-        it.style = Style::SymbolLamp;
-        for (int code = 1; code <= 10; ++code) {
-          if (StartsWith(n, SymbolName(code))) it.symbol = code;
-        }
-      }
-      break;
-    case ControlKind::Button:
-      it.style = StartsWith(n, "Exchange")  ? Style::Exchange
-                 : e.panel != PanelId::None ? Style::PanelButton
-                                            : Style::Button;
-      break;
-    case ControlKind::SymbolImage:
-      it.style = Style::Reels;
-      break;
-    case ControlKind::Panel:
-      it.style = Style::Panel;
-      break;
-  }
-  return it;
-}
+ScreenRenderer::ScreenRenderer(SDL_Renderer* renderer, view::ScreenView& view)
+    : renderer_(renderer), view_(view) {}
 
 // --- Loading ----------------------------------------------------------------
 
@@ -161,14 +75,17 @@ bool ScreenRenderer::Load(const std::string& assetDir, const std::string& fontPa
   if (!art_.Load(assetDir, error)) return false;
   if (!fonts_.Open(fontPath, error)) return false;
   cabinet_ = Paint(kWidth, kHeight, SDL_BLENDMODE_NONE, [this](Canvas& c, SDL_Surface* pixels) {
-    DrawCabinet(c);
+    for (const Item& item : view_.Backdrop()) PaintBackdrop(c, item);
     FindWhatLiesUnder(pixels);
   });
-  for (Display& d : displays_) {
-    d.pixels = NewSurface(d.matrix->width(), d.matrix->height());
-    d.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                      d.matrix->width(), d.matrix->height()));
-    if (d.texture) SDL_SetTextureBlendMode(d.texture.get(), SDL_BLENDMODE_NONE);
+  for (const view::DotDisplay& d : view_.Displays()) {
+    Display shown;
+    shown.matrix = std::make_unique<DotMatrix>(d);
+    shown.pixels = NewSurface(shown.matrix->width(), shown.matrix->height());
+    shown.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                          shown.matrix->width(), shown.matrix->height()));
+    if (shown.texture) SDL_SetTextureBlendMode(shown.texture.get(), SDL_BLENDMODE_NONE);
+    displays_.push_back(std::move(shown));
   }
   if (!cabinet_ || !MakeReelArt() || !MakeCards()) {
     error = std::string("cannot draw the machine's art (") + SDL_GetError() + ")";
@@ -204,119 +121,116 @@ SDL_Texture* ScreenRenderer::Upload(const Surface& s, SDL_BlendMode mode) {
   return t;
 }
 
-void ScreenRenderer::DrawCabinet(Canvas& c) const {
-  c.RoundBox({0, 0, kWidth, kHeight}, 0, kCabinetTop, kCabinetBottom);
-  // The feature board.
-  c.RoundBox({8, 2, 1064, 842}, 28, kBoard);
-  c.RoundRing({8, 2, 1064, 842}, 28, 4, kGold);
-  c.RoundRing({13, 7, 1054, 832}, 24, 1.5f, kGoldDark);
-  if (const ControlEntry* title = layout_.Find("VortaneText")) {
-    c.RoundBox(ToBox(title->rect, -1), 18, Hex(0x3a0c3e), Hex(0x1a0520));
-    c.RoundRing(ToBox(title->rect, -1), 18, 2, kGoldDark);
-  }
-  // The gamble panel under the ladders.
-  c.RoundBox({8, 850, 1064, 120}, 22, kGamblePanel);
-  c.RoundRing({8, 850, 1064, 120}, 22, 3, kGold);
-  DrawReelFrame(c);
-  // The message line's bezel, and the counters' windows.
-  c.RoundBox({28, 1488, 1024, 120}, 18, Hex(0x4a4a4a), Hex(0x151515));
-  c.RoundRing({28, 1488, 1024, 120}, 18, 2, Hex(0x9a9a9a));
-  DrawSockets(c);
-}
-
-void ScreenRenderer::DrawReelFrame(Canvas& c) const {
-  const Rect first = layout_.ReelWindow(1);
-  const Rect last = layout_.ReelWindow(3);
-  const Box outer{first.x - 23, first.y - 22, last.x + last.w - first.x + 46, first.h + 44};
-  c.RoundBox(outer, 30, Hex(0xe4e4ee), Hex(0x626276));
-  c.RoundRing(outer, 30, 2, Hex(0x2a2a36));
-  const Box inner{outer.x + 9, outer.y + 9, outer.w - 18, outer.h - 18};
-  c.RoundBox(inner, 22, Hex(0x0d0d12));
-  for (int n = 1; n <= 3; ++n) {
-    const Rect w = layout_.ReelWindow(n);
-    c.RoundBox(ToBox(w, 4), 8, Hex(0x2b2b2b));
-    c.RoundBox(ToBox(w), 0, reelPaper_);
-  }
-  // The win line's markers either side of the reels.
-  const float mid = first.y + first.h / 2;
-  const float left = first.x - 4, right = last.x + last.w + 4;
-  c.Triangle(inner.x + 1, mid - 11, left - 1, mid, inner.x + 1, mid + 11, Hex(0xff2a2a));
-  c.Triangle(inner.x + inner.w - 1, mid - 11, right + 1, mid, inner.x + inner.w - 1, mid + 11, Hex(0xff2a2a));
-}
-
-// Dark sockets under the buttons and slots under the small lamps, so that a
-// lamp that is hidden leaves its place visibly empty.
-void ScreenRenderer::DrawSockets(Canvas& c) const {
-  for (const Item& item : items_) {
-    const ControlEntry& e = *item.entry;
-    if (e.panel != PanelId::None) continue;
-    switch (item.style) {
-      case Style::Button:
-        c.RoundBox(ToBox(e.rect, 8), 30, kSocket);
-        c.RoundRing(ToBox(e.rect, 8), 30, 2, kSocketRing);
-        break;
-      case Style::Exchange:
-      case Style::SymbolLamp:
-        c.RoundBox(ToBox(e.rect, 2), 9, kSlot);
-        break;
-      case Style::DotDisplay:
-        c.RoundBox(ToBox(e.rect, 5), 10, Hex(0x303030));
-        c.RoundRing(ToBox(e.rect, 5), 10, 1.5f, Hex(0x8a8a8a));
-        break;
-      case Style::Text:
-        if (e.name == "PlaysText" || e.name == "BankText") {
-          c.RoundBox(ToBox(e.rect), 14, Hex(0x0a0a16));
-          c.RoundRing(ToBox(e.rect), 14, 2, Hex(0x4b3b8c));
-        }
-        break;
-      default:
-        break;
+void ScreenRenderer::PaintBackdrop(Canvas& c, const Item& item) const {
+  const Box b = ToBox(item.rect);
+  const Rgba top = ToRgba(item.color), bottom = ToRgba(item.color2);
+  switch (item.kind) {
+    case ItemKind::Board:
+      c.RoundBox(b, item.radius, top, bottom);
+      c.RoundRing(b, item.radius, 4, kGold);
+      c.RoundRing(ToBox(item.rect, -5), item.radius - 4, 1.5f, kGoldDark);
+      break;
+    case ItemKind::GamblePanel:
+      c.RoundBox(b, item.radius, top, bottom);
+      c.RoundRing(b, item.radius, 3, kGold);
+      break;
+    case ItemKind::TitlePlate:
+      c.RoundBox(b, item.radius, top, bottom);
+      c.RoundRing(b, item.radius, 2, kGoldDark);
+      break;
+    case ItemKind::ReelFrame: {
+      c.RoundBox(b, item.radius, top, bottom);
+      c.RoundRing(b, item.radius, 2, kChromeEdge);
+      const Box inner{b.x + kFrameInset, b.y + kFrameInset, b.w - 2 * kFrameInset, b.h - 2 * kFrameInset};
+      c.RoundBox(inner, item.radius - 8, kReelGlass);
+      break;
     }
+    case ItemKind::ReelWindow:
+      c.RoundBox(ToBox(item.rect, 4), 8, kWindowEdge);
+      c.RoundBox(b, 0, top);
+      break;
+    case ItemKind::WinLineMarker: {
+      // Each marker points at the reels from its side.
+      const float mid = b.y + b.h / 2;
+      if (b.x < view::kDesignWidth / 2) {
+        c.Triangle(b.x, b.y, b.x + b.w, mid, b.x, b.y + b.h, top);
+      } else {
+        c.Triangle(b.x + b.w, b.y, b.x, mid, b.x + b.w, b.y + b.h, top);
+      }
+      break;
+    }
+    case ItemKind::LcdBezel:
+      c.RoundBox(b, item.radius, top, bottom);
+      c.RoundRing(b, item.radius, 2, kBezelRing);
+      break;
+    case ItemKind::Socket:
+      c.RoundBox(b, item.radius, top);
+      c.RoundRing(b, item.radius, 2, kSocketRing);
+      break;
+    case ItemKind::DisplayFrame:
+      c.RoundBox(b, item.radius, top);
+      c.RoundRing(b, item.radius, 1.5f, kDisplayRing);
+      break;
+    case ItemKind::CounterWindow:
+      c.RoundBox(b, item.radius, top);
+      c.RoundRing(b, item.radius, 2, kCounterRing);
+      break;
+    default:
+      c.RoundBox(b, item.radius, top, bottom);
+      break;
   }
 }
 
 void ScreenRenderer::FindWhatLiesUnder(SDL_Surface* cabinet) {
   Canvas c(cabinet);
-  for (Item& item : items_) {
-    const bool composed = item.style == Style::StepLamp || item.style == Style::LabelLamp ||
-                          item.style == Style::SymbolLamp || item.style == Style::Button ||
-                          item.style == Style::Exchange;
-    if (!composed || item.entry->panel != PanelId::None) continue;
-    item.uniformUnder = IsUniform(cabinet, item.rect);
-    if (item.uniformUnder) item.under = c.Pixel(item.rect.x, item.rect.y);
+  for (const view::ScreenView::Place& place : view_.Places()) {
+    if (!ComposedOverTheCabinet(place.look) || place.panel != PanelId::None) continue;
+    const SDL_Rect r = ToRect(place.rect);
+    if (IsUniform(cabinet, r)) uniformUnder_[{r.x, r.y, r.w, r.h}] = c.Pixel(r.x, r.y);
   }
+}
+
+std::optional<Rgba> ScreenRenderer::UnderOf(const Item& item) {
+  auto known = underById_.find(item.id);
+  if (known != underById_.end()) return known->second;
+  const SDL_Rect r = ToRect(item.rect);
+  const auto it = uniformUnder_.find({r.x, r.y, r.w, r.h});
+  std::optional<Rgba> under;
+  if (it != uniformUnder_.end()) under = it->second;
+  underById_.emplace(item.id, under);
+  return under;
 }
 
 bool ScreenRenderer::MakeReelArt() {
   for (int code = 1; code <= 10; ++code) {
-    Surface s = Filled(kReelSymbolSize, kReelSymbolSize, reelPaper_);
-    SDL_Surface* art = art_.Fitted(Art::SymbolFile(code), kReelSymbolSize - 8, kReelSymbolSize - 8);
+    Surface s = Filled(kSymbolSize, kSymbolSize, kPaper);
+    SDL_Surface* art = art_.Fitted(Art::SymbolFile(code), kSymbolSize - 8, kSymbolSize - 8);
     if (art == nullptr) return false;
     Canvas(s.get()).Blend(art, 4, 4);
     reelSymbols_[static_cast<std::size_t>(code)].reset(Upload(s, SDL_BLENDMODE_NONE));
   }
-  const float mid = kMarkSize / 2.0f;
+  const float mid = kMark / 2.0f;
   for (int reel = 0; reel < 3; ++reel) {
     for (int number = 1; number <= 3; ++number) {
-      Surface s = Filled(kMarkSize, kMarkSize, reelPaper_);
+      Surface s = Filled(kMark, kMark, kPaper);
       Canvas c(s.get());
       c.Circle(mid, mid, mid - 1, Hex(0x202020));
-      c.Circle(mid, mid, mid - 3.5f, kTrailInk[static_cast<std::size_t>(reel)]);
+      c.Circle(mid, mid, mid - 3.5f, ToRgba(view::ScreenView::MarkInk(reel + 1)));
       Surface digit = fonts_.Caption(std::to_string(number), 30);
       if (!digit) return false;
-      c.Blend(digit.get(), (kMarkSize - digit->w) / 2, (kMarkSize - digit->h) / 2);
+      c.Blend(digit.get(), (kMark - digit->w) / 2, (kMark - digit->h) / 2);
       numberMarks_[static_cast<std::size_t>(reel)][static_cast<std::size_t>(number)].reset(
           Upload(s, SDL_BLENDMODE_NONE));
     }
   }
-  Surface bonus = Filled(kMarkSize, kMarkSize, reelPaper_);
-  SDL_Surface* star = art_.Fitted("bonus.svg", kMarkSize - 2, kMarkSize - 2);
+  Surface bonus = Filled(kMark, kMark, kPaper);
+  SDL_Surface* star = art_.Fitted("bonus.svg", kMark - 2, kMark - 2);
   if (star == nullptr) return false;
   Canvas(bonus.get()).Blend(star, 1, 1);
   bonusMark_.reset(Upload(bonus, SDL_BLENDMODE_NONE));
 
   // The curve of the reels: shadow falling off towards the window's edges.
-  const int w = static_cast<int>(layout_.ReelWindow(1).w);
+  const int w = static_cast<int>(view_.ReelWindow(1).w);
   Surface top = NewSurface(w, kShadeHeight), bottom = NewSurface(w, kShadeHeight);
   Canvas(top.get()).RoundBox({0, 0, static_cast<float>(w), kShadeHeight}, 0, Hex(0x000000, 150),
                              Hex(0x000000, 0));
@@ -343,149 +257,136 @@ bool ScreenRenderer::MakeCards() {
   };
   panelCard_ = card(Hex(0x1d0e3a), kGold, kGoldDark);
   advertCard_ = card(Hex(0x12052a), Hex(0x5ce1ff), Hex(0xb48cff));
-  constexpr int kArt = 540;
-  const SDL_Rect r = AdvertCard();
-  SDL_Surface* art = art_.Fitted("vortane.svg", kArt, kArt);
-  if (art == nullptr) return false;
-  advertArt_.reset(SDL_CreateTextureFromSurface(renderer_, art));
-  advertTitle_.reset(Upload(fonts_.Caption("VORTANE", 124), SDL_BLENDMODE_BLEND));
-  advertLine_.reset(Upload(fonts_.Caption("THE NEW GAME FROM THE MAKERS OF FRUIT TRAILS", 38, r.w - 140),
-                           SDL_BLENDMODE_BLEND));
-
-  const SDL_Rect button = AdvertPlayButton();
-  Surface body = art_.Stretched("panel_button.svg", button.w, button.h);
-  Surface gloss = art_.Stretched("gloss.svg", button.w, button.h);
-  if (!body || !gloss) return false;
-  advertButton_.reset(Upload(Tinted(body.get(), gloss.get(), kWhite, false, nullptr), SDL_BLENDMODE_BLEND));
-  advertButtonIdle_.reset(
-      Upload(Tinted(body.get(), gloss.get(), Hex(0x707080), false, nullptr), SDL_BLENDMODE_BLEND));
-  return panelCard_ && advertCard_ && advertArt_ && advertTitle_ && advertLine_ && advertButton_ &&
-         advertButtonIdle_;
+  return panelCard_ && advertCard_;
 }
 
 // --- Composed lamps and buttons ----------------------------------------------
 
-Surface ScreenRenderer::Body(ArtId art, int symbol, int w, int h) {
+Surface ScreenRenderer::Body(view::Art art, int symbol, int w, int h) {
   switch (art) {
-    case ArtId::Lamp:
+    case view::Art::Lamp:
       return art_.Stretched("lamp.svg", w, h);
-    case ArtId::Button:
+    case view::Art::Button:
       return art_.Stretched("button.svg", w, h);
-    case ArtId::PanelButton:
+    case view::Art::PanelButton:
       return art_.Stretched("panel_button.svg", w, h);
-    case ArtId::Exchange:
+    case view::Art::Exchange:
       return Centred(art_.Fitted("exchange.svg", w, h), w, h);
-    case ArtId::Symbol:
+    case view::Art::Symbol:
       return Centred(art_.Fitted(Art::SymbolFile(symbol), w, h), w, h);
+    default:
+      break;
   }
   return nullptr;
 }
 
-SDL_Texture* ScreenRenderer::Composite(ArtId art, int symbol, const SDL_Rect& rect, Rgba tint,
-                                       const Item& item) {
-  const CompositeKey key{art, symbol, rect.w, rect.h, Pack(tint), item.uniformUnder ? Pack(item.under) : 0};
+SDL_Texture* ScreenRenderer::Composite(const Item& item) {
+  const SDL_Rect rect = ToRect(item.rect);
+  const Rgba tint = ToRgba(item.color);
+  const std::optional<Rgba> under = UnderOf(item);
+  // A lit lamp or button glows from its middle.
+  const bool glowing = (item.art == view::Art::Lamp || item.art == view::Art::Button) && item.lit;
+  const CompositeKey key{item.art, item.symbol, rect.w, rect.h, Pack(tint), under ? Pack(*under) : 0,
+                         glowing};
   auto it = composites_.find(key);
   if (it != composites_.end()) return it->second.get();
-  Surface body = Body(art, symbol, rect.w, rect.h);
+  Surface body = Body(item.art, item.symbol, rect.w, rect.h);
   if (!body) return nullptr;
-  const bool glassy = art == ArtId::Lamp || art == ArtId::Button || art == ArtId::PanelButton;
+  const bool glassy =
+      item.art == view::Art::Lamp || item.art == view::Art::Button || item.art == view::Art::PanelButton;
   Surface gloss = glassy ? art_.Stretched("gloss.svg", rect.w, rect.h) : nullptr;
-  const bool glowing = (art == ArtId::Lamp || art == ArtId::Button) && LooksLit(tint);
-  Surface under = item.uniformUnder ? Filled(rect.w, rect.h, item.under) : nullptr;
-  Surface done = Tinted(body.get(), gloss.get(), tint, glowing, under.get());
-  Texture t(Upload(done, item.uniformUnder ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND));
+  Surface beneath = under ? Filled(rect.w, rect.h, *under) : nullptr;
+  Surface done = Tinted(body.get(), gloss.get(), tint, glowing, beneath.get());
+  Texture t(Upload(done, under ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND));
   return composites_.emplace(key, std::move(t)).first->second.get();
 }
 
 // --- Drawing ----------------------------------------------------------------
 
-void ScreenRenderer::Draw(const HouseAdvert& advert) {
+void ScreenRenderer::Draw(const view::HouseAdvert& advert) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, cabinet_.get(), nullptr, nullptr);
-  for (Item& item : items_) DrawItem(item);
-  DrawAdvert(advert);
+  for (const Item& item : view_.Frame(advert)) DrawItem(item);
+  if (clipped_) SDL_RenderSetClipRect(renderer_, nullptr);
+  clipped_ = false;
 }
 
-void ScreenRenderer::DrawItem(Item& item) {
-  const ControlEntry& e = *item.entry;
-  if (e.panel != PanelId::None && !layout_.PanelShowing(e.panel)) return;
-  switch (item.style) {
-    case Style::StepLamp: {
-      const auto* image = static_cast<const Image*>(e.control);
-      if (image->visible) DrawLampItem(item, ArtId::Lamp, ToRgba(image->color), item.caption);
+void ScreenRenderer::ClipTo(const Item& item) {
+  const bool wanted = item.kind == ItemKind::ReelSymbol || item.kind == ItemKind::ReelMark;
+  if (wanted) {
+    const SDL_Rect clip = ToRect(item.clip);
+    SDL_RenderSetClipRect(renderer_, &clip);
+  } else if (clipped_) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  }
+  clipped_ = wanted;
+}
+
+void ScreenRenderer::Copy(SDL_Texture* t, const Item& item) {
+  if (t == nullptr) return;
+  const SDL_Rect at = ToRect(item.rect);
+  SDL_RenderCopy(renderer_, t, nullptr, &at);
+}
+
+void ScreenRenderer::DrawItem(const Item& item) {
+  ClipTo(item);
+  switch (item.kind) {
+    case ItemKind::Lamp:
+    case ItemKind::SymbolLamp:
+    case ItemKind::Button:
+      Copy(Composite(item), item);
       break;
-    }
-    case Style::LabelLamp: {
-      const auto* label = static_cast<const Label*>(e.control);
-      if (label->visible) DrawLampItem(item, ArtId::Lamp, ToRgba(label->color), label->text.view());
+    case ItemKind::Text:
+      DrawText(item);
       break;
-    }
-    case Style::Text: {
-      const auto* label = static_cast<const Label*>(e.control);
-      if (label->visible) DrawText(item, label->text.view(), ToRgba(label->color));
+    case ItemKind::DotDisplay:
+      DrawDisplay(item);
       break;
-    }
-    case Style::DotDisplay:
-      DrawDisplay(item, *static_cast<const Label*>(e.control));
+    case ItemKind::Highlight:
+    case ItemKind::Dim:
+      Fill(item);
       break;
-    case Style::SymbolLamp: {
-      const auto* image = static_cast<const Image*>(e.control);
-      if (!image->visible) break;
-      if (SDL_Texture* t = Composite(ArtId::Symbol, item.symbol, item.rect, ToRgba(image->color), item)) {
-        SDL_RenderCopy(renderer_, t, nullptr, &item.rect);
-      }
+    case ItemKind::ReelSymbol:
+      Copy(reelSymbols_[std::clamp<std::size_t>(item.symbol, 0, 10)].get(), item);
       break;
-    }
-    case Style::Highlight: {
-      const auto* image = static_cast<const Image*>(e.control);
-      const Rgba c = ToRgba(image->color);
-      if (!image->visible || c.a == 0) break;
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-      SDL_RenderFillRect(renderer_, &item.rect);
+    case ItemKind::ReelMark:
+      DrawReelMark(item);
       break;
-    }
-    case Style::Button:
-    case Style::PanelButton:
-    case Style::Exchange: {
-      const auto* button = static_cast<const Button*>(e.control);
-      if (!button->image.visible) break;
-      const ArtId art = item.style == Style::Button        ? ArtId::Button
-                        : item.style == Style::PanelButton ? ArtId::PanelButton
-                                                           : ArtId::Exchange;
-      if (SDL_Texture* t = Composite(art, 0, item.rect, ToRgba(button->image.color), item)) {
-        SDL_RenderCopy(renderer_, t, nullptr, &item.rect);
-      }
+    case ItemKind::ReelShade:
+      DrawReelShade(item);
       break;
-    }
-    case Style::Reels:
-      DrawReels();
+    case ItemKind::Card:
+      DrawCard(item.art == view::Art::AdvertCard ? advertCard_.get() : panelCard_.get(), ToRect(item.rect));
       break;
-    case Style::Panel:
-      DrawPanel(item);
+    case ItemKind::Picture:
+      DrawPicture(item);
+      break;
+    default:
       break;
   }
 }
 
-void ScreenRenderer::DrawLampItem(Item& item, ArtId art, Rgba tint, std::string_view caption) {
-  if (SDL_Texture* t = Composite(art, 0, item.rect, tint, item))
-    SDL_RenderCopy(renderer_, t, nullptr, &item.rect);
-  if (!caption.empty()) DrawCaption(*item.text, caption, item.px, item.rect, kWhite);
+void ScreenRenderer::Fill(const Item& item) {
+  const Rgba c = ToRgba(item.color);
+  if (c.a == 0) return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  const SDL_Rect r = ToRect(item.rect);
+  SDL_RenderFillRect(renderer_, &r);
 }
 
-void ScreenRenderer::DrawText(Item& item, std::string_view text, Rgba color) {
-  if (text.empty() || color.a == 0) return;
-  DrawCaption(*item.text, text, item.px, item.rect, color, item.wrap);
-}
-
-void ScreenRenderer::DrawCaption(CachedText& cache, std::string_view text, int px, const SDL_Rect& rect,
-                                 Rgba color, int wrap) {
-  SDL_Texture* t = cache.Get(renderer_, fonts_, text, px, wrap);
+void ScreenRenderer::DrawText(const Item& item) {
+  const Rgba color = ToRgba(item.color);
+  if (item.text.empty() || color.a == 0) return;
+  CachedText& cache = texts_[item.id];
+  const int px = static_cast<int>(std::lround(item.fontSize));
+  SDL_Texture* t = cache.Get(renderer_, fonts_, item.text, px, static_cast<int>(std::lround(item.wrapWidth)));
   if (t == nullptr) return;
   SDL_SetTextureColorMod(t, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(t, color.a);
   // Text too wide for its place shrinks to fit; it never grows.
+  const SDL_Rect rect = ToRect(item.rect);
   const float room = static_cast<float>(rect.w - 10);
   const float scale = std::min({1.0f, room / static_cast<float>(cache.w()),
                                 static_cast<float>(rect.h) / static_cast<float>(cache.h())});
@@ -495,63 +396,53 @@ void ScreenRenderer::DrawCaption(CachedText& cache, std::string_view text, int p
   SDL_RenderCopy(renderer_, t, nullptr, &at);
 }
 
-void ScreenRenderer::DrawDisplay(Item& item, const Label& label) {
-  Display& d = displays_[static_cast<std::size_t>(item.display)];
-  const std::string_view text = label.visible ? label.text.view() : std::string_view{};
-  const Rgba color = ToRgba(label.color);
-  if (!d.drawn || d.text != text || !(d.color == color)) {
-    d.matrix->Render(text, color, d.pixels.get());
+void ScreenRenderer::DrawDisplay(const Item& item) {
+  Display& d = displays_[static_cast<std::size_t>(item.dots)];
+  const view::DotDisplay& dots = view_.Displays()[static_cast<std::size_t>(item.dots)];
+  const Rgba color = ToRgba(item.color);
+  if (!d.drawn || d.text != dots.text() || !(d.color == color)) {
+    d.matrix->Render(dots, color, d.pixels.get());
     SDL_UpdateTexture(d.texture.get(), nullptr, d.pixels->pixels, d.pixels->pitch);
-    d.text.assign(text);
+    d.text.assign(dots.text());
     d.color = color;
     d.drawn = true;
   }
-  SDL_RenderCopy(renderer_, d.texture.get(), nullptr, &item.rect);
+  Copy(d.texture.get(), item);
 }
 
-// Each reel's images are placed in reel units, y growing up, one symbol pitch
-// apart; the win line is the middle of the window's three rows.
-void ScreenRenderer::DrawReels() {
-  for (int n = 1; n <= 3; ++n) {
-    const SDL_Rect window = ToRect(layout_.ReelWindow(n));
-    const float row = static_cast<float>(window.h) / 3;
-    const float middle = static_cast<float>(window.y) + static_cast<float>(window.h) / 2;
-    SDL_RenderSetClipRect(renderer_, &window);
-    for (const ReelImage& r : reelImages_[static_cast<std::size_t>(n - 1)]) {
-      if (!r.image->visible) continue;
-      const float cy =
-          middle - (r.image->position.y - ScreenLayout::kWinLineY) / ScreenLayout::kSymbolPitch * row;
-      if (std::fabs(cy - middle) > static_cast<float>(window.h) / 2 + row / 2) continue;
-      const int y = static_cast<int>(std::lround(cy));
-      const SDL_Rect symbol{window.x + window.w / 2 - 18 - kReelSymbolSize / 2, y - kReelSymbolSize / 2,
-                            kReelSymbolSize, kReelSymbolSize};
-      SDL_RenderCopy(renderer_, reelSymbols_[static_cast<std::size_t>(r.symbol)].get(), nullptr, &symbol);
-      SDL_Texture* mark =
-          r.mark == kBonusMark ? bonusMark_.get()
-          : r.mark >= 1 && r.mark <= 3
-              ? numberMarks_[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(r.mark)].get()
-              : nullptr;
-      if (mark != nullptr) {
-        const SDL_Rect at{window.x + window.w - kMarkSize - 12, y - kMarkSize / 2, kMarkSize, kMarkSize};
-        SDL_RenderCopy(renderer_, mark, nullptr, &at);
-      }
-    }
-    const SDL_Rect top{window.x, window.y, window.w, kShadeHeight};
-    const SDL_Rect bottom{window.x, window.y + window.h - kShadeHeight, window.w, kShadeHeight};
-    SDL_RenderCopy(renderer_, shadeTop_.get(), nullptr, &top);
-    SDL_RenderCopy(renderer_, shadeBottom_.get(), nullptr, &bottom);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, 230, 20, 20, 110);
-    const SDL_Rect line{window.x, static_cast<int>(middle) - 2, window.w, 4};
-    SDL_RenderFillRect(renderer_, &line);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-  }
+void ScreenRenderer::DrawReelMark(const Item& item) {
+  SDL_Texture* mark = item.symbol == kBonusMark ? bonusMark_.get()
+                      : item.symbol >= 1 && item.symbol <= 3 && item.reel >= 1 && item.reel <= 3
+                          ? numberMarks_[static_cast<std::size_t>(item.reel - 1)][item.symbol].get()
+                          : nullptr;
+  Copy(mark, item);
 }
 
-void ScreenRenderer::Dim() {
+// The curve of the reel and its win line, over its window.
+void ScreenRenderer::DrawReelShade(const Item& item) {
+  const SDL_Rect window = ToRect(item.rect);
+  const SDL_Rect top{window.x, window.y, window.w, kShadeHeight};
+  const SDL_Rect bottom{window.x, window.y + window.h - kShadeHeight, window.w, kShadeHeight};
+  SDL_RenderCopy(renderer_, shadeTop_.get(), nullptr, &top);
+  SDL_RenderCopy(renderer_, shadeBottom_.get(), nullptr, &bottom);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 150);
-  SDL_RenderFillRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, kWinLine.r, kWinLine.g, kWinLine.b, kWinLine.a);
+  const int middle = static_cast<int>(item.rect.y + item.rect.h / 2);
+  const SDL_Rect line{window.x, middle - 2, window.w, 4};
+  SDL_RenderFillRect(renderer_, &line);
+}
+
+// The drawing keeps its shape, centred at the top of its place.
+void ScreenRenderer::DrawPicture(const Item& item) {
+  const SDL_Rect place = ToRect(item.rect);
+  if (advertPicture_ == nullptr) {
+    advertPicture_ = art_.Fitted("vortane.svg", place.w, place.h);
+    if (advertPicture_ == nullptr) return;
+    advertPictureTexture_.reset(SDL_CreateTextureFromSurface(renderer_, advertPicture_));
+  }
+  const SDL_Rect at{place.x + (place.w - advertPicture_->w) / 2, place.y, advertPicture_->w,
+                    advertPicture_->h};
+  SDL_RenderCopy(renderer_, advertPictureTexture_.get(), nullptr, &at);
 }
 
 void ScreenRenderer::DrawCard(SDL_Texture* card, const SDL_Rect& at) {
@@ -566,41 +457,6 @@ void ScreenRenderer::DrawCard(SDL_Texture* card, const SDL_Rect& at) {
       const SDL_Rect to{dx[i], dy[j], dw[i], dh[j]};
       SDL_RenderCopy(renderer_, card, &from, &to);
     }
-  }
-}
-
-void ScreenRenderer::DrawPanel(const Item& item) {
-  const auto* panel = static_cast<const Panel*>(item.entry->control);
-  if (!panel->visible) return;
-  Dim();
-  DrawCard(panelCard_.get(), item.rect);
-}
-
-void ScreenRenderer::DrawAdvert(const HouseAdvert& advert) {
-  if (!advert.showing()) return;
-  Dim();
-  const SDL_Rect card = AdvertCard();
-  DrawCard(advertCard_.get(), card);
-  auto centred = [&](SDL_Texture* t, int y) {
-    int w = 0, h = 0;
-    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-    const SDL_Rect at{card.x + (card.w - w) / 2, card.y + y, w, h};
-    SDL_RenderCopy(renderer_, t, nullptr, &at);
-  };
-  centred(advertArt_.get(), 50);
-  centred(advertTitle_.get(), 610);
-  centred(advertLine_.get(), 790);
-  const SDL_Rect play = AdvertPlayButton();
-  SDL_RenderCopy(renderer_, advertButton_.get(), nullptr, &play);
-  DrawCaption(advertPlayText_, "PLAY VORTANE", 48, play, kWhite);
-  const SDL_Rect close = AdvertCloseButton();
-  if (advert.closable()) {
-    SDL_RenderCopy(renderer_, advertButton_.get(), nullptr, &close);
-    DrawCaption(advertCloseText_, "CLOSE", 44, close, kWhite);
-  } else {
-    SDL_RenderCopy(renderer_, advertButtonIdle_.get(), nullptr, &close);
-    const int left = static_cast<int>(std::ceil(HouseAdvert::kSecondsBeforeClose - advert.shownFor()));
-    DrawCaption(advertCloseText_, left >= 2 ? "CLOSE IN 2" : "CLOSE IN 1", 44, close, Hex(0xd0d0d0));
   }
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-// Draws the screen layout as a portrait fruit machine: the cabinet and every
-// control of the layout, in the layout's order, each in the colour the game
-// gave it this frame; the reels through their windows; the panels and the
-// house advert over everything while they show.
+// Paints the view's picture of the machine with SDL: the cabinet once, then
+// each frame the view's list of items in its order. What is drawn, where and
+// whether it is lit is the view's; how it looks in pixels is decided here.
 //
 // Anything that does not change from frame to frame is made once: the cabinet
 // is one picture, and each lamp, button and symbol is composed over what lies
@@ -13,26 +12,27 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "frontends/desktop/art.h"
 #include "frontends/desktop/canvas.h"
 #include "frontends/desktop/dot_matrix.h"
-#include "frontends/desktop/house_advert.h"
 #include "frontends/desktop/text_cache.h"
-#include "shell/screen_layout.h"
+#include "frontends/view/house_advert.h"
+#include "frontends/view/screen_view.h"
 
 namespace ft::desktop {
 
 class ScreenRenderer {
  public:
-  static constexpr int kWidth = 1080;
-  static constexpr int kHeight = 1920;
-  static constexpr int kMessageCharacters = 26;
+  static constexpr int kWidth = static_cast<int>(view::kDesignWidth);
+  static constexpr int kHeight = static_cast<int>(view::kDesignHeight);
 
-  ScreenRenderer(SDL_Renderer* renderer, const ScreenLayout& layout);
+  ScreenRenderer(SDL_Renderer* renderer, view::ScreenView& view);
   ScreenRenderer(const ScreenRenderer&) = delete;
   ScreenRenderer& operator=(const ScreenRenderer&) = delete;
 
@@ -40,45 +40,12 @@ class ScreenRenderer {
   bool Load(const std::string& assetDir, const std::string& fontPath, std::string& error);
 
   // Draws the whole screen (the caller presents it).
-  void Draw(const HouseAdvert& advert);
+  void Draw(const view::HouseAdvert& advert);
 
   // The window's icon: the cherries.
   SDL_Surface* Icon() { return art_.Fitted(Art::SymbolFile(1), 64, 64); }
 
-  // The house advert's card and its two buttons, in screen units.
-  static SDL_Rect AdvertCard();
-  static SDL_Rect AdvertPlayButton();
-  static SDL_Rect AdvertCloseButton();
-
  private:
-  enum class Style {
-    StepLamp,     // an image lamp of steps 1-5
-    LabelLamp,    // a label whose colour is a lamp: steps 6-16, the hi-lo step lamps
-    Text,         // a label drawn as text in its colour
-    DotDisplay,   // the message line and the hi-lo number
-    SymbolLamp,   // the symbol lamps beside the cash trail
-    Highlight,    // a cell over the reels
-    Button,       // a machine button, its image tinted by its lamp colour
-    PanelButton,  // a button on a panel
-    Exchange,     // an exchange button between the trails
-    Reels,        // the symbol images, drawn together through the windows
-    Panel,        // a panel's card
-  };
-  enum class ArtId { Lamp, Button, PanelButton, Exchange, Symbol };
-
-  struct Item {
-    const ControlEntry* entry = nullptr;
-    Style style = Style::Text;
-    SDL_Rect rect{};
-    bool uniformUnder = false;
-    Rgba under;
-    int symbol = 0;
-    int px = 0;
-    int wrap = 0;
-    std::string caption;  // fixed text drawn on a step lamp (its step number)
-    std::unique_ptr<CachedText> text;
-    int display = -1;  // index into displays_
-  };
   struct Display {
     std::unique_ptr<DotMatrix> matrix;
     Surface pixels;
@@ -87,24 +54,18 @@ class ScreenRenderer {
     Rgba color;
     bool drawn = false;
   };
-  struct ReelImage {
-    const Image* image;
-    int symbol;
-    int mark;
-  };
   struct CompositeKey {
-    ArtId art;
+    view::Art art;
     int symbol, w, h;
     std::uint32_t tint, under;
+    bool glowing;
     auto operator<=>(const CompositeKey&) const = default;
   };
+  using RectKey = std::tuple<int, int, int, int>;
 
-  void ClassifyEntries();
-  Item Classify(const ControlEntry& e) const;
-  void DrawCabinet(Canvas& c) const;
-  void DrawSockets(Canvas& c) const;
-  void DrawReelFrame(Canvas& c) const;
+  void PaintBackdrop(Canvas& c, const view::Item& item) const;
   void FindWhatLiesUnder(SDL_Surface* cabinet);
+  std::optional<Rgba> UnderOf(const view::Item& item);
   bool MakeReelArt();
   bool MakeCards();
   SDL_Texture* Upload(const Surface& s, SDL_BlendMode mode);
@@ -113,39 +74,40 @@ class ScreenRenderer {
   template <typename Painter>
   Texture Paint(int w, int h, SDL_BlendMode mode, Painter draw);
 
-  SDL_Texture* Composite(ArtId art, int symbol, const SDL_Rect& rect, Rgba tint, const Item& item);
-  Surface Body(ArtId art, int symbol, int w, int h);
+  SDL_Texture* Composite(const view::Item& item);
+  Surface Body(view::Art art, int symbol, int w, int h);
 
-  void DrawItem(Item& item);
-  void DrawLampItem(Item& item, ArtId art, Rgba tint, std::string_view caption);
-  void DrawText(Item& item, std::string_view text, Rgba color);
-  void DrawCaption(CachedText& cache, std::string_view text, int px, const SDL_Rect& rect, Rgba color,
-                   int wrap = 0);
-  void DrawDisplay(Item& item, const Label& label);
-  void DrawReels();
-  void DrawPanel(const Item& item);
+  void DrawItem(const view::Item& item);
+  void Copy(SDL_Texture* t, const view::Item& item);
+  void DrawText(const view::Item& item);
+  void DrawDisplay(const view::Item& item);
+  void DrawReelMark(const view::Item& item);
+  void DrawReelShade(const view::Item& item);
+  void DrawPicture(const view::Item& item);
+  void Fill(const view::Item& item);
+  void ClipTo(const view::Item& item);
   // A card stretched to the rectangle with its rounded corners kept.
   void DrawCard(SDL_Texture* card, const SDL_Rect& at);
-  void DrawAdvert(const HouseAdvert& advert);
-  void Dim();
 
   SDL_Renderer* renderer_;
-  const ScreenLayout& layout_;
+  view::ScreenView& view_;
   Art art_;
   Fonts fonts_;
-  std::vector<Item> items_;
   std::vector<Display> displays_;
-  std::array<std::vector<ReelImage>, 3> reelImages_;
   Texture cabinet_;
-  Rgba reelPaper_;
+  // What lies under each composed control, where it is one plain colour.
+  std::map<RectKey, Rgba> uniformUnder_;
+  std::unordered_map<int, std::optional<Rgba>> underById_;
+  std::unordered_map<int, CachedText> texts_;
   std::map<CompositeKey, Texture> composites_;
   std::array<Texture, 11> reelSymbols_;                // by symbol code
   std::array<std::array<Texture, 4>, 3> numberMarks_;  // by reel, number 1-3
   Texture bonusMark_;
   Texture shadeTop_, shadeBottom_;
-  Texture panelCard_, advertCard_, advertArt_, advertTitle_, advertLine_;
-  Texture advertButton_, advertButtonIdle_;
-  CachedText advertCloseText_, advertPlayText_;
+  Texture panelCard_, advertCard_;
+  SDL_Surface* advertPicture_ = nullptr;  // owned by art_
+  Texture advertPictureTexture_;
+  bool clipped_ = false;
 };
 
 }  // namespace ft::desktop

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "script/script_values.h"
 #include "shell/game_state.h"
-#include "tools/cli/script_values.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ namespace {
 }
 
 void CheckNumbers(std::string_view text) {
-  using namespace ft::cli;
+  using namespace ft::script;
   if (auto v = ParseInt64(text); v && ParseInt64(std::to_string(*v)) != v)
     Fail("ParseInt64 round trip", text);
   if (auto v = ParseInt(text); v && (ParseInt(std::to_string(*v)) != v || ParseInt64(text) != *v)) {
@@ -48,7 +48,7 @@ void CheckNumbers(std::string_view text) {
 }
 
 void CheckLiterals(std::string_view text) {
-  using namespace ft::cli;
+  using namespace ft::script;
   LiteralError error;
   if (auto v = ReadRestValue(text, error)) {
     LiteralError again;
@@ -77,8 +77,8 @@ void CheckFloatBits(const std::uint8_t* data, std::size_t size) {
   float value;
   std::memcpy(&value, data, sizeof value);
   if (!std::isfinite(value)) return;
-  const std::string text = ft::cli::FormatFloat(value);
-  const auto back = ft::cli::ParseFloat(text);
+  const std::string text = ft::script::FormatFloat(value);
+  const auto back = ft::script::ParseFloat(text);
   if (!back || std::memcmp(&*back, &value, sizeof value) != 0) Fail("FormatFloat does not read back", text);
 }
 

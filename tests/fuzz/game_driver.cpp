@@ -11,7 +11,7 @@
 #include <optional>
 #include <variant>
 
-#include "tools/cli/script_values.h"
+#include "script/script_values.h"
 
 namespace ft::fuzz {
 
@@ -72,7 +72,7 @@ float EdgeOrRawFloat(ByteReader& in) {
   return std::isfinite(value) ? value : kEdgeFloats[raw % kEdgeFloats.size()];
 }
 
-bool Settable(const cli::FieldRef& ref) {
+bool Settable(const script::FieldRef& ref) {
   return std::holds_alternative<int*>(ref) || std::holds_alternative<float*>(ref) ||
          std::holds_alternative<bool*>(ref) || std::holds_alternative<Color*>(ref) ||
          std::holds_alternative<GameState*>(ref) || std::holds_alternative<Text*>(ref) ||
@@ -80,7 +80,7 @@ bool Settable(const cli::FieldRef& ref) {
 }
 
 // Reads a value of the field's type.
-FieldValue ReadValue(const cli::FieldRef& ref, ByteReader& in) {
+FieldValue ReadValue(const script::FieldRef& ref, ByteReader& in) {
   if (std::holds_alternative<int*>(ref)) return EdgeOrRawInt(in);
   if (std::holds_alternative<float*>(ref)) return EdgeOrRawFloat(in);
   if (std::holds_alternative<Color*>(ref)) {
@@ -105,7 +105,7 @@ struct Overloaded : F... {
 template <typename... F>
 Overloaded(F...) -> Overloaded<F...>;
 
-void Assign(const cli::FieldRef& ref, const FieldValue& value) {
+void Assign(const script::FieldRef& ref, const FieldValue& value) {
   std::visit(Overloaded{
                  [&](int* p) { *p = std::get<int>(value); },
                  [&](float* p) { *p = std::get<float>(value); },
@@ -120,15 +120,15 @@ void Assign(const cli::FieldRef& ref, const FieldValue& value) {
 }
 
 // The value as a script's set writes it.
-std::string ScriptValue(const cli::FieldRef& ref, const FieldValue& value) {
+std::string ScriptValue(const script::FieldRef& ref, const FieldValue& value) {
   if (std::holds_alternative<MusicSource*>(ref)) return std::get<bool>(value) ? "playing" : "stopped";
   return std::visit(Overloaded{
                         [](int v) { return std::to_string(v); },
-                        [](float v) { return cli::FormatFloat(v); },
-                        [](bool v) { return std::string(cli::FormatBool(v)); },
-                        [](const Color& v) { return cli::FormatColor(v); },
+                        [](float v) { return script::FormatFloat(v); },
+                        [](bool v) { return std::string(script::FormatBool(v)); },
+                        [](const Color& v) { return script::FormatColor(v); },
                         [](GameState v) { return std::string(StateName(v)); },
-                        [](const std::string& v) { return cli::ScriptLiteral(v); },
+                        [](const std::string& v) { return script::ScriptLiteral(v); },
                     },
                     value);
 }
@@ -187,7 +187,7 @@ void CountCheckedFrames(std::uint64_t frames) {
   g_checkedFrames += frames;
 }
 
-Vocabulary::Vocabulary(cli::HeadlessGame& run)
+Vocabulary::Vocabulary(script::HeadlessGame& run)
     : names(run.game, &run.platform.audio.feature_music, &run.platform.audio.nudge_music) {
   for (const ControlEntry& e : run.game.layout.entries()) {
     if (e.kind != ControlKind::Button) continue;
@@ -199,7 +199,7 @@ Vocabulary::Vocabulary(cli::HeadlessGame& run)
   }
 }
 
-Invariants::Invariants(Game& game, const cli::NameTable& names) : game_(game) {
+Invariants::Invariants(Game& game, const script::NameTable& names) : game_(game) {
   LampCollector reel("reel.", false);
   game.reel.VisitFields(reel);
   LampCollector board("board.", true);
@@ -228,7 +228,7 @@ Invariants::Invariants(Game& game, const cli::NameTable& names) : game_(game) {
     boardOnly.names.push_back(found.name);
   }
   lampGroups_ = {std::move(reelOnly), std::move(boardOnly), std::move(both)};
-  for (const cli::NamedField& field : names.fields()) {
+  for (const script::NamedField& field : names.fields()) {
     if (float* const* p = std::get_if<float*>(&field.ref)) {
       floats_.push_back(*p);
       floatNames_.push_back(field.name);
@@ -257,14 +257,14 @@ std::string Invariants::Check() const {
   for (int r = 0; r < 3; ++r) {
     const float p = positions[r];
     if (p < 1 || p > 26 || p != std::floor(p)) {
-      return "reel" + std::to_string(r + 1) + "Position is off its strip: " + cli::FormatFloat(p);
+      return "reel" + std::to_string(r + 1) + "Position is off its strip: " + script::FormatFloat(p);
     }
   }
   for (const LampGroup& group : lampGroups_) {
     for (std::size_t i = 0; i < group.lamps.size(); ++i) {
       const Color& shown = *group.lamps[i];
       if (std::find(group.palette.begin(), group.palette.end(), shown) == group.palette.end()) {
-        return group.names[i] + " shows " + cli::FormatColor(shown) + ", none of its controller's colours";
+        return group.names[i] + " shows " + script::FormatColor(shown) + ", none of its controller's colours";
       }
     }
   }
@@ -275,14 +275,13 @@ GameDriver::GameDriver(Reach reach, std::span<const std::uint8_t> bytes)
     : reach_(reach), words_(run_), invariants_(run_.game, words_.names) {
   ByteReader in(bytes);
   for (int i = 0; i < 8; ++i) input_.seed = (input_.seed << 8) | in.Byte();
-  const auto& operations = Game::OperationNames();
   while (!in.done()) {
     const std::uint8_t b = in.Byte();
     Action a;
     if (b >= kOperationByte && reach_ == Reach::Internal) {
       if (b < kSetByte) {
         a.kind = Action::Kind::Operation;
-        a.index = in.Byte() % operations.size();
+        a.index = in.Byte() % kOperationCount;
       } else {
         a.kind = Action::Kind::SetField;
         const std::size_t high = in.Byte();
@@ -321,16 +320,16 @@ void GameDriver::Apply(const Action& a) {
     case Action::Kind::CloseKey:
       // Escape closes the credits, else the rate prompt.
       if (game.layout.CreditsCanvas.visible) {
-        game.Invoke("HideCredits");
+        game.Invoke(Operation::HideCredits);
       } else if (game.layout.RateMyAppCanvas.visible) {
-        game.Invoke("HideRateMyApp");
+        game.Invoke(Operation::HideRateMyApp);
       }
       break;
     case Action::Kind::Frames:
       for (std::uint32_t i = 0; i < a.count && frames_ < kMaxFramesPerInput; ++i) Frame(a.seconds);
       break;
     case Action::Kind::Operation:
-      game.Invoke(Game::OperationNames()[a.index]);
+      game.Invoke(static_cast<Operation>(a.index));
       break;
     case Action::Kind::SetField:
       Assign(words_.names.fields()[a.index].ref, a.value);
@@ -339,8 +338,7 @@ void GameDriver::Apply(const Action& a) {
 }
 
 void GameDriver::Frame(float seconds) {
-  run_.platform.clock.dt = seconds;
-  run_.game.Frame();
+  run_.game.Frame(seconds);
   ++frames_;
   if (reach_ != Reach::Player) return;
   const std::string fault = invariants_.Check();
@@ -356,7 +354,6 @@ void GameDriver::Fail(std::string_view what) const {
 
 std::string GameDriver::Script(std::size_t actionCount) const {
   std::string out = "seed " + std::to_string(input_.seed) + "\n";
-  const auto& operations = Game::OperationNames();
   for (std::size_t i = 0; i < actionCount && i < input_.actions.size(); ++i) {
     const Action& a = input_.actions[i];
     switch (a.kind) {
@@ -368,13 +365,13 @@ std::string GameDriver::Script(std::size_t actionCount) const {
         break;
       case Action::Kind::Frames:
         out += (a.count == 1 ? "frame " : "frames " + std::to_string(a.count) + " ") +
-               cli::FormatFloat(a.seconds) + "\n";
+               script::FormatFloat(a.seconds) + "\n";
         break;
       case Action::Kind::Operation:
-        out += "press " + std::string(operations[a.index]) + "\n";
+        out += "press " + std::string(OperationName(static_cast<Operation>(a.index))) + "\n";
         break;
       case Action::Kind::SetField: {
-        const cli::NamedField& field = words_.names.fields()[a.index];
+        const script::NamedField& field = words_.names.fields()[a.index];
         out += "set " + field.name + " " + ScriptValue(field.ref, a.value) + "\n";
         break;
       }
@@ -405,19 +402,19 @@ void PutFloat(std::vector<std::uint8_t>& out, float v) {
 
 // The value text of a script's set for the field, or false when it does not
 // read as the field's type.
-bool PutValue(std::vector<std::uint8_t>& out, const cli::FieldRef& ref, const std::string& text) {
+bool PutValue(std::vector<std::uint8_t>& out, const script::FieldRef& ref, const std::string& text) {
   if (std::holds_alternative<int*>(ref)) {
-    const auto v = cli::ParseInt(text);
+    const auto v = script::ParseInt(text);
     if (v) PutInt(out, *v);
     return v.has_value();
   }
   if (std::holds_alternative<float*>(ref)) {
-    const auto v = cli::ParseFloat(text);
+    const auto v = script::ParseFloat(text);
     if (v) PutFloat(out, *v);
     return v.has_value();
   }
   if (std::holds_alternative<Color*>(ref)) {
-    const auto v = cli::ParseColor(text);
+    const auto v = script::ParseColor(text);
     if (v) {
       for (float channel : {v->r, v->g, v->b, v->a}) PutFloat(out, channel);
     }
@@ -438,7 +435,7 @@ bool PutValue(std::vector<std::uint8_t>& out, const cli::FieldRef& ref, const st
     out.push_back(text == "playing" ? 1 : 0);
     return true;
   }
-  const auto v = cli::ParseBool(text);
+  const auto v = script::ParseBool(text);
   if (v) out.push_back(*v ? 1 : 0);
   return v.has_value();
 }
@@ -471,16 +468,15 @@ void PutFrames(std::vector<std::uint8_t>& out, std::uint64_t count, float second
 }  // namespace
 
 std::vector<std::uint8_t> EncodeScript(std::string_view script, Reach reach) {
-  cli::HeadlessGame run;
+  script::HeadlessGame run;
   Vocabulary words(run);
-  const auto& operations = Game::OperationNames();
   const auto buttonIndex = [&](std::string_view op) -> std::optional<std::size_t> {
     for (std::size_t i = 0; i < words.buttons.size(); ++i) {
       if (words.buttonNames[i] == op) return i;
     }
     for (const Binding& binding : run.game.layout.bindings()) {
-      for (std::string_view bound : binding.operations) {
-        if (bound != op) continue;
+      for (Operation bound : binding.operations) {
+        if (OperationName(bound) != op) continue;
         for (std::size_t i = 0; i < words.buttons.size(); ++i) {
           if (words.buttons[i] == binding.button) return i;
         }
@@ -495,26 +491,27 @@ std::vector<std::uint8_t> EncodeScript(std::string_view script, Reach reach) {
   while (start < script.size()) {
     std::size_t end = script.find('\n', start);
     if (end == std::string_view::npos) end = script.size();
-    const std::string_view line = cli::Trim(script.substr(start, end - start));
+    const std::string_view line = script::Trim(script.substr(start, end - start));
     start = end + 1;
-    const auto [command, args] = cli::SplitFirstWord(line);
-    const auto argv = cli::Words(args);
+    const auto [command, args] = script::SplitFirstWord(line);
+    const auto argv = script::Words(args);
     const float defaultLength = 0.02f;
     if (command == "seed" && argv.size() == 1) {
-      if (const auto seed = cli::ParseUnsigned(argv[0])) {
+      if (const auto seed = script::ParseUnsigned(argv[0])) {
         for (int i = 0; i < 8; ++i)
           out[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(*seed >> (56 - 8 * i));
       }
     } else if (command == "frame") {
-      const auto seconds = argv.empty() ? std::optional<float>(defaultLength) : cli::ParseFloat(argv[0]);
+      const auto seconds = argv.empty() ? std::optional<float>(defaultLength) : script::ParseFloat(argv[0]);
       PutFrames(out, 1, seconds.value_or(defaultLength));
     } else if (command == "frames" && !argv.empty()) {
-      const auto count = cli::ParseUnsigned(argv[0]);
-      const auto seconds = argv.size() > 1 ? cli::ParseFloat(argv[1]) : std::optional<float>(defaultLength);
+      const auto count = script::ParseUnsigned(argv[0]);
+      const auto seconds =
+          argv.size() > 1 ? script::ParseFloat(argv[1]) : std::optional<float>(defaultLength);
       PutFrames(out, std::min<std::uint64_t>(count.value_or(1), kMaxFramesPerInput),
                 seconds.value_or(defaultLength));
     } else if (command == "until") {
-      const auto max = argv.size() > 2 ? cli::ParseUnsigned(argv.back()) : std::nullopt;
+      const auto max = argv.size() > 2 ? script::ParseUnsigned(argv.back()) : std::nullopt;
       PutFrames(out, std::min<std::uint64_t>(max.value_or(100), 400), defaultLength);
     } else if (command == "play") {
       for (int spin = 0; spin < 25; ++spin) {
@@ -527,18 +524,17 @@ std::vector<std::uint8_t> EncodeScript(std::string_view script, Reach reach) {
       if (const auto button = buttonIndex(argv[0])) {
         out.push_back(static_cast<std::uint8_t>(*button));
       } else if (reach == Reach::Internal) {
-        for (std::size_t i = 0; i < operations.size(); ++i) {
-          if (operations[i] != argv[0]) continue;
+        if (const auto op = ParseOperation(argv[0])) {
           out.push_back(kOperationByte);
-          out.push_back(static_cast<std::uint8_t>(i));
+          out.push_back(static_cast<std::uint8_t>(*op));
         }
       }
     } else if (command == "set" && reach == Reach::Internal) {
-      const auto [name, rest] = cli::SplitFirstWord(args);
-      cli::LiteralError error;
-      const auto text = cli::ReadRestValue(rest, error);
+      const auto [name, rest] = script::SplitFirstWord(args);
+      script::LiteralError error;
+      const auto text = script::ReadRestValue(rest, error);
       for (std::size_t k = 0; text && k < words.settable.size(); ++k) {
-        const cli::NamedField& field = words.names.fields()[words.settable[k]];
+        const script::NamedField& field = words.names.fields()[words.settable[k]];
         if (field.name != name) continue;
         std::vector<std::uint8_t> value;
         if (!PutValue(value, field.ref, *text)) break;

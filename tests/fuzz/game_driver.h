@@ -12,8 +12,8 @@
 #include <variant>
 #include <vector>
 
-#include "tools/cli/headless_game.h"
-#include "tools/cli/name_table.h"
+#include "script/headless_game.h"
+#include "script/name_table.h"
 
 namespace ft::fuzz {
 
@@ -43,8 +43,8 @@ struct Action {
 // What the bytes name in one game: its buttons, in layout order, and the
 // fields a write may reach.
 struct Vocabulary {
-  explicit Vocabulary(cli::HeadlessGame& run);
-  cli::NameTable names;
+  explicit Vocabulary(script::HeadlessGame& run);
+  script::NameTable names;
   std::vector<const Button*> buttons;
   std::vector<std::string_view> buttonNames;
   std::vector<std::size_t> settable;  // indexes into names.fields()
@@ -53,7 +53,7 @@ struct Vocabulary {
 // The invariants every frame of play keeps, over one game's fields and lamps.
 class Invariants {
  public:
-  Invariants(Game& game, const cli::NameTable& names);
+  Invariants(Game& game, const script::NameTable& names);
   // The empty string when they hold, otherwise what is wrong.
   std::string Check() const;
 
@@ -96,7 +96,7 @@ class GameDriver {
   [[noreturn]] void Fail(std::string_view what) const;
 
   Reach reach_;
-  cli::HeadlessGame run_;
+  script::HeadlessGame run_;
   Vocabulary words_;
   Invariants invariants_;
   Input input_;

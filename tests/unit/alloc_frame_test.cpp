@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "frontends/view/screen_view.h"
 #include "tests/unit/reels_fixture.h"
 
 namespace {
@@ -146,6 +147,41 @@ TEST(AllocFrame, ABankCountUpAllocatesNothing) {
   ASSERT_GT(t.g.shared.bank, 0);
   EXPECT_EQ(AllocationsIn(t, 50), 0) << "the end of the win";
   EXPECT_EQ(t.state(), GameState::Idle);
+}
+
+// The picture of each frame is written into storage the view keeps: once
+// it has drawn a spin, the panels and the advert, drawing them again costs
+// no allocation.
+TEST(AllocFrame, AWarmViewDrawsAFrameWithoutAllocating) {
+  SettledGame t;
+  view::ScreenView screen(t.g);
+  view::HouseAdvert advert;
+  advert.ArtLoaded();
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      t.Frame();
+      screen.Frame(advert);
+    }
+  };
+  auto counted = [&](int n) {
+    g_allocations = 0;
+    g_counting = true;
+    frames(n);
+    g_counting = false;
+    return g_allocations;
+  };
+  t.SetState(GameState::Idle);
+  t.g.Invoke("ShowCredits");
+  advert.ShowDefault();
+  frames(3);
+  t.g.Invoke("HideCredits");
+  advert.Close(true);
+  t.SpinTo(4, 5, 7);
+  ASSERT_EQ(t.state(), GameState::Spinning);
+  EXPECT_EQ(counted(200), 0) << "the spin and its count-up";
+  t.g.Invoke("ShowCredits");
+  advert.ShowDefault();
+  EXPECT_EQ(counted(20), 0) << "a panel and the advert";
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ struct Machine {
 
   std::string Message() const { return std::string(g.reel.lcdText->text.view()); }
 
+  void Frame() { g.Frame(0.02f); }
+
   HeadlessPlatform p;
   Game g{p.View()};
 };
@@ -67,18 +69,18 @@ TEST(BestWin, IsTheMostValuableLineTheNudgesReach) {
 TEST(BestWin, AdviceShowsThePreviousFramesAnalysis) {
   Machine m(3, 3, 3, 2);
   m.OfferNudgeTrail(6);
-  m.g.Frame();
+  m.Frame();
   EXPECT_EQ(m.Message(), "NO WIN AVAILABLE");
-  m.g.Frame();
+  m.Frame();
   EXPECT_EQ(m.Message(), "BEST WIN = £1");
 
   // A won call: step 7 gives 4 nudges, which reach the Plums.
   m.g.shared.trail3 = 7;
   m.g.shared.nudges = 4;
   m.g.reel.SetBestNudgeWinText();
-  m.g.Frame();
+  m.Frame();
   EXPECT_EQ(m.Message(), "BEST WIN = £1");
-  m.g.Frame();
+  m.Frame();
   EXPECT_EQ(m.Message(), "BEST WIN = £10");
 }
 
@@ -86,7 +88,7 @@ TEST(BestWin, NoNudgesToALineIsNoWinAvailable) {
   Machine m(16, 16, 16, 2);
   m.OfferNudgeTrail(6);
   for (int frame = 0; frame < 3; ++frame) {
-    m.g.Frame();
+    m.Frame();
     EXPECT_EQ(m.Message(), "NO WIN AVAILABLE") << "frame " << frame;
   }
 }
@@ -99,7 +101,7 @@ TEST(BestWin, IsNeitherShownNorWorkedOutOnTheOtherTrails) {
     m.g.reel.featureText = 3;
     m.g.reel.lcdFlashTimer = 0;
     for (int frame = 0; frame < 3; ++frame) {
-      m.g.Frame();
+      m.Frame();
       EXPECT_EQ(m.Message(), "STEP THE NUMBER") << "frame " << frame;
     }
     EXPECT_EQ(m.g.reel.bestAutoNudge, 0);

@@ -373,7 +373,7 @@ TEST(BoardBigShot, CounterRunsBetweenOneAndTenOnTheBonusReelsTrail) {
     b.g.shared.bonusReel = 2;
     b.g.board.bigShotCounter = c.counter;
     b.g.board.bigShotCountingUp = c.countingUp;
-    b.p.clock.dt = 0.1f;
+    b.g.time.seconds = 0.1f;
     for (const Tick& tick : c.ticks) {
       for (int v : tick.draws) b.p.random.Queue(v);
       b.g.board.FrameStep();
@@ -389,7 +389,7 @@ TEST(BoardBigShot, CounterWaitsForItsTick) {
   Board b;
   b.g.shared.gameState = GameState::BigShot;
   b.g.shared.bonusReel = 3;
-  b.p.clock.dt = 0.02f;  // 0.3 of a tick a frame
+  b.g.time.seconds = 0.02f;  // 0.3 of a tick a frame
   for (int expected : {1, 1, 1, 2}) {
     b.p.random.Queue(19);
     b.g.board.FrameStep();
@@ -427,7 +427,7 @@ TEST(BoardSkillShot, TrailsBounceBetweenSixAndFifteenEachOnItsOwn) {
     for (int t = 1; t <= 3; ++t) b.Trail(t) = c.start[t - 1];
     b.g.board.skillShotCountingUp1 = b.g.board.skillShotCountingUp2 = b.g.board.skillShotCountingUp3 =
         c.countingUp;
-    b.p.clock.dt = 0.1f;
+    b.g.time.seconds = 0.1f;
     for (const Tick& tick : c.ticks) {
       for (int v : tick.draws) b.p.random.Queue(v);
       b.g.board.FrameStep();
@@ -449,7 +449,7 @@ TEST(BoardPickers, DrawOnlyStepsSixToFourteen) {
     SCOPED_TRACE(std::string(StateName(picker)));
     Board b;
     b.g.shared.gameState = picker;
-    b.p.clock.dt = 0.6f;  // past a draw's half second
+    b.g.time.seconds = 0.6f;  // past a draw's half second
     b.p.random.Queue(15);
     b.g.board.FrameStep();
     ASSERT_TRUE(b.p.random.has_fault());

@@ -29,7 +29,7 @@ struct Board : test::BoardGame {
     hi ? g.board.GambleHi() : g.board.GambleLo();
     int frames = 0;
     while (g.shared.gameState == GameState::HiLoSpinning && frames < 2 * kSpinLength) {
-      g.Frame();
+      g.Frame(0.02f);
       ++frames;
     }
     return frames;
@@ -191,7 +191,7 @@ TEST(BoardStep, ThreeStepsInHandAllowThreePresses) {
   ASSERT_EQ(b.g.board.hiLoNumber, 12);  // a fresh run shows 12
   for (int shown : {3, 11, 4, 4}) {
     b.g.board.StepHiLo();
-    b.g.Frame();
+    b.g.Frame(0.02f);
     EXPECT_EQ(b.g.board.hiLoNumber, shown);
     EXPECT_EQ(b.g.board.hiloText->text.view(), std::to_string(shown));
   }
@@ -206,7 +206,7 @@ TEST(BoardStep, ThreeStepsInHandAllowThreePresses) {
 Strings OfferMessages(Board& b, std::size_t count) {
   Strings shown;
   for (int frame = 0; frame < 5000 && shown.size() < count; ++frame) {
-    b.g.Frame();
+    b.g.Frame(0.02f);
     std::string text(b.g.reel.lcdText->text.view());
     if (shown.empty() || shown.back() != text) shown.push_back(text);
   }
@@ -258,10 +258,10 @@ TEST(BoardOfferMessages, EachMessageHoldsTheLineForAPeriod) {
   b.Offer(1, 8);
   b.g.reel.featureText = 1;
   b.g.reel.lcdFlashTimer = 0;
-  b.p.clock.dt = 1.0f / 3;  // one second of frame time advances the cycle's clock by 1
+  const float dt = 1.0f / 3;  // one second of frame time advances the cycle's clock by 1
   Strings shown;
   for (int frame = 0; frame < 33; ++frame) {
-    b.g.Frame();
+    b.g.Frame(dt);
     shown.emplace_back(b.g.reel.lcdText->text.view());
   }
   // The clock passes 10 at its eleventh frame, which moves the stage on.

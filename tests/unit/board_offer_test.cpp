@@ -275,7 +275,7 @@ TEST(BoardCollect, NudgeTrailAwardsTheNudgesOfItsStep) {
     b.Offer(3, c.step);
     b.g.shared.nudges = 7;
     b.p.audio.feature_music.Play();
-    b.g.Frame();
+    b.g.Frame(0.02f);
     EXPECT_EQ(b.g.shared.nudges, c.nudges);
 
     b.g.board.CollectTrail();
@@ -297,7 +297,7 @@ TEST(BoardCollect, ShockwaveIgnoresTheCollectUntilItsSecondFrame) {
   for (int frame = 0; frame < 2; ++frame) {
     b.g.board.CollectTrail();
     EXPECT_EQ(b.g.shared.gameState, GameState::Shockwave) << "after " << frame << " frames";
-    b.g.Frame();
+    b.g.Frame(0.02f);
   }
   b.Sounds();
   b.g.board.CollectTrail();
@@ -488,7 +488,7 @@ TEST(BoardExchange, AnOfferOpeningAtStepNineHidesTheButtonsOfStepsSixToEight) {
   b.Offer(2, 9);
   b.g.shared.featureTrailStarted = true;
   b.p.random.Queue(8);
-  b.g.Frame();
+  b.g.Frame(0.02f);
   for (int k = 0; k < 10; ++k) {
     SCOPED_TRACE("button " + std::to_string(k));
     const bool row1Dealt = k == 3 || k == 5 || k == 7 || k == 9;

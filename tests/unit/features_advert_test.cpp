@@ -29,12 +29,11 @@ struct AdvertGame {
   explicit AdvertGame(bool initialized, bool ready) {
     adverts.initialized = initialized;
     adverts.ready = ready;
-    p.clock.dt = 0.25f;  // two frames make the routine's half second
     g.Start();
   }
-  Platform View() {
-    return Platform{p.audio, p.clock, p.random, p.store, p.log, p.links, adverts, p.stats, p.waiter};
-  }
+  Platform View() { return Platform{p.audio, p.random, p.store, p.log, p.links, adverts, p.stats, p.waiter}; }
+  // Two frames make the routine's half second.
+  void Frame() { g.Frame(0.25f); }
   HeadlessPlatform p;
   WatchedAdverts adverts;
   Game g{View()};
@@ -48,7 +47,7 @@ TEST(AdvertRoutine, WaitsUntilTheServiceIsInitialisedAndHasAnAdvertReady) {
     SCOPED_TRACE(::testing::Message() << "initialised " << c.initialized << ", ready " << c.ready);
     AdvertGame a(c.initialized, c.ready);
     EXPECT_EQ(a.adverts.looks, 1) << "the first look is at start-up";
-    for (int i = 0; i < 8; ++i) a.g.Frame();
+    for (int i = 0; i < 8; ++i) a.Frame();
     EXPECT_EQ(a.p.waiter.waiting(), c.waits ? 1u : 0u);
     EXPECT_EQ(a.adverts.shown, 0);
   }
@@ -56,17 +55,17 @@ TEST(AdvertRoutine, WaitsUntilTheServiceIsInitialisedAndHasAnAdvertReady) {
 
 TEST(AdvertRoutine, LooksEveryHalfSecondAndStopsOnceReady) {
   AdvertGame a(true, false);
-  for (int i = 0; i < 16; ++i) a.g.Frame();  // four seconds
+  for (int i = 0; i < 16; ++i) a.Frame();  // four seconds
   EXPECT_EQ(a.adverts.looks, 1 + 8);
 
   a.adverts.ready = true;
-  a.g.Frame();
+  a.Frame();
   EXPECT_EQ(a.adverts.looks, 9) << "the routine sleeps out its half second";
-  a.g.Frame();
+  a.Frame();
   EXPECT_EQ(a.adverts.looks, 10);
   EXPECT_EQ(a.p.waiter.waiting(), 0u);
 
-  for (int i = 0; i < 8; ++i) a.g.Frame();
+  for (int i = 0; i < 8; ++i) a.Frame();
   EXPECT_EQ(a.adverts.looks, 10) << "a finished routine looks no more";
   EXPECT_EQ(a.adverts.shown, 0);
 }

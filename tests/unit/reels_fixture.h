@@ -48,10 +48,7 @@ struct TestGame {
   TestGame(const TestGame&) = delete;
   TestGame& operator=(const TestGame&) = delete;
 
-  void Frame(float dt = 0.02f) {
-    p.clock.dt = dt;
-    g.Frame();
-  }
+  void Frame(float dt = 0.02f) { g.Frame(dt); }
   void Frames(int n, float dt = 0.02f) {
     for (int i = 0; i < n; ++i) Frame(dt);
   }

@@ -208,9 +208,12 @@ TEST(ButtonLabels, CancelTurnsBackToCollectWhenTheHoldOfferEnds) {
 
 // Frames of no time keep the flash timer where a test puts it, so every lamp
 // of the frame, set before or after the timer's own step, reads the same
-// half of the cycle: from half of flashTimerMax up the light half.
+// half of the cycle: with a flashTimerMax of 1, from 0.5 up the light half.
 struct FlashingGame : TestGame {
-  explicit FlashingGame(GameState s) { SetState(s); }
+  explicit FlashingGame(GameState s) {
+    SetState(s);
+    g.reel.flashTimerMax = 1;
+  }
   void LightFrame() { FrameAt(0.5f); }
   void DarkFrame() { FrameAt(0.49f); }
   void FrameAt(float flashTimer) {

@@ -7,18 +7,19 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "tools/cli/demo.h"
-#include "tools/cli/headless_game.h"
-#include "tools/cli/script_runner.h"
-#include "tools/cli/script_values.h"
+#include "script/headless_game.h"
+#include "script/player.h"
+#include "script/script_runner.h"
+#include "script/script_values.h"
 
-namespace ft::cli {
+namespace ft::script {
 namespace {
 
 struct Outcome {
@@ -155,6 +156,10 @@ TEST(ScriptValues, QuotedValuesKeepSpacesAndUnescape) {
       {R"("ends in \")", nullptr, "missing closing quote"},
       {R"("a" b)", nullptr, "text after the closing quote"},
       {R"("tab\t")", nullptr, R"(unknown escape \t in a quoted value)"},
+      {R"("bell\x07 esc\x1B")", "bell\x07 esc\x1b", nullptr},
+      {R"("short\x7")", nullptr, R"(\x needs two hex digits in a quoted value)"},
+      {R"("\xg0")", nullptr, R"(\x needs two hex digits in a quoted value)"},
+      {"\"raw \\\x1b\"", nullptr, R"(unknown escape \\x1b in a quoted value)"},
   };
   for (const auto& c : cases) {
     LiteralError error;
@@ -170,7 +175,8 @@ TEST(ScriptValues, QuotedValuesKeepSpacesAndUnescape) {
 }
 
 TEST(ScriptValues, ScriptLiteralsReadBackAsTheSameText) {
-  for (const char* text : {"", "word", "PLAYS 19", "  lead", R"(a"b)", R"(c\d)", "£5"}) {
+  for (const char* text :
+       {"", "word", "PLAYS 19", "  lead", R"(a"b)", R"(c\d)", "£5", "\x1b[2J", "a\tb\x7f"}) {
     LiteralError error;
     EXPECT_EQ(ReadRestValue(ScriptLiteral(text), error), std::string(text)) << text;
     const std::string line = ScriptLiteral(text) + " 10";
@@ -249,6 +255,13 @@ TEST(ScriptErrors, EachClassNamesItsLine) {
       {"set reel.lcdText.text HELLO\nexpect reel.lcdText.text \"\"", 1,
        R"(t.ft:2: reel.lcdText.text: expected "", got HELLO)"},
       {"until plays 3 5", 1, "t.ft:1: plays: expected 3, got 20 after 5 frames"},
+      // control bytes never reach the terminal raw, and the error stays one line
+      {"set reel.lcdText.text \"\x1b[2J\x07\"\nexpect reel.lcdText.text CLEAR", 1,
+       R"(t.ft:2: reel.lcdText.text: expected CLEAR, got "\x1b[2J\x07")"},
+      {"set reel.lcdText.text \"a\\x0ab\"\nexpect reel.lcdText.text \"a\\x0ac\"", 1,
+       R"(t.ft:2: reel.lcdText.text: expected "a\x0ac", got "a\x0ab")"},
+      {"expect reel.lcdText.text\x1b]0;title\x07 1", 2,
+       R"(t.ft:1: unknown name "reel.lcdText.text\x1b]0;title\x07")"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = RunText(c.script);
@@ -261,6 +274,16 @@ TEST(ScriptErrors, LinesAreCountedWithBlankAndCommentLines) {
   const Outcome outcome = RunText("# a comment\n\n   \r\n  # indented comment\nframe\r\njump\nframe\n");
   EXPECT_EQ(outcome.status, 2);
   EXPECT_EQ(outcome.err, "t.ft:6: unknown command \"jump\"\n");
+}
+
+TEST(ScriptErrors, AFileNameWithControlBytesIsShownEscaped) {
+  std::ostringstream out, err;
+  EXPECT_EQ(RunScript("evil\x1b]0;x\x07.ft", "jump", out, err), kExitBadScript);
+  EXPECT_EQ(err.str(), R"(evil\x1b]0;x\x07.ft:1: unknown command "jump")"
+                       "\n");
+  std::ostringstream out2, err2;
+  EXPECT_EQ(RunScriptFile("/no/such/\x1b[31m.ft", out2, err2), kExitBadScript);
+  EXPECT_EQ(err2.str(), std::string(R"(/no/such/\x1b[31m.ft: )") + std::strerror(ENOENT) + "\n");
 }
 
 TEST(ScriptErrors, TheFirstFailureEndsTheRun) {
@@ -452,6 +475,70 @@ TEST(ScriptRunner, RestartKeepsOnlyTheStore) {
   EXPECT_EQ(outcome.status, 0) << outcome.err;
 }
 
+// A saved game comes back whole after the script has changed it, and goes on
+// drawing from where the random engine stood.
+TEST(ScriptRunner, LoadBringsBackWhatSaveWrote) {
+  const std::string file = ::testing::TempDir() + "runner_save_load.snap";
+  const Outcome outcome = RunText(
+      "seed 77\n"
+      "press SpinReels\n"
+      "frames 12\n"
+      "set reel.lcdText.text \"SAVED HERE\"\n"
+      "set bank 42\n"
+      "save " +
+      file +
+      "\n"
+      "frames 400\n"
+      "get reel.reel2Position\n"
+      "get reel.lcdText.text\n"
+      "seed 1\n"
+      "set bank 0\n"
+      "load " +
+      file +
+      "\n"
+      "expect bank 42\n"
+      "expect gameState Spinning\n"
+      "expect reel.lcdText.text \"SAVED HERE\"\n"
+      "frames 400\n"
+      "get reel.reel2Position\n"
+      "get reel.lcdText.text\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const std::vector<std::string> lines = Lines(outcome.out);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], lines[2]);
+  EXPECT_EQ(lines[1], lines[3]);
+  std::remove(file.c_str());
+}
+
+TEST(ScriptErrors, RefusedSnapshotsAreBadScripts) {
+  const std::string dir = ::testing::TempDir();
+  const std::string notASnapshot = dir + "runner_not_a_snapshot.snap";
+  const std::string empty = dir + "runner_empty.snap";
+  { std::ofstream(notASnapshot) << "plays 20\n"; }
+  { std::ofstream(empty) << ""; }
+  const struct {
+    std::string script;
+    std::string error;
+  } cases[] = {
+      {"set plays 5\nload " + notASnapshot + "\nexpect plays 5\n",
+       "t.ft:2: cannot load \"" + notASnapshot + "\": not a Fruit Trails snapshot"},
+      {"load " + empty + "\n", "t.ft:1: cannot load \"" + empty + "\": the snapshot is empty"},
+      {"load /no/such/dir/x.snap\n",
+       std::string("t.ft:1: cannot load \"/no/such/dir/x.snap\": ") + std::strerror(ENOENT)},
+      {"save /no/such/dir/x.snap\n",
+       std::string("t.ft:1: cannot save \"/no/such/dir/x.snap\": ") + std::strerror(ENOENT)},
+      {"load\n", "t.ft:1: usage: load FILE"},
+      {"save\n", "t.ft:1: usage: save FILE"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = RunText(c.script);
+    EXPECT_EQ(outcome.status, kExitBadScript) << c.script;
+    EXPECT_EQ(outcome.err, c.error + "\n");
+  }
+  std::remove(notASnapshot.c_str());
+  std::remove(empty.c_str());
+}
+
 TEST(ScriptRunner, DrawsAndSeedsDecideTheSpin) {
   EXPECT_EQ(RunText("draws 45 60 89\npress SpinReels\n"
                     "expect reel.spinLength1 90\nexpect reel.spinLength2 120\nexpect reel.spinLength3 178")
@@ -516,8 +603,7 @@ struct CallersGame {
   CallersGame() : game(platform.View()), host(game, platform.random, platform.store) {
     game.Start();
     host.frame = [this](float seconds) {
-      platform.clock.dt = seconds;
-      game.Frame();
+      game.Frame(seconds);
       ++frames;
     };
     host.frameSeconds = 0.25f;
@@ -541,7 +627,7 @@ TEST(ScriptHost, ScriptsDriveTheCallersGameAtItsFrameLength) {
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(caller.game.shared.highScore, 12);
   EXPECT_EQ(caller.frames, 3);
-  EXPECT_FLOAT_EQ(caller.platform.clock.dt, 0.25f);
+  EXPECT_FLOAT_EQ(caller.game.time.seconds, 0.25f);
   ASSERT_EQ(caller.Run("play Spinning\n").status, 0);
   EXPECT_EQ(caller.game.shared.gameState, GameState::Spinning);
 }
@@ -676,12 +762,12 @@ TEST(DemoPlayer, PicksOnlyTrailsThatMayBePicked) {
   shared.gameState = GameState::PickATrail;
   const struct {
     int trail1, trail2, trail3;
-    std::string_view choice;
+    std::optional<Operation> choice;
   } cases[] = {
-      {3, 7, 9, "NudgeReel2"},
-      {6, 7, 0, "NudgeReel1"},
-      {0, 5, 6, "NudgeReel3"},
-      {5, 5, 5, ""},
+      {3, 7, 9, Operation::NudgeReel2},
+      {6, 7, 0, Operation::NudgeReel1},
+      {0, 5, 6, Operation::NudgeReel3},
+      {5, 5, 5, std::nullopt},
   };
   for (const auto& c : cases) {
     shared.trail1 = c.trail1;
@@ -694,8 +780,8 @@ TEST(DemoPlayer, PicksOnlyTrailsThatMayBePicked) {
 TEST(DemoPlayer, PlaysSeededGamesToTheEnd) {
   for (std::uint64_t seed = 1; seed <= 12; ++seed) {
     HeadlessGame run(seed);
-    const DemoOutcome outcome = PlayDemo(run.game, DemoLimits{});
-    ASSERT_TRUE(outcome.gameOver) << "seed " << seed << " stuck in " << StateName(run.game.shared.gameState);
+    const PlayOutcome outcome = PlayDemo(run.game, kHeadlessFrameSeconds);
+    ASSERT_TRUE(outcome.reached) << "seed " << seed << " stuck in " << StateName(run.game.shared.gameState);
     EXPECT_LE(run.game.shared.plays, 0) << "seed " << seed;
     EXPECT_GE(run.game.shared.bank, 0) << "seed " << seed;
     EXPECT_EQ(run.platform.store.GetInt("GamesPlayed"), 1) << "seed " << seed;
@@ -703,4 +789,4 @@ TEST(DemoPlayer, PlaysSeededGamesToTheEnd) {
 }
 
 }  // namespace
-}  // namespace ft::cli
+}  // namespace ft::script

@@ -167,7 +167,6 @@ TEST(MessageCycle, AFreshStoreShowsAHighScoreOfNothing) {
 // The frame that ends the game is the first of the cycle.
 TEST(MessageCycle, AfterAGameFourMessagesOfThreeSecondsShowTheNewBest) {
   TestGame t({{"HighScore", 30}});
-  t.p.clock.dt = 0.5f;
   t.g.shared.bank = 75;
   t.g.shared.plays = 0;
   t.p.random.Queue(1);

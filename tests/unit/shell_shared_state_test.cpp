@@ -101,7 +101,7 @@ TEST(GameController, TheJackpotAnimationTimerWrapsAboveHalfASecond) {
   const float anim[] = {0.25f, 0.5f, 0, 0.25f};
   const float total[] = {0.25f, 0.5f, 0.75f, 1.0f};
   for (int i = 0; i < 4; ++i) {
-    t.p.clock.dt = 0.25f;
+    t.g.time.seconds = 0.25f;
     t.g.game.FrameStep();
     EXPECT_EQ(t.g.shared.jackpotAnimTimer, anim[i]) << "frame " << i + 1;
     EXPECT_EQ(t.g.shared.jackpotTimer, total[i]) << "frame " << i + 1;
@@ -112,7 +112,7 @@ TEST(GameController, TheJackpotAnimationTimerWrapsAboveHalfASecond) {
 TEST(GameController, TheJackpotTimerRestartsOutsideTheAnimation) {
   TestGame t;
   t.SetState(GameState::JackpotAnim);
-  t.p.clock.dt = 0.2f;
+  t.g.time.seconds = 0.2f;
   t.g.game.FrameStep();
   t.g.game.FrameStep();
   t.SetState(GameState::AddToBank);

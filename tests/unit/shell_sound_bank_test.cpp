@@ -23,7 +23,7 @@ TEST(SoundBank, EachOperationPlaysItsOwnClipOnce) {
 
 TEST(SoundBank, TheFirstBankRegistersWithoutComplaint) {
   TestGame t;
-  EXPECT_EQ(t.g.shared.soundBank, &t.g.sounds);
+  EXPECT_EQ(&t.g.sounds.inUse(), &t.g.sounds);
   EXPECT_TRUE(t.p.log.lines.empty());
 }
 
@@ -31,11 +31,11 @@ TEST(SoundBank, TheFirstBankRegistersWithoutComplaint) {
 // then plays every effect, at its own position.
 TEST(SoundBank, ASecondBankIsReportedAndTakesOver) {
   TestGame t;
-  SoundEffectsHelper second(t.g.shared, t.p.audio, t.p.log, Vec2{320, -40});
+  SoundEffectsHelper second(t.g.sounds, Vec2{320, -40});
   second.OnCreate();
   ASSERT_EQ(t.p.log.lines.size(), 1u);
   EXPECT_EQ(t.p.log.lines[0], "Multiple instances of SoundEffectsHelper!");
-  EXPECT_EQ(t.g.shared.soundBank, &second);
+  EXPECT_EQ(&t.g.sounds.inUse(), &second);
 
   t.SetState(GameState::IdleHold);
   t.Press("NudgeReel1");

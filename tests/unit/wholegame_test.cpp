@@ -11,9 +11,9 @@
 
 #include "platform/headless.h"
 #include "platform/pcg32.h"
+#include "script/player.h"
 #include "shell/game.h"
 #include "shell/game_state.h"
-#include "tools/cli/demo.h"
 
 namespace ft {
 namespace {
@@ -29,75 +29,6 @@ constexpr int kGames = 1000;
 // end within about 11,000 frames; one still running at twice the worst case
 // is stuck.
 constexpr long long kFrameBound = 200'000;
-
-// Every button of the machine and the board, by the operation it calls.
-constexpr std::array<std::string_view, 35> kButtons = {
-    "SpinReels",   "NudgeReel1",   "NudgeReel2",        "NudgeReel3",    "CancelHold",      "CollectTrail",
-    "GambleHi",    "GambleLo",     "StepHiLo",          "SwapTrail1",    "SwapTrail2",      "SwapTrail3",
-    "SwapTrail4",  "SwapTrail5",   "SwapTrail6",        "SwapTrail7",    "SwapTrail8",      "SwapTrail9",
-    "SwapTrail10", "SwapTrail11",  "SwapTrail12",       "SwapTrail13",   "SwapTrail14",     "SwapTrail15",
-    "SwapTrail16", "SwapTrail17",  "SwapTrail18",       "SwapTrail19",   "SwapTrail20",     "BonusStop",
-    "BigShotStop", "TakePickAWin", "PickAWinSpinAgain", "CashFlashStop", "StoppaFruitStop",
-};
-
-// The exchange button lit at the offered trail's step, 0 when there is none:
-// SwapTrail1..10 join trails 1 and 2, SwapTrail11..20 trails 2 and 3.
-int LitExchange(const SharedState& s, const TrailControllerScript& board) {
-  const int t = s.trailPosition;
-  const int value = t == 1 ? s.trail1 : t == 2 ? s.trail2 : s.trail3;
-  const int k = value - 6;
-  if (k < 0 || k > 9) return 0;
-  if (t <= 2 && board.canExchange1[k]) return k + 1;
-  if (t >= 2 && board.canExchange2[k]) return k + 11;
-  return 0;
-}
-
-// On an offer, a bold player takes every exchange (each adds a step), gambles
-// when the number makes a good call likely, and otherwise steps or takes the
-// offer, so that offers climb now and then to the top of the trails.
-std::string_view BoldOfferChoice(const SharedState& s, const TrailControllerScript& board) {
-  if (const int swap = LitExchange(s, board)) return kButtons[8 + swap];
-  if (board.hiLoNumber <= 4) return "GambleHi";
-  if (board.hiLoNumber >= 9) return "GambleLo";
-  if (s.steps >= 1) return "StepHiLo";
-  return "CollectTrail";
-}
-
-// In one frame in eight the player presses: half the time what a sensible
-// player would press (so that games move on), otherwise any button at all,
-// by its operation or through the layout's Start and Collect buttons. Its
-// choices come from its own engine, so the game's draws are its own.
-class RestlessPlayer {
- public:
-  explicit RestlessPlayer(std::uint64_t seed) : rng_(seed, 0x5eed) {}
-
-  void MaybePress(Game& g) {
-    if (rng_.Below(8) != 0) return;
-    if (rng_.Below(2) == 0) {
-      const bool onOffer = In(g.shared.gameState, GameState::Trail1, GameState::Trail2, GameState::Trail3);
-      const std::string_view choice =
-          onOffer ? BoldOfferChoice(g.shared, g.board) : cli::DemoChoice(g.shared);
-      if (!choice.empty()) g.Invoke(choice);
-      return;
-    }
-    const std::uint32_t pick = rng_.Below(kButtons.size() + 2);
-    if (pick < kButtons.size()) {
-      g.Invoke(kButtons[pick]);
-    } else if (pick == kButtons.size()) {
-      g.Press(g.layout.StartButton);
-    } else {
-      g.Press(g.layout.CollectButton);
-    }
-  }
-
-  float FrameLength() {
-    static constexpr float kLengths[3] = {1.0f / 60, 0.02f, 1.0f / 30};
-    return kLengths[rng_.Below(3)];
-  }
-
- private:
-  Pcg32 rng_;
-};
 
 bool KnownState(GameState s) {
   const auto index = static_cast<int>(s);
@@ -128,31 +59,30 @@ struct GameResult {
   std::string fault;
 };
 
-// Plays from the start screen or game over through one whole game.
-GameResult PlayOneGame(Game& g, RestlessPlayer& player) {
+// Plays from the start screen or game over through one whole game in frames
+// of dt, checking the machine's ranges after every frame.
+GameResult PlayOneGame(Game& g, script::RestlessPlayer& player, float dt) {
   GameResult result;
   bool started = false;
   int lastBank = 0;
-  while (result.frames < kFrameBound) {
-    player.MaybePress(g);
-    g.Frame();
-    ++result.frames;
-    const GameState s = g.shared.gameState;
-    if (!started && !In(s, GameState::StartScreen, GameState::GameOver)) {
-      started = true;
-      lastBank = 0;  // until now the bank showed the last game's
-    }
-    if (const char* fault = RangeFault(g.shared, g.reel, started ? lastBank : g.shared.bank)) {
-      result.fault = std::string(fault) + " in \"" + std::string(KnownState(s) ? StateName(s) : "?") +
-                     "\" at frame " + std::to_string(result.frames);
-      return result;
-    }
-    lastBank = g.shared.bank;
-    if (started && s == GameState::GameOver) {
-      result.ended = true;
-      return result;
-    }
-  }
+  const script::PlayOutcome outcome = script::PlayUntil(
+      g, player, script::PlayGoal{GameState::GameOver, kFrameBound}, [&] { g.Frame(dt); },
+      [&](long long frame) {
+        const GameState s = g.shared.gameState;
+        if (!started && !In(s, GameState::StartScreen, GameState::GameOver)) {
+          started = true;
+          lastBank = 0;  // until now the bank showed the last game's
+        }
+        if (const char* fault = RangeFault(g.shared, g.reel, started ? lastBank : g.shared.bank)) {
+          result.fault = std::string(fault) + " in \"" + std::string(KnownState(s) ? StateName(s) : "?") +
+                         "\" at frame " + std::to_string(frame);
+          return false;
+        }
+        lastBank = g.shared.bank;
+        return true;
+      });
+  result.ended = outcome.reached;
+  result.frames = outcome.frames;
   return result;
 }
 
@@ -167,9 +97,9 @@ TEST(WholeGame, SeededGamesStayInRangeAndEnd) {
   for (int game = 0; game < kGames; ++game) {
     const auto seed = static_cast<std::uint64_t>(1000 + game);
     p.random.Reseed(seed);
-    RestlessPlayer player(seed);
-    p.clock.dt = player.FrameLength();
-    const GameResult r = PlayOneGame(g, player);
+    Pcg32Random choices(seed, 0x5eed);
+    script::RestlessPlayer player(choices);
+    const GameResult r = PlayOneGame(g, player, player.FrameLength());
     ASSERT_TRUE(r.fault.empty()) << "game " << game << " (seed " << seed << "): " << r.fault;
     ASSERT_TRUE(r.ended) << "game " << game << " (seed " << seed << "): no game over within " << kFrameBound
                          << " frames";

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/cli/demo.h"
-#include "tools/cli/headless_game.h"
-#include "tools/cli/script_runner.h"
-#include "tools/cli/script_values.h"
+#include "script/script_runner.h"
+#include "script/script_values.h"
+#include "script/terminal_demo.h"
+#include "tools/cli/simulate_command.h"
 
 namespace {
 
@@ -19,16 +19,18 @@ constexpr const char* kUsage =
     "usage:\n"
     "  fruit-trails-cli script FILE...   run scenario scripts ('-' reads standard input)\n"
     "  fruit-trails-cli demo [--seed N]  play one game in the terminal\n"
+    "  fruit-trails-cli simulate ...     play many whole games and report what the machine pays\n"
     "  fruit-trails-cli --help           this text, the script commands and the operations\n";
 
 constexpr const char* kScriptHelp =
     "\nscript commands (see docs/runner.md):\n"
     "  seed N | draws V1 V2 ... | frame [DT] | frames N [DT] | until NAME VALUE [MAX]\n"
-    "  press OP|BUTTON | play [STATE] | set NAME VALUE | get NAME | expect NAME VALUE | restart | dump\n"
+    "  press OP|BUTTON | play [STATE] | player NAME [SEED] | set NAME VALUE | get NAME | expect NAME VALUE\n"
+    "  restart | dump | save FILE | load FILE\n"
     "exit status: 0 all held, 1 an expectation failed, 2 a bad script or unreadable file\n";
 
 void PrintHelp() {
-  std::cout << kUsage << kScriptHelp << "\noperations for press:\n ";
+  std::cout << kUsage << kScriptHelp << ft::cli::SimulateHelp() << "\noperations for press:\n ";
   std::size_t column = 1;
   for (std::string_view op : ft::Game::OperationNames()) {
     if (column + op.size() + 1 > 100) {
@@ -43,16 +45,16 @@ void PrintHelp() {
 
 int UsageError(std::string_view reason) {
   std::cerr << "fruit-trails-cli: " << reason << " (see fruit-trails-cli --help)\n";
-  return ft::cli::kExitBadScript;
+  return ft::script::kExitBadScript;
 }
 
 int RunScripts(const std::vector<std::string>& files) {
   if (files.empty()) return UsageError("script needs at least one FILE");
   for (const std::string& file : files) {
-    const int status = ft::cli::RunScriptFile(file, std::cout, std::cerr);
-    if (status != ft::cli::kExitOk) return status;
+    const int status = ft::script::RunScriptFile(file, std::cout, std::cerr);
+    if (status != ft::script::kExitOk) return status;
   }
-  return ft::cli::kExitOk;
+  return ft::script::kExitOk;
 }
 
 std::uint64_t FreshSeed() {
@@ -60,42 +62,19 @@ std::uint64_t FreshSeed() {
   return (static_cast<std::uint64_t>(device()) << 32) | device();
 }
 
-const char* MessageLine(const ft::Game& game) {
-  return game.reel.lcdText != nullptr ? game.reel.lcdText->text.c_str() : "";
-}
-
 int RunDemo(const std::vector<std::string>& args) {
   std::uint64_t seed = 0;
   bool seeded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] != "--seed" || i + 1 == args.size()) return UsageError("demo takes only --seed N");
-    const auto parsed = ft::cli::ParseUnsigned(args[++i]);
+    const auto parsed = ft::script::ParseUnsigned(args[++i]);
     if (!parsed) return UsageError("--seed needs a whole number, 0 or more");
     seed = *parsed;
     seeded = true;
   }
   if (!seeded) seed = FreshSeed();
 
-  ft::cli::HeadlessGame run(seed);
-  ft::Game& game = run.game;
-  std::printf("Fruit Trails demo, seed %llu\n", static_cast<unsigned long long>(seed));
-  std::string shown = MessageLine(game);
-  if (!shown.empty()) std::printf("%8d  %s\n", 0, shown.c_str());
-  const ft::cli::DemoOutcome outcome = ft::cli::PlayDemo(game, {}, [&](long long frame) {
-    const char* message = MessageLine(game);
-    if (shown == message) return;
-    shown = message;
-    std::printf("%8lld  %s\n", frame, message);
-  });
-  if (!outcome.gameOver) {
-    std::printf("stopped after %lld frames without reaching GameOver; bank \xC2\xA3%d\n", outcome.frames,
-                game.shared.bank);
-    return 1;
-  }
-  std::printf("GameOver after %lld frames (%.1f s of play); final bank \xC2\xA3%d\n", outcome.frames,
-              static_cast<double>(outcome.frames) * static_cast<double>(run.platform.clock.dt),
-              game.shared.bank);
-  return 0;
+  return ft::script::PlayTerminalDemo(seed, stdout);
 }
 
 }  // namespace
@@ -111,5 +90,6 @@ int main(int argc, char** argv) {
   }
   if (command == "script") return RunScripts(rest);
   if (command == "demo") return RunDemo(rest);
+  if (command == "simulate") return ft::cli::RunSimulate(rest);
   return UsageError("unknown command '" + command + "'");
 }

@@ -12,6 +12,8 @@
 #include "frontends/desktop/sqlite_store.h"
 #include "frontends/desktop/tests/support.h"
 #include "frontends/desktop/usage_log.h"
+#include "frontends/view/screen_view.h"
+#include "script/headless_game.h"
 #include "shell/screen_layout.h"
 
 namespace ft::desktop {
@@ -70,9 +72,12 @@ class Screenshots : public ::testing::Test {
     return fs::path(FT_DESKTOP_TEST_OUTPUT) / "screenshots" / name;
   }
   static std::string Scene(const char* name) { return (fs::path(FT_DESKTOP_SCENES) / name).string(); }
-  Rect Place(const char* control) const { return layout.Find(control)->rect; }
+  // Where the view draws a control of the game's layout.
+  Rect Place(const void* control) const { return view.RectOf(control); }
+  ScreenLayout& layout() { return run.game.layout; }
 
-  ScreenLayout layout;
+  script::HeadlessGame run;
+  view::ScreenView view{run.game};
 };
 
 // The message line shows its text as lit dots on dark glass.
@@ -94,13 +99,13 @@ TEST_F(Screenshots, TheStartScreen) {
   ASSERT_TRUE(p.loaded());
   EXPECT_EQ(p.w(), 1080);
   EXPECT_EQ(p.h(), 1920);
-  ExpectAMessageOnTheLcd(p, Place("LCDText"));
+  ExpectAMessageOnTheLcd(p, Place(&layout().LCDText));
   // The exchange buttons are hidden until an offer deals them: their slots
   // stay dark, with nothing of the gold buttons.
-  for (const char* name : {"Exchange1[0]", "Exchange2[9]"}) {
-    const Rgb slot = p.In(Place(name), 0.5f, 0.5f);
-    EXPECT_LT(slot.r, 60) << name;
-    EXPECT_LT(slot.g, 60) << name;
+  for (const Button* exchange : {&layout().Exchange1[0], &layout().Exchange2[9]}) {
+    const Rgb slot = p.In(Place(exchange), 0.5f, 0.5f);
+    EXPECT_LT(slot.r, 60);
+    EXPECT_LT(slot.g, 60);
   }
 }
 
@@ -116,13 +121,13 @@ TEST_F(Screenshots, ATrailOnOfferLightsItsLamps) {
   Picture p(png);
   ASSERT_TRUE(p.loaded());
   // Step 1 of the cash trail is lit bright red; the jackpot at its top is not.
-  const Rgb lit = p.In(Place("Trail2_1"), 0.12f, 0.5f);
-  const Rgb unlit = p.In(Place("Trail2_16"), 0.12f, 0.5f);
+  const Rgb lit = p.In(Place(&layout().TrailStepImage(2, 1)), 0.12f, 0.5f);
+  const Rgb unlit = p.In(Place(&layout().TrailStepLabel(2, 16)), 0.12f, 0.5f);
   EXPECT_GT(lit.r, 170);
   EXPECT_LT(lit.g, 130);
   EXPECT_LT(unlit.r, 110);
   EXPECT_GT(lit.r - unlit.r, 80);
-  ExpectAMessageOnTheLcd(p, Place("LCDText"));
+  ExpectAMessageOnTheLcd(p, Place(&layout().LCDText));
 }
 
 TEST_F(Screenshots, AWholeGameKeepsItsRecordsAndStatistics) {
@@ -141,7 +146,9 @@ TEST_F(Screenshots, AWholeGameKeepsItsRecordsAndStatistics) {
   EXPECT_NE(stats.find("\"label\":\"Total Games PLayed\",\"value\":2}"), std::string::npos);
 }
 
-TEST_F(Screenshots, AnUnwritableDataDirectoryIsReportedOnceAndTheGamePlaysOn) {
+// The records and the statistics each say once that they cannot be kept, and
+// the end of the run names the records the game could not save.
+TEST_F(Screenshots, AnUnwritableDataDirectoryIsReportedAndTheGamePlaysOn) {
   const fs::path dir = testing::FreshDir("shot_unwritable");
   std::ofstream(dir / "a-file") << "in the way";
   const fs::path data = dir / "a-file" / "data";
@@ -150,9 +157,12 @@ TEST_F(Screenshots, AnUnwritableDataDirectoryIsReportedOnceAndTheGamePlaysOn) {
                                               dir);
   EXPECT_EQ(o.status, 0);
   const std::vector<std::string> lines = testing::Lines(o.err);
-  ASSERT_EQ(lines.size(), 1u) << o.err;
-  EXPECT_NE(lines[0].find(data.string()), std::string::npos);
-  EXPECT_NE(lines[0].find("records stay in memory"), std::string::npos);
+  ASSERT_EQ(lines.size(), 3u) << o.err;
+  for (const std::string& line : lines) EXPECT_NE(line.find(data.string()), std::string::npos) << line;
+  EXPECT_NE(lines[0].find("usage statistics"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("cannot keep records"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find("could not save"), std::string::npos) << lines[2];
+  EXPECT_NE(lines[2].find("GamesPlayed +1"), std::string::npos) << lines[2];
 }
 
 TEST_F(Screenshots, AScriptErrorNamesItsLineAndStopsTheRun) {

@@ -1,0 +1,85 @@
+# The source files of the game's libraries, relative to the top of the tree.
+# The build and the web build check both read this list, so a file added here
+# is built everywhere.
+
+# The core: the three controllers, the sound bank, the advert component, the
+# screen layout and the routine waiter. Standard library only, so it also
+# builds with Emscripten.
+set(FT_CORE_SOURCES
+  platform/frame_waiter.cpp
+  shell/game_state.cpp
+  shell/sound_effects_helper.cpp
+  shell/game_controller.cpp
+  shell/screen_layout.cpp
+  shell/screen_geometry.cpp
+  shell/game.cpp
+  shell/snapshot.cpp
+  shell/link_settings.cpp
+  reels/spin.cpp
+  reels/wins.cpp
+  reels/nudges.cpp
+  reels/frame_step.cpp
+  reels/best_win.cpp
+  reelfeatures/bonus.cpp
+  reelfeatures/cash_features.cpp
+  reelfeatures/win_series.cpp
+  reelfeatures/skill_features.cpp
+  board/board_model.cpp
+  board/lamps.cpp
+  board/collect.cpp
+  board/frame_step.cpp
+  board/hilo.cpp
+  board/exchange.cpp
+  board/pickers.cpp
+)
+
+# The headless platform: services that record what they were asked, for
+# tests and tools.
+set(FT_HEADLESS_SOURCES
+  platform/headless.cpp
+)
+
+# The script engine and the players that drive a game without a person: the
+# scripted runner, the demo player and the restless player.
+set(FT_SCRIPT_SOURCES
+  script/script_values.cpp
+  script/name_table.cpp
+  script/script_runner.cpp
+  script/player.cpp
+  script/terminal_demo.cpp
+  script/policies.cpp
+)
+
+# fruit-trails-cli, the command-line runner and terminal demo.
+set(FT_CLI_SOURCES
+  tools/cli/main.cpp
+  tools/cli/simulate_command.cpp
+)
+
+# The payout simulator: whole games under a policy, what it counts, the
+# totals, intervals, run files, summary and report.
+set(FT_SIM_SOURCES
+  tools/sim/observer.cpp
+  tools/sim/intervals.cpp
+  tools/sim/totals.cpp
+  tools/sim/simulator.cpp
+  tools/sim/json.cpp
+  tools/sim/summary.cpp
+  tools/sim/run_file.cpp
+  tools/sim/report.cpp
+)
+
+# The sound synthesiser the front ends share.
+set(FT_SYNTH_SOURCES
+  platform/synth.cpp
+)
+
+# The view: what every front end draws and what a point presses. Standard
+# library and the core only, so it also builds with Emscripten.
+set(FT_VIEW_SOURCES
+  frontends/view/control_table.cpp
+  frontends/view/dot_matrix.cpp
+  frontends/view/house_advert.cpp
+  frontends/view/screen_view.cpp
+  frontends/view/touch_targets.cpp
+)

@@ -1,0 +1,545 @@
+#include "frontends/view/screen_view.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "frontends/view/touch_targets.h"
+#include "reels/strips.h"
+
+namespace ft::view {
+
+namespace {
+
+constexpr Color Hex(std::uint32_t rgb, float alpha = 1) {
+  return {static_cast<float>((rgb >> 16) & 0xff) / 255, static_cast<float>((rgb >> 8) & 0xff) / 255,
+          static_cast<float>(rgb & 0xff) / 255, alpha};
+}
+
+// The cabinet's colours.
+constexpr Color kCabinetTop = Hex(0x3b1055);
+constexpr Color kCabinetBottom = Hex(0x12041d);
+constexpr Color kBoard = Hex(0x0b0a1f);
+constexpr Color kTitleTop = Hex(0x3a0c3e);
+constexpr Color kTitleBottom = Hex(0x1a0520);
+constexpr Color kGamblePanel = Hex(0x140b2b);
+constexpr Color kChromeTop = Hex(0xe4e4ee);
+constexpr Color kChromeBottom = Hex(0x626276);
+constexpr Color kPaper = Hex(0xf7efd8);
+constexpr Color kBezelTop = Hex(0x4a4a4a);
+constexpr Color kBezelBottom = Hex(0x151515);
+constexpr Color kSocket = Hex(0x07060f);
+constexpr Color kSlot = Hex(0x16133a);
+constexpr Color kDisplayFrame = Hex(0x303030);
+constexpr Color kCounterWindow = Hex(0x0a0a16);
+constexpr Color kWinLine = Hex(0xff2a2a);
+constexpr Color kWhite = Hex(0xffffff);
+constexpr Color kShade = Hex(0x000000, 150.0f / 255);
+constexpr Color kAdvertIdleButton = Hex(0x707080);
+constexpr Color kAdvertIdleText = Hex(0xd0d0d0);
+// The reels' number marks in the colours of the trails they climb.
+constexpr std::array<Color, 3> kTrailInk = {Hex(0x1f6fff), Hex(0xe01020), Hex(0x10a020)};
+
+// Places of the cabinet that no control marks.
+constexpr Rect kBoardPanel{8, 2, 1064, 842};
+constexpr Rect kGambleRow{8, 850, 1064, 120};
+constexpr Rect kLcdBezel{28, 1488, 1024, 120};
+// The reels' chrome stands this far round the three windows.
+constexpr float kFrameSide = 23, kFrameTop = 22, kFrameInset = 9;
+constexpr float kMarkerHalfHeight = 11;
+
+// The house advert's card, read from its top.
+constexpr float kAdvertPictureSize = 540;
+constexpr float kAdvertPictureTop = 50;
+constexpr float kAdvertTitleTop = 610, kAdvertTitleSize = 124;
+constexpr float kAdvertLineTop = 790, kAdvertLineSize = 38, kAdvertLineMargin = 140;
+constexpr float kAdvertPlaySize = 48, kAdvertCloseSize = 44;
+constexpr std::string_view kAdvertTitle = "VORTANE";
+constexpr std::string_view kAdvertLine = "THE NEW GAME FROM THE MAKERS OF FRUIT TRAILS";
+constexpr std::string_view kAdvertPlay = "PLAY VORTANE";
+constexpr std::string_view kAdvertClose = "CLOSE";
+constexpr std::array<std::string_view, 3> kAdvertCloseIn = {"CLOSE", "CLOSE IN 1", "CLOSE IN 2"};
+
+// The view's own items that are not controls, numbered after the controls.
+enum ViewItem : int {
+  kDimItem,
+  kAdvertCardItem,
+  kAdvertPictureItem,
+  kAdvertTitleItem,
+  kAdvertLineItem,
+  kAdvertPlayItem,
+  kAdvertPlayTextItem,
+  kAdvertCloseItem,
+  kAdvertCloseTextItem,
+  kReelShadeItems,  // one for each reel
+  kViewItems = kReelShadeItems + 3,
+};
+
+Rect Grown(const Rect& r, float by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
+
+// Text size and wrap by what the text is and how much room it has.
+void SizeText(const ControlRole& role, const Rect& r, float& fontSize, float& wrapWidth) {
+  switch (role.look) {
+    case Look::TrailLamp:
+    case Look::GambleStepLamp:
+      fontSize = std::round(std::min(r.h, 50.0f) * 0.5f);
+      break;
+    case Look::StepLamp:
+      fontSize = std::round(r.h * 0.45f);
+      break;
+    case Look::Caption:
+    case Look::Counter:
+    case Look::Title:
+      if (r.h > 200) {
+        fontSize = 46;
+        wrapWidth = r.w - 40;
+      } else {
+        fontSize = std::round(r.h >= 80 ? r.h * 0.42f : r.h * 0.62f);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+ScreenView::ScreenView(const Game& game) : game_(game) {
+  ReadControls();
+  PlaceTouchTargets();
+  BuildBackdrop();
+  // Every control may give an item and a caption, and the view adds its own.
+  items_.reserve(controls_.size() * 2 + 3 * 2 * kStripLength + kViewItems);
+}
+
+void ScreenView::ReadControls() {
+  const std::vector<EntryRole> roles = RolesOf(game_.layout);
+  const std::vector<ControlEntry>& entries = game_.layout.entries();
+  controls_.reserve(entries.size());
+  displays_.reserve(2);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const ControlEntry& e = entries[i];
+    Control c{&e, roles[i].known, roles[i].role};
+    SizeText(c.role, e.rect, c.fontSize, c.wrapWidth);
+    if (c.role.look == Look::DotDisplay) {
+      c.display = static_cast<int>(displays_.size());
+      displays_.emplace_back(e.rect, c.role.characters);
+    }
+    if (c.role.look == Look::ReelSymbol) {
+      const auto& images = e.reel == 1   ? game_.layout.Reel1
+                           : e.reel == 2 ? game_.layout.Reel2
+                                         : game_.layout.Reel3;
+      c.strip = static_cast<int>(static_cast<const Image*>(e.control) - images.data());
+    }
+    indexOf_.emplace(e.control, static_cast<int>(i));
+    controls_.push_back(c);
+    if (c.known) places_.push_back({e.control, e.rect, c.role.look, e.panel});
+  }
+  firstViewId_ = static_cast<int>(controls_.size()) * 2;
+}
+
+// --- The cabinet --------------------------------------------------------------
+
+void ScreenView::AddBackdrop(ItemKind kind, const Rect& rect, float radius, Color top, Color bottom) {
+  Item it;
+  it.kind = kind;
+  it.rect = rect;
+  it.radius = radius;
+  it.color = top;
+  it.color2 = bottom;
+  it.id = static_cast<int>(backdrop_.size());
+  backdrop_.push_back(it);
+}
+
+void ScreenView::BuildBackdrop() {
+  AddBackdrop(ItemKind::Cabinet, {0, 0, kDesignWidth, kDesignHeight}, 0, kCabinetTop, kCabinetBottom);
+  AddBackdrop(ItemKind::Board, kBoardPanel, 28, kBoard, kBoard);
+  AddBackdrop(ItemKind::TitlePlate, Grown(RectOf(&game_.layout.VortaneText), -1), 18, kTitleTop,
+              kTitleBottom);
+  AddBackdrop(ItemKind::GamblePanel, kGambleRow, 22, kGamblePanel, kGamblePanel);
+
+  const Rect first = ReelWindow(1), last = ReelWindow(3);
+  const Rect frame{first.x - kFrameSide, first.y - kFrameTop, last.x + last.w - first.x + 2 * kFrameSide,
+                   first.h + 2 * kFrameTop};
+  AddBackdrop(ItemKind::ReelFrame, frame, 30, kChromeTop, kChromeBottom);
+  for (int n = 1; n <= 3; ++n) AddBackdrop(ItemKind::ReelWindow, ReelWindow(n), 0, kPaper, kPaper);
+  // The win line's markers either side of the reels, each pointing at them.
+  const float mid = first.y + first.h / 2;
+  const float inner = frame.x + kFrameInset, innerRight = frame.x + frame.w - kFrameInset;
+  const float left = first.x - 4, right = last.x + last.w + 4;
+  AddBackdrop(ItemKind::WinLineMarker,
+              {inner + 1, mid - kMarkerHalfHeight, left - 1 - (inner + 1), 2 * kMarkerHalfHeight}, 0,
+              kWinLine, kWinLine);
+  AddBackdrop(ItemKind::WinLineMarker,
+              {right + 1, mid - kMarkerHalfHeight, innerRight - 1 - (right + 1), 2 * kMarkerHalfHeight}, 0,
+              kWinLine, kWinLine);
+  AddBackdrop(ItemKind::LcdBezel, kLcdBezel, 18, kBezelTop, kBezelBottom);
+
+  // Dark sockets under the buttons and slots under the small lamps, so that
+  // a lamp that is hidden leaves its place visibly empty.
+  for (const Control& c : controls_) {
+    if (c.entry->panel != PanelId::None) continue;
+    const Rect& r = c.entry->rect;
+    switch (c.role.look) {
+      case Look::MachineButton:
+      case Look::BoardButton:
+        AddBackdrop(ItemKind::Socket, Grown(r, 8), 30, kSocket, kSocket);
+        break;
+      case Look::ExchangeButton:
+      case Look::SymbolLamp:
+        AddBackdrop(ItemKind::Slot, Grown(r, 2), 9, kSlot, kSlot);
+        break;
+      case Look::DotDisplay:
+        AddBackdrop(ItemKind::DisplayFrame, Grown(r, 5), 10, kDisplayFrame, kDisplayFrame);
+        break;
+      case Look::Counter:
+        AddBackdrop(ItemKind::CounterWindow, r, 14, kCounterWindow, kCounterWindow);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// --- Each frame ---------------------------------------------------------------
+
+Item& ScreenView::Add(ItemKind kind, int id, const Rect& rect) {
+  Item& it = items_.emplace_back();
+  it.kind = kind;
+  it.id = id;
+  it.rect = rect;
+  return it;
+}
+
+const std::vector<Item>& ScreenView::Frame(const HouseAdvert& advert) {
+  items_.clear();
+  bool reelsAdded = false;
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    const Control& c = controls_[i];
+    if (!c.known || !PanelShows(c.entry->panel)) continue;
+    if (c.role.look == Look::ReelSymbol) {
+      // The reels are drawn together, where their first image stands.
+      if (!reelsAdded) AddReels(static_cast<int>(i));
+      reelsAdded = true;
+      continue;
+    }
+    AddControl(static_cast<int>(i), c);
+  }
+  AddAdvert(advert);
+  return items_;
+}
+
+bool ScreenView::PanelShows(PanelId panel) const { return game_.layout.PanelShowing(panel); }
+
+bool ScreenView::Lit(const Control& c, const Color& color) const {
+  return IsLit(c.role.palette, color, game_);
+}
+
+void ScreenView::AddLamp(int index, const Control& c, const Color& color, bool visible,
+                         std::string_view caption) {
+  if (!visible) return;
+  Item& lamp = Add(ItemKind::Lamp, 2 * index, c.entry->rect);
+  lamp.art = Art::Lamp;
+  lamp.color = color;
+  lamp.lit = Lit(c, color);
+  if (!caption.empty()) AddText(2 * index + 1, c.entry->rect, caption, kWhite, c.fontSize);
+}
+
+void ScreenView::AddText(int id, const Rect& rect, std::string_view text, const Color& color, float fontSize,
+                         float wrapWidth) {
+  if (text.empty()) return;
+  Item& t = Add(ItemKind::Text, id, rect);
+  t.text = text;
+  t.color = color;
+  t.fontSize = fontSize;
+  t.wrapWidth = wrapWidth;
+}
+
+void ScreenView::AddControl(int index, const Control& c) {
+  const ControlEntry& e = *c.entry;
+  const int id = 2 * index;
+  switch (c.role.look) {
+    case Look::StepLamp: {
+      const auto& image = *static_cast<const Image*>(e.control);
+      AddLamp(index, c, image.color, image.visible, c.role.caption);
+      break;
+    }
+    case Look::TrailLamp:
+    case Look::GambleStepLamp: {
+      const auto& label = *static_cast<const Label*>(e.control);
+      AddLamp(index, c, label.color, label.visible, label.text.view());
+      break;
+    }
+    case Look::Title:
+    case Look::Caption:
+    case Look::Counter: {
+      const auto& label = *static_cast<const Label*>(e.control);
+      if (label.visible) AddText(id, e.rect, label.text.view(), label.color, c.fontSize, c.wrapWidth);
+      break;
+    }
+    case Look::DotDisplay: {
+      const auto& label = *static_cast<const Label*>(e.control);
+      DotDisplay& d = displays_[static_cast<std::size_t>(c.display)];
+      d.Show(label.visible ? label.text.view() : std::string_view{});
+      Item& it = Add(ItemKind::DotDisplay, id, e.rect);
+      it.color = label.color;
+      it.dots = c.display;
+      it.lit = label.visible && !d.text().empty();
+      break;
+    }
+    case Look::SymbolLamp: {
+      const auto& image = *static_cast<const Image*>(e.control);
+      if (!image.visible) break;
+      Item& it = Add(ItemKind::SymbolLamp, id, e.rect);
+      it.art = Art::Symbol;
+      it.symbol = c.role.symbol;
+      it.color = image.color;
+      it.lit = Lit(c, image.color);
+      break;
+    }
+    case Look::Highlight: {
+      const auto& image = *static_cast<const Image*>(e.control);
+      if (!image.visible) break;
+      Item& it = Add(ItemKind::Highlight, id, e.rect);
+      it.color = image.color;
+      it.lit = Lit(c, image.color);
+      break;
+    }
+    case Look::MachineButton:
+    case Look::BoardButton:
+    case Look::PanelButton:
+    case Look::ExchangeButton: {
+      const auto& button = *static_cast<const Button*>(e.control);
+      if (!button.image.visible) break;
+      Item& it = Add(ItemKind::Button, id, e.rect);
+      it.art = c.role.look == Look::ExchangeButton ? Art::Exchange
+               : c.role.look == Look::PanelButton  ? Art::PanelButton
+                                                   : Art::Button;
+      it.color = button.image.color;
+      it.lit = Lit(c, button.image.color);
+      break;
+    }
+    case Look::PanelCard:
+      AddPanelCard(index, c);
+      break;
+    case Look::ReelSymbol:
+      break;
+  }
+}
+
+void ScreenView::AddPanelCard(int index, const Control& c) {
+  if (!static_cast<const Panel*>(c.entry->control)->visible) return;
+  Add(ItemKind::Dim, 2 * index, {0, 0, kDesignWidth, kDesignHeight}).color = kShade;
+  Add(ItemKind::Card, 2 * index + 1, c.entry->rect).art = Art::PanelCard;
+}
+
+// Each reel's images are placed in reel units, y growing up, one symbol
+// pitch apart; the win line is the middle of the window's three rows.
+void ScreenView::AddReels(int firstIndex) {
+  for (int n = 1; n <= 3; ++n) {
+    const Rect window = ReelWindow(n);
+    const float row = window.h / 3;
+    const float middle = window.y + window.h / 2;
+    for (std::size_t i = static_cast<std::size_t>(firstIndex); i < controls_.size(); ++i) {
+      const Control& c = controls_[i];
+      if (c.role.look != Look::ReelSymbol || c.entry->reel != n) continue;
+      const auto& image = *static_cast<const Image*>(c.entry->control);
+      if (!image.visible) continue;
+      const float cy =
+          middle - (image.position.y - ScreenLayout::kWinLineY) / ScreenLayout::kSymbolPitch * row;
+      const float y = std::round(cy);
+      // Only what shows through the window.
+      if (y + kReelSymbolSize / 2 <= window.y || y - kReelSymbolSize / 2 >= window.y + window.h) continue;
+      const int id = 2 * static_cast<int>(i);
+      Item& symbol = Add(ItemKind::ReelSymbol, id,
+                         {std::round(window.x + window.w / 2 - 18 - kReelSymbolSize / 2),
+                          y - kReelSymbolSize / 2, kReelSymbolSize, kReelSymbolSize});
+      symbol.art = Art::Symbol;
+      symbol.symbol = static_cast<std::uint8_t>(c.entry->symbol);
+      symbol.reel = static_cast<std::uint8_t>(n);
+      symbol.clip = window;
+      symbol.lit = true;
+      const int mark = StripOf(n)[c.strip][kMarkColumn];
+      if (mark == 0) continue;
+      Item& m = Add(ItemKind::ReelMark, id + 1,
+                    {window.x + window.w - kMarkSize - 12, y - kMarkSize / 2, kMarkSize, kMarkSize});
+      m.art = mark == kBonusMark ? Art::BonusMark : Art::None;
+      m.symbol = static_cast<std::uint8_t>(mark);
+      m.reel = static_cast<std::uint8_t>(n);
+      m.color = MarkInk(n);
+      m.clip = window;
+      m.lit = true;
+    }
+    Item& shade = Add(ItemKind::ReelShade, firstViewId_ + kReelShadeItems + n - 1, window);
+    shade.reel = static_cast<std::uint8_t>(n);
+    shade.color = kShade;
+  }
+}
+
+void ScreenView::AddAdvert(const HouseAdvert& advert) {
+  if (!advert.showing()) return;
+  const int base = firstViewId_;
+  Add(ItemKind::Dim, base + kDimItem, {0, 0, kDesignWidth, kDesignHeight}).color = kShade;
+  const Rect card = AdvertCard();
+  Add(ItemKind::Card, base + kAdvertCardItem, card).art = Art::AdvertCard;
+  Add(ItemKind::Picture, base + kAdvertPictureItem,
+      {card.x + (card.w - kAdvertPictureSize) / 2, card.y + kAdvertPictureTop, kAdvertPictureSize,
+       kAdvertPictureSize})
+      .art = Art::AdvertPicture;
+  AddText(base + kAdvertTitleItem, {card.x, card.y + kAdvertTitleTop, card.w, kAdvertTitleSize * 1.25f},
+          kAdvertTitle, kWhite, kAdvertTitleSize);
+  AddText(base + kAdvertLineItem, {card.x, card.y + kAdvertLineTop, card.w, kAdvertLineSize * 3}, kAdvertLine,
+          kWhite, kAdvertLineSize, card.w - kAdvertLineMargin);
+
+  Item& play = Add(ItemKind::Button, base + kAdvertPlayItem, AdvertPlayButton());
+  play.art = Art::PanelButton;
+  play.color = kWhite;
+  play.lit = true;
+  AddText(base + kAdvertPlayTextItem, AdvertPlayButton(), kAdvertPlay, kWhite, kAdvertPlaySize);
+
+  const bool closable = advert.closable();
+  Item& close = Add(ItemKind::Button, base + kAdvertCloseItem, AdvertCloseButton());
+  close.art = Art::PanelButton;
+  close.color = closable ? kWhite : kAdvertIdleButton;
+  close.lit = closable;
+  const int secondsLeft =
+      closable ? 0
+               : std::clamp(static_cast<int>(std::ceil(HouseAdvert::kSecondsBeforeClose - advert.shownFor())),
+                            1, 2);
+  AddText(base + kAdvertCloseTextItem, AdvertCloseButton(),
+          closable ? kAdvertClose : kAdvertCloseIn[secondsLeft], closable ? kWhite : kAdvertIdleText,
+          kAdvertCloseSize);
+}
+
+// --- Places -------------------------------------------------------------------
+
+Color ScreenView::MarkInk(int reel) {
+  return kTrailInk[static_cast<std::size_t>(std::clamp(reel, 1, 3) - 1)];
+}
+
+Rect ScreenView::RectOf(const void* control) const {
+  const auto it = indexOf_.find(control);
+  return it == indexOf_.end() ? Rect{} : controls_[static_cast<std::size_t>(it->second)].entry->rect;
+}
+
+const ControlRole* ScreenView::RoleOf(const void* control) const {
+  const auto it = indexOf_.find(control);
+  if (it == indexOf_.end()) return nullptr;
+  const Control& c = controls_[static_cast<std::size_t>(it->second)];
+  return c.known ? &c.role : nullptr;
+}
+
+// The buttons that can be pressed together share the room between them: the
+// machine's buttons on the screen, each panel's buttons on its card, the
+// advert's two on its card.
+void ScreenView::PlaceTouchTargets() {
+  for (const PanelId panel : {PanelId::None, PanelId::Credits, PanelId::RateMyApp}) {
+    std::vector<Rect> buttons;
+    std::vector<int> indices;
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+      const ControlEntry& e = *controls_[i].entry;
+      if (e.kind != ControlKind::Button || e.panel != panel) continue;
+      buttons.push_back(e.rect);
+      indices.push_back(static_cast<int>(i));
+    }
+    const Rect bounds = panel == PanelId::None ? Rect{0, 0, kDesignWidth, kDesignHeight} : PanelCard(panel);
+    const std::vector<Rect> targets = EnlargeTouchTargets(buttons, bounds);
+    for (std::size_t k = 0; k < indices.size(); ++k) touchTargets_.emplace(indices[k], targets[k]);
+  }
+  const std::vector<Rect> advert =
+      EnlargeTouchTargets({AdvertPlayButton(), AdvertCloseButton()}, AdvertCard());
+  advertTargets_[0] = advert[0];
+  advertTargets_[1] = advert[1];
+}
+
+Rect ScreenView::TouchTarget(const Button& button) const {
+  const auto index = indexOf_.find(&button);
+  if (index == indexOf_.end()) return {};
+  const auto target = touchTargets_.find(index->second);
+  return target != touchTargets_.end() ? target->second : RectOf(&button);
+}
+
+Rect ScreenView::PanelCard(PanelId panel) const {
+  switch (panel) {
+    case PanelId::Credits:
+      return RectOf(&game_.layout.CreditsCanvas);
+    case PanelId::RateMyApp:
+      return RectOf(&game_.layout.RateMyAppCanvas);
+    case PanelId::None:
+      break;
+  }
+  return {};
+}
+
+// --- Presses ------------------------------------------------------------------
+
+void ScreenView::PressableTargets(const HouseAdvert& advert, std::vector<Target>& out) const {
+  out.clear();
+  if (advert.showing()) return;
+  // A shown panel takes every press that lands on it; the credits lie over the rate prompt.
+  const PanelId shown = game_.layout.CreditsCanvas.visible     ? PanelId::Credits
+                        : game_.layout.RateMyAppCanvas.visible ? PanelId::RateMyApp
+                                                               : PanelId::None;
+  for (const Control& c : controls_) {
+    if (c.entry->kind != ControlKind::Button || c.entry->panel != shown) continue;
+    const auto* button = static_cast<const Button*>(c.entry->control);
+    if (shown == PanelId::None && !button->image.visible) continue;
+    out.push_back({button, TouchTarget(*button)});
+  }
+}
+
+Hit ScreenView::HitAt(float x, float y, const HouseAdvert& advert) const {
+  if (advert.showing()) {
+    if (AdvertCloseTarget().Contains(x, y)) return {Hit::What::AdvertClose};
+    if (AdvertPlayTarget().Contains(x, y)) return {Hit::What::AdvertPlay};
+    return {};
+  }
+  // A panel shown over the machine takes the presses that land on it.
+  for (PanelId panel : {PanelId::Credits, PanelId::RateMyApp}) {
+    if (!PanelShows(panel) || !PanelCard(panel).Contains(x, y)) continue;
+    for (const Control& c : controls_) {
+      if (c.entry->kind != ControlKind::Button || c.entry->panel != panel) continue;
+      const auto* button = static_cast<const Button*>(c.entry->control);
+      if (TouchTarget(*button).Contains(x, y)) return {Hit::What::Button, button};
+    }
+    return {Hit::What::PanelCard};
+  }
+  for (const Control& c : controls_) {
+    if (c.entry->kind != ControlKind::Button || c.entry->panel != PanelId::None) continue;
+    const auto* button = static_cast<const Button*>(c.entry->control);
+    if (button->image.visible && TouchTarget(*button).Contains(x, y)) return {Hit::What::Button, button};
+  }
+  return {};
+}
+
+void Press(const Hit& hit, Game& game, HouseAdvert& advert, Links& links) {
+  switch (hit.what) {
+    case Hit::What::Button:
+      game.Press(*hit.button);
+      break;
+    case Hit::What::AdvertClose:
+      advert.Close();
+      break;
+    case Hit::What::AdvertPlay:
+      links.Open(game.game.links().otherGamePage);
+      break;
+    case Hit::What::Nothing:
+    case Hit::What::PanelCard:
+      break;
+  }
+}
+
+bool CloseTopmost(Game& game, HouseAdvert& advert) {
+  if (advert.Close(true)) return true;
+  if (game.layout.CreditsCanvas.visible) {
+    game.Invoke("HideCredits");
+    return true;
+  }
+  if (game.layout.RateMyAppCanvas.visible) {
+    game.Invoke("HideRateMyApp");
+    return true;
+  }
+  return false;
+}
+
+}  // namespace ft::view

@@ -1,0 +1,158 @@
+#!/usr/bin/env node
+// Figures of the built web game, printed (not judged): the gzipped size of
+// the code a phone is sent, the whole first load with the art, the time to
+// the first frame on the canvas from a cold cache, the median time the page
+// spends per frame (the game's logic and the painting) at 390×844 and
+// devicePixelRatio 3, and the garbage-collection pauses over a minute of
+// play, in Debian's Chromium headless.
+//
+//   node frontends/web/bench/web_bench.mjs [--site DIR] [--seconds N] [--loads N]
+
+import { readFileSync, statSync } from 'node:fs';
+import path from 'node:path';
+import { gzipSync } from 'node:zlib';
+
+import { serverUrl, startServer } from '../serve.mjs';
+import { playerFiles } from '../ship_site.mjs';
+import { launchBrowser, openDevicePage } from '../tests/browser.mjs';
+import { projectRoot } from '../tests/sites.mjs';
+
+const CODE_EXTENSIONS = new Set(['.wasm', '.js', '.mjs', '.html', '.css', '.webmanifest']);
+// Pauses on the page's main thread; the collector's background work is not
+// a pause.
+const GC_PAUSES = new Set(['MinorGC', 'MajorGC', 'V8.GCIncrementalMarking']);
+
+function options() {
+  const result = { site: path.join(projectRoot, 'build', 'web', 'site'), seconds: 60, loads: 5 };
+  const argv = process.argv.slice(2);
+  for (let i = 0; i < argv.length; i += 2) {
+    const name = argv[i].replace(/^--/, '');
+    if (!(name in result) || argv[i + 1] === undefined) {
+      console.error(`web_bench: unknown or incomplete argument "${argv[i]}" (--site DIR, --seconds N, --loads N)`);
+      process.exit(2);
+    }
+    result[name] = name === 'site' ? argv[i + 1] : Number(argv[i + 1]);
+  }
+  return result;
+}
+
+const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
+const ms = (value) => `${value.toFixed(2)} ms`;
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted.length === 0 ? NaN : sorted[Math.floor(sorted.length / 2)];
+}
+
+function sizes(site) {
+  const rows = playerFiles(site).map((file) => {
+    const bytes = readFileSync(path.join(site, file));
+    return { file, raw: bytes.length, gzipped: gzipSync(bytes, { level: 9 }).length };
+  });
+  const code = rows.filter((row) => CODE_EXTENSIONS.has(path.extname(row.file)));
+  const sum = (list, key) => list.reduce((total, row) => total + row[key], 0);
+  return { rows, code, codeGzipped: sum(code, 'gzipped'), allGzipped: sum(rows, 'gzipped'), allRaw: sum(rows, 'raw') };
+}
+
+// Times every animation-frame callback of the page (its logic and its
+// painting both run inside one) and notes the first in which the canvas was
+// drawn on. Runs before the page's own scripts.
+function timeFrames() {
+  const frames = [];
+  let drawn = false;
+  globalThis.__ftBench = { frames, firstFrame: null };
+  const proto = CanvasRenderingContext2D.prototype;
+  for (const name of ['drawImage', 'fillRect', 'fillText', 'fill', 'stroke', 'putImageData']) {
+    const original = proto[name];
+    proto[name] = function (...args) {
+      drawn = true;
+      return original.apply(this, args);
+    };
+  }
+  const request = globalThis.requestAnimationFrame.bind(globalThis);
+  globalThis.requestAnimationFrame = (callback) =>
+    request((time) => {
+      const start = performance.now();
+      drawn = false;
+      callback(time);
+      const end = performance.now();
+      frames.push(end - start);
+      if (drawn && globalThis.__ftBench.firstFrame === null) globalThis.__ftBench.firstFrame = end;
+    });
+}
+
+async function firstFrames(browser, base, loads) {
+  const times = [];
+  for (let i = 0; i < loads; i++) {
+    const { context, page } = await openDevicePage(browser, 'phone');
+    await page.addInitScript(timeFrames);
+    await page.goto(base);
+    await page.waitForFunction(() => globalThis.__ftBench.firstFrame !== null);
+    times.push(await page.evaluate(() => globalThis.__ftBench.firstFrame));
+    await context.close();
+  }
+  return times;
+}
+
+// A minute of play: Start pressed as a player presses it, twice a second,
+// with the collector's pauses traced.
+async function play(browser, base, seconds) {
+  const { context, page, check } = await openDevicePage(browser, 'phone');
+  await page.addInitScript(timeFrames);
+  await page.goto(base);
+  await page.waitForFunction(() => globalThis.__ftBench.firstFrame !== null);
+  const start = page.getByRole('button', { name: /^start/i });
+  await browser.startTracing(page, { categories: ['devtools.timeline', 'v8'] });
+  await page.evaluate(() => globalThis.__ftBench.frames.splice(0));
+  const until = Date.now() + seconds * 1000;
+  while (Date.now() < until) {
+    const box = await start.boundingBox();
+    if (box) await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    await page.waitForTimeout(500);
+  }
+  const trace = JSON.parse((await browser.stopTracing()).toString());
+  const frames = await page.evaluate(() => globalThis.__ftBench.frames);
+  check();
+  await context.close();
+  const pauses = trace.traceEvents
+    .filter((event) => event.ph === 'X' && GC_PAUSES.has(event.name))
+    .map((event) => event.dur / 1000);
+  return { frames, pauses };
+}
+
+async function main() {
+  const { site, seconds, loads } = options();
+  try {
+    statSync(path.join(site, 'index.html'));
+  } catch {
+    console.error(`web_bench: ${site} holds no built game; run cmake --preset web && cmake --build --preset web`);
+    process.exit(2);
+  }
+  const size = sizes(site);
+  console.log('Code sent to the phone (gzipped -9):');
+  for (const row of size.code) console.log(`  ${row.file.padEnd(28)} ${kb(row.gzipped).padStart(10)}  (${kb(row.raw)} raw)`);
+  console.log(`  ${'all code'.padEnd(28)} ${kb(size.codeGzipped).padStart(10)}  (aim: under 120 KB)`);
+  console.log(`Whole first load with the art: ${kb(size.allGzipped)} gzipped, ${kb(size.allRaw)} raw, ` +
+    `${size.rows.length} files (aim: under 300 KB)`);
+
+  const server = await startServer({ root: site, port: 0 });
+  const browser = await launchBrowser();
+  try {
+    const base = serverUrl(server);
+    const first = await firstFrames(browser, base, loads);
+    console.log(`First frame on the canvas after navigation, cold cache, ${loads} loads: ` +
+      `median ${ms(median(first))}, slowest ${ms(Math.max(...first))} (aim: within 300 ms)`);
+    const { frames, pauses } = await play(browser, base, seconds);
+    console.log(`Frame time (logic and painting) over ${seconds} s of play, ${frames.length} frames: ` +
+      `median ${ms(median(frames))}, 99th percentile ${ms([...frames].sort((a, b) => a - b)[Math.floor(frames.length * 0.99)] ?? NaN)}, ` +
+      `slowest ${ms(Math.max(...frames))} (aim: median under 4 ms)`);
+    const over = pauses.filter((pause) => pause > 5).length;
+    console.log(`Garbage-collection pauses over ${seconds} s of play: ${pauses.length}, longest ` +
+      `${ms(pauses.length ? Math.max(...pauses) : 0)}, ${over} over 5 ms (aim: none over 5 ms)`);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+await main();

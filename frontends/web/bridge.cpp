@@ -1,0 +1,427 @@
+// The game as the page sees it: plain C functions over the one game the page
+// runs. The page starts a game with a seed, hands it real time to step
+// through the fixed-step clock, passes presses and keys on, and reads back
+// what to paint as flat records in the module's memory (see BRIDGE.md).
+// Reading is by pointer into that memory, so painting a frame copies and
+// allocates nothing.
+
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontends/view/draw_list.h"
+#include "frontends/view/fixed_step.h"
+#include "frontends/view/house_advert.h"
+#include "frontends/view/screen_view.h"
+#include "frontends/web/page_game.h"
+#include "frontends/web/web_platform.h"
+#include "frontends/web/web_store.h"
+#include "platform/headless.h"
+#include "platform/synth.h"
+#include "shell/game.h"
+
+namespace ft::web {
+
+namespace {
+
+// Texts the page reads by number: each distinct text is decoded once.
+class TextTable {
+ public:
+  static constexpr std::size_t kMaxTexts = 4096;
+
+  int Id(std::string_view text) {
+    const auto found = ids_.find(text);
+    if (found != ids_.end()) return found->second;
+    // A very long session meets many bank figures; rather than grow for
+    // ever the table starts again and the page is told by the generation.
+    if (texts_.size() >= kMaxTexts) Clear();
+    const int id = static_cast<int>(texts_.size());
+    texts_.emplace_back(text);
+    ids_.emplace(std::string(text), id);
+    return id;
+  }
+  void Clear() {
+    texts_.clear();
+    ids_.clear();
+    ++generation_;
+  }
+  int count() const { return static_cast<int>(texts_.size()); }
+  const std::string& at(int id) const { return texts_[static_cast<std::size_t>(id)]; }
+  int generation() const { return generation_; }
+
+ private:
+  std::vector<std::string> texts_;
+  std::map<std::string, int, std::less<>> ids_;
+  int generation_ = 0;
+};
+
+// One painted item: 21 four-byte words, the same for every kind.
+struct FlatItem {
+  std::int32_t kind, art, lit, symbol, reel, id;
+  float x, y, w, h;
+  float clipX, clipY, clipW, clipH;
+  std::uint32_t color, color2;
+  float radius;
+  std::int32_t text;
+  float fontSize, wrapWidth;
+  std::int32_t dots;
+};
+static_assert(sizeof(FlatItem) == 21 * 4);
+
+// A control that can be pressed now, for the page's focusable buttons.
+struct FlatTarget {
+  float x, y, w, h;
+  std::int32_t name;
+  friend bool operator==(const FlatTarget&, const FlatTarget&) = default;
+};
+
+// The names of the kinds and arts of the draw list, in the order of their
+// numbers; the page's painter finds its handlers by these names.
+constexpr std::string_view kKindNames[] = {
+    "Cabinet",       "Board",      "TitlePlate", "GamblePanel", "ReelFrame",    "ReelWindow",
+    "WinLineMarker", "LcdBezel",   "Socket",     "Slot",        "DisplayFrame", "CounterWindow",
+    "Lamp",          "SymbolLamp", "Button",     "Highlight",   "Text",         "DotDisplay",
+    "ReelSymbol",    "ReelMark",   "ReelShade",  "Dim",         "Card",         "Picture"};
+constexpr std::string_view kArtNames[] = {"None",   "Lamp",      "Button",    "PanelButton", "Exchange",
+                                          "Symbol", "BonusMark", "PanelCard", "AdvertCard",  "AdvertPicture"};
+static_assert(std::size(kKindNames) == static_cast<std::size_t>(view::ItemKind::Picture) + 1);
+static_assert(std::size(kArtNames) == static_cast<std::size_t>(view::Art::AdvertPicture) + 1);
+
+// One dot-matrix display: where its dots are and which of them are lit.
+struct FlatDisplay {
+  float x, y, w, h;
+  std::int32_t columns;
+  float pitch, originX, originY;
+  std::int32_t dots;  // byte address of the lit rows of each column
+  std::int32_t text;
+};
+static_assert(sizeof(FlatDisplay) == 10 * 4);
+
+// Problems the sound bank writes go to the status line too.
+class ReportingLog final : public ErrorLog {
+ public:
+  explicit ReportingLog(Reporter report) : report_(std::move(report)) {}
+  void Error(std::string_view message) override { report_(message); }
+
+ private:
+  Reporter report_;
+};
+
+std::uint32_t Pack(const Color& c) {
+  auto byte = [](float v) { return static_cast<std::uint32_t>((v < 0 ? 0 : v > 1 ? 1 : v) * 255.0f + 0.5f); };
+  return byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a);
+}
+
+// The services of one game, declared before the game that refers to them.
+struct WebPlatform {
+  explicit WebPlatform(std::uint64_t seed, const Reporter& report)
+      : random(seed), store(storage, report), log(report), links(report), stats(store, PageTime) {}
+  Platform View() { return Platform{audio, random, store, log, links, adverts, stats, waiter}; }
+
+  WebAudio audio;
+  ScriptedRandom random;
+  PageStorage storage;
+  WebStore store;
+  ReportingLog log;
+  WebLinks links;
+  view::HouseAdvert adverts;
+  WebUsageLog stats;
+  FrameWaiter waiter;
+};
+
+class WebGame {
+ public:
+  explicit WebGame(std::uint64_t seed)
+      : platform_(seed, [this](std::string_view line) { Report(line); }),
+        game_(platform_.View()),
+        view_(game_) {
+    // The page starts the game once its art has loaded.
+    platform_.adverts.ArtLoaded();
+    game_.Start();
+    items_.reserve(1024);
+    displays_.reserve(view_.Displays().size());
+    targets_.reserve(64);
+    shownTargets_.reserve(64);
+    viewTargets_.reserve(64);
+    hits_.reserve(64);
+    shownHits_.reserve(64);
+    Flatten(view_.Backdrop(), backdrop_);
+  }
+  ~WebGame() { platform_.audio.StopAll(); }
+
+  int Advance(double seconds) {
+    const int steps = stepper_.Advance(seconds);
+    for (int i = 0; i < steps; ++i) Step();
+    return steps;
+  }
+  void Step() {
+    constexpr auto kStep = static_cast<float>(view::FixedStep::kStep);
+    game_.Frame(kStep);
+    platform_.adverts.Advance(kStep);
+  }
+  void Resume() { stepper_.Reset(); }
+
+  bool PressAt(float x, float y) {
+    const view::Hit hit = view_.HitAt(x, y, platform_.adverts);
+    view::Press(hit, game_, platform_.adverts, platform_.links);
+    return hit.what != view::Hit::What::Nothing;
+  }
+
+  // The desktop's keys, by the character the key types.
+  bool Key(int code) {
+    if (code == 27) return view::CloseTopmost(game_, platform_.adverts);
+    // The advert takes no presses of the machine's keys while it shows.
+    if (platform_.adverts.showing()) return false;
+    const Button* b = KeyButton(code);
+    if (b == nullptr) return false;
+    game_.Press(*b);
+    return true;
+  }
+
+  int Draw() {
+    Flatten(view_.Frame(platform_.adverts), items_);
+    FlattenDisplays();
+    FindTargets();
+    return static_cast<int>(items_.size());
+  }
+  const FlatItem* items() const { return items_.data(); }
+  const std::vector<FlatItem>& Backdrop() const { return backdrop_; }
+  const FlatDisplay* displays() const { return displays_.data(); }
+  TextTable& texts() { return texts_; }
+
+  const std::vector<FlatTarget>& Targets() const { return shownTargets_; }
+  int TargetSerial() const { return targetSerial_; }
+  bool PressTarget(int index) {
+    if (index < 0 || index >= static_cast<int>(shownHits_.size())) return false;
+    view::Press(shownHits_[static_cast<std::size_t>(index)], game_, platform_.adverts, platform_.links);
+    return true;
+  }
+  void SetReducedMotion(bool reduced) { reducedMotion_ = reduced; }
+
+  int MessageText() { return TextOf(game_.reel.lcdText); }
+  int PlaysText() { return TextOf(game_.game.playsText); }
+  int BankText() { return TextOf(game_.game.bankText); }
+  int StatusText() { return status_.empty() ? -1 : texts_.Id(status_); }
+
+  void Flush() { platform_.store.Flush(); }
+
+  PageGameParts Parts() {
+    return {&game_, &platform_.random, &platform_.store, [this](float seconds) {
+              game_.Frame(seconds);
+              platform_.adverts.Advance(seconds);
+            }};
+  }
+
+ private:
+  const Button* KeyButton(int code) {
+    ScreenLayout& l = game_.layout;
+    switch (code) {
+      case ' ':
+      case '\r':
+        return &l.StartButton;
+      case '1':
+        return &l.Hold1Button;
+      case '2':
+        return &l.Hold2Button;
+      case '3':
+        return &l.Hold3Button;
+      case 'c':
+        return &l.CollectButton;
+      case 'x':
+        return &l.BoardCollectButton;
+      case 'h':
+        return &l.HiButton;
+      case 'l':
+        return &l.LoButton;
+      case 's':
+        return &l.StepButton;
+      default:
+        return nullptr;
+    }
+  }
+
+  void Flatten(const std::vector<view::Item>& from, std::vector<FlatItem>& to) {
+    to.clear();
+    for (const view::Item& it : from) {
+      to.push_back(FlatItem{static_cast<std::int32_t>(it.kind),
+                            static_cast<std::int32_t>(it.art),
+                            it.lit ? 1 : 0,
+                            it.symbol,
+                            it.reel,
+                            it.id,
+                            it.rect.x,
+                            it.rect.y,
+                            it.rect.w,
+                            it.rect.h,
+                            it.clip.x,
+                            it.clip.y,
+                            it.clip.w,
+                            it.clip.h,
+                            Pack(it.color),
+                            Pack(it.color2),
+                            it.radius,
+                            it.text.empty() ? -1 : texts_.Id(it.text),
+                            it.fontSize,
+                            it.wrapWidth,
+                            it.dots});
+    }
+  }
+
+  void FlattenDisplays() {
+    displays_.clear();
+    for (const view::DotDisplay& d : view_.Displays()) {
+      const Rect& r = d.rect();
+      displays_.push_back(
+          FlatDisplay{r.x, r.y, r.w, r.h, d.columns(), d.pitch(), d.DotX(0) - r.x - d.pitch() / 2,
+                      d.DotY(0) - r.y - d.pitch() / 2,
+                      static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(d.columnDots().data())),
+                      texts_.Id(d.text())});
+    }
+  }
+
+  // The controls that can be pressed now; the page is told when they change.
+  void FindTargets() {
+    targets_.clear();
+    hits_.clear();
+    view_.PressableTargets(platform_.adverts, viewTargets_);
+    for (const view::ScreenView::Target& t : viewTargets_) {
+      targets_.push_back({t.rect.x, t.rect.y, t.rect.w, t.rect.h, texts_.Id(NameOf(*t.button))});
+      hits_.push_back({view::Hit::What::Button, t.button});
+    }
+    if (platform_.adverts.showing()) {
+      AddTarget(view::ScreenView::AdvertPlayButton(), "Play Vortane", view::Hit::What::AdvertPlay);
+      AddTarget(view::ScreenView::AdvertCloseButton(), "Close the advert", view::Hit::What::AdvertClose);
+    }
+    if (targets_ == shownTargets_) return;
+    shownTargets_.swap(targets_);
+    shownHits_.swap(hits_);
+    ++targetSerial_;
+  }
+  void AddTarget(const Rect& r, std::string_view name, view::Hit::What what) {
+    targets_.push_back({r.x, r.y, r.w, r.h, texts_.Id(name)});
+    hits_.push_back({what, nullptr});
+  }
+
+  std::string_view NameOf(const Button& button) const {
+    const ControlEntry* e = nullptr;
+    for (const ControlEntry& entry : game_.layout.entries()) {
+      if (entry.control == &button) e = &entry;
+    }
+    return e != nullptr ? std::string_view(e->name) : std::string_view();
+  }
+
+  int TextOf(const Label* label) { return label != nullptr ? texts_.Id(label->text.view()) : -1; }
+  // The one line of the page's status, the newest report.
+  void Report(std::string_view line) { status_ = line; }
+
+  WebPlatform platform_;
+  Game game_;
+  view::ScreenView view_;
+  view::FixedStep stepper_;
+  TextTable texts_;
+  std::vector<FlatItem> items_, backdrop_;
+  std::vector<FlatDisplay> displays_;
+  std::vector<view::ScreenView::Target> viewTargets_;
+  std::vector<FlatTarget> targets_, shownTargets_;
+  std::vector<view::Hit> hits_, shownHits_;
+  int targetSerial_ = 0;
+  bool reducedMotion_ = false;
+  std::string status_;
+};
+
+// The page runs one game at a time; this is where it lives between calls.
+std::unique_ptr<WebGame>& Running() {
+  static std::unique_ptr<WebGame> game;
+  return game;
+}
+
+std::vector<float>& SynthBuffer() {
+  static std::vector<float> samples;
+  return samples;
+}
+
+}  // namespace
+
+PageGameParts RunningGameParts() { return Running() ? Running()->Parts() : PageGameParts{}; }
+
+}  // namespace ft::web
+
+using ft::web::Running;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void ft_start(std::uint32_t seedHigh, std::uint32_t seedLow) {
+  Running().reset();
+  Running() = std::make_unique<ft::web::WebGame>(static_cast<std::uint64_t>(seedHigh) << 32 | seedLow);
+}
+
+EMSCRIPTEN_KEEPALIVE int ft_advance(double seconds) { return Running() ? Running()->Advance(seconds) : 0; }
+EMSCRIPTEN_KEEPALIVE void ft_step(int frames) {
+  for (int i = 0; Running() && i < frames; ++i) Running()->Step();
+}
+EMSCRIPTEN_KEEPALIVE void ft_resume() {
+  if (Running()) Running()->Resume();
+}
+EMSCRIPTEN_KEEPALIVE int ft_press_at(float x, float y) {
+  return Running() && Running()->PressAt(x, y) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int ft_key(int code) { return Running() && Running()->Key(code) ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE int ft_draw() { return Running() ? Running()->Draw() : 0; }
+EMSCRIPTEN_KEEPALIVE const void* ft_items() { return Running() ? Running()->items() : nullptr; }
+
+EMSCRIPTEN_KEEPALIVE int ft_backdrop_count() {
+  return Running() ? static_cast<int>(Running()->Backdrop().size()) : 0;
+}
+EMSCRIPTEN_KEEPALIVE const void* ft_backdrop() { return Running() ? Running()->Backdrop().data() : nullptr; }
+EMSCRIPTEN_KEEPALIVE const void* ft_displays() { return Running() ? Running()->displays() : nullptr; }
+
+EMSCRIPTEN_KEEPALIVE int ft_kind_count() { return static_cast<int>(std::size(ft::web::kKindNames)); }
+EMSCRIPTEN_KEEPALIVE const char* ft_kind_name(int i) { return ft::web::kKindNames[i].data(); }
+EMSCRIPTEN_KEEPALIVE int ft_art_count() { return static_cast<int>(std::size(ft::web::kArtNames)); }
+EMSCRIPTEN_KEEPALIVE const char* ft_art_name(int i) { return ft::web::kArtNames[i].data(); }
+
+EMSCRIPTEN_KEEPALIVE int ft_target_count() {
+  return Running() ? static_cast<int>(Running()->Targets().size()) : 0;
+}
+EMSCRIPTEN_KEEPALIVE const void* ft_targets() { return Running() ? Running()->Targets().data() : nullptr; }
+EMSCRIPTEN_KEEPALIVE int ft_target_serial() { return Running() ? Running()->TargetSerial() : 0; }
+EMSCRIPTEN_KEEPALIVE int ft_press_target(int index) {
+  return Running() && Running()->PressTarget(index) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE void ft_set_reduced_motion(int reduced) {
+  if (Running()) Running()->SetReducedMotion(reduced != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE int ft_text_count() { return Running() ? Running()->texts().count() : 0; }
+EMSCRIPTEN_KEEPALIVE int ft_text_generation() { return Running() ? Running()->texts().generation() : 0; }
+EMSCRIPTEN_KEEPALIVE const char* ft_text(int id) { return Running()->texts().at(id).c_str(); }
+EMSCRIPTEN_KEEPALIVE int ft_text_length(int id) { return static_cast<int>(Running()->texts().at(id).size()); }
+EMSCRIPTEN_KEEPALIVE int ft_message_text() { return Running() ? Running()->MessageText() : -1; }
+EMSCRIPTEN_KEEPALIVE int ft_plays_text() { return Running() ? Running()->PlaysText() : -1; }
+EMSCRIPTEN_KEEPALIVE int ft_bank_text() { return Running() ? Running()->BankText() : -1; }
+EMSCRIPTEN_KEEPALIVE int ft_status_text() { return Running() ? Running()->StatusText() : -1; }
+
+EMSCRIPTEN_KEEPALIVE void ft_flush() {
+  if (Running()) Running()->Flush();
+}
+
+EMSCRIPTEN_KEEPALIVE const float* ft_synth_clip(int clip, int sampleRate) {
+  if (clip < 0 || clip >= ft::kClipCount) return nullptr;
+  ft::web::SynthBuffer() = ft::SynthesiseClip(static_cast<ft::Clip>(clip), sampleRate);
+  return ft::web::SynthBuffer().data();
+}
+EMSCRIPTEN_KEEPALIVE const float* ft_synth_music(int index, int sampleRate) {
+  if (index < 0 || index >= static_cast<int>(ft::web::WebAudio::kMusicNames.size())) return nullptr;
+  ft::web::SynthBuffer() =
+      ft::SynthesiseMusic(ft::web::WebAudio::kMusicNames[static_cast<std::size_t>(index)], sampleRate);
+  return ft::web::SynthBuffer().data();
+}
+EMSCRIPTEN_KEEPALIVE int ft_synth_length() { return static_cast<int>(ft::web::SynthBuffer().size()); }
+EMSCRIPTEN_KEEPALIVE void ft_synth_release() { std::vector<float>().swap(ft::web::SynthBuffer()); }
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The game the page is running, as the test build's hook reaches it: the
+// players' build never links the hook, so nothing here is in their page.
+
+#include <functional>
+
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "shell/game.h"
+
+namespace ft::web {
+
+struct PageGameParts {
+  Game* game = nullptr;  // null until the page started a game
+  ScriptedRandom* random = nullptr;
+  IntStore* store = nullptr;
+  // Runs one frame of the page's game lasting the given seconds.
+  std::function<void(float seconds)> frame;
+};
+
+PageGameParts RunningGameParts();
+
+}  // namespace ft::web

@@ -1,0 +1,100 @@
+// The static server: types, the policy header, and nothing served from
+// outside its folder.
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import http from 'node:http';
+
+import { HEADER_POLICY } from '../policy.mjs';
+import { fileForRequest, serverUrl, startServer } from '../serve.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.join(here, 'fixtures', 'placeholder');
+
+// A raw request, so that paths reach the server exactly as written.
+function request(base, method, rawPath, headers = {}) {
+  const url = new URL(base);
+  return new Promise((resolve, reject) => {
+    const req = http.request({ host: url.hostname, port: url.port, method, path: rawPath, headers }, (res) => {
+      let body = '';
+      res.on('data', (chunk) => (body += chunk));
+      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body }));
+    });
+    req.on('error', reject);
+    req.end();
+  });
+}
+
+describe('static server', () => {
+  let server;
+  let base;
+  before(async () => {
+    server = await startServer({ root, port: 0 });
+    base = serverUrl(server);
+  });
+  after(() => server.close());
+
+  it('sends each kind of file with its type and the policy header', async () => {
+    const cases = [
+      ['/', 'text/html; charset=utf-8'],
+      ['/index.html', 'text/html; charset=utf-8'],
+      ['/page.js', 'text/javascript; charset=utf-8'],
+      ['/empty.wasm', 'application/wasm'],
+      ['/app.webmanifest', 'application/manifest+json'],
+    ];
+    for (const [file, type] of cases) {
+      const response = await request(base, 'GET', file);
+      assert.equal(response.status, 200, file);
+      assert.equal(response.headers['content-type'], type, file);
+      assert.equal(response.headers['content-security-policy'], HEADER_POLICY, file);
+      assert.equal(response.headers['x-content-type-options'], 'nosniff', file);
+    }
+  });
+
+  it('answers a request for an unchanged file with 304', async () => {
+    const first = await request(base, 'GET', '/page.js');
+    assert.match(first.headers.etag, /^".+"$/);
+    const again = await request(base, 'GET', '/page.js', { 'If-None-Match': first.headers.etag });
+    assert.equal(again.status, 304);
+    assert.equal(again.body, '');
+    const stale = await request(base, 'GET', '/page.js', { 'If-None-Match': '"other"' });
+    assert.equal(stale.status, 200);
+    assert.equal(stale.body, first.body);
+  });
+
+  it('answers HEAD without a body and refuses other methods', async () => {
+    const head = await request(base, 'HEAD', '/page.js');
+    assert.equal(head.status, 200);
+    assert.equal(head.body, '');
+    assert.ok(Number(head.headers['content-length']) > 0);
+    const post = await request(base, 'POST', '/page.js');
+    assert.equal(post.status, 405);
+    assert.equal(post.headers.allow, 'GET, HEAD');
+  });
+
+  it('serves nothing outside its folder and nothing that is not a file', async () => {
+    const cases = [
+      ['/../server.test.mjs', 404],
+      ['/%2e%2e/server.test.mjs', 404],
+      ['/..%2fserver.test.mjs', 400],
+      ['/%2e%2e%2f%2e%2e%2fpolicy.mjs', 400],
+      ['/%ZZ', 400],
+      ['/page.js%00.html', 400],
+      ['/no-such-file.js', 404],
+      ['/fixtures/', 404],
+    ];
+    for (const [rawPath, status] of cases) {
+      const response = await request(base, 'GET', rawPath);
+      assert.equal(response.status, status, rawPath);
+      assert.doesNotMatch(response.body, /describe\(|CONTENT_TYPES/, rawPath);
+    }
+  });
+
+  it('maps request paths into the folder', () => {
+    assert.equal(fileForRequest('/site', '/'), path.resolve('/site/index.html'));
+    assert.equal(fileForRequest('/site', '/art/a.svg?v=2'), path.resolve('/site/art/a.svg'));
+    assert.equal(fileForRequest('/site', '/a/../../etc/passwd'), path.resolve('/site/etc/passwd'));
+    assert.equal(fileForRequest('/site', '/..%2F..%2Fetc%2Fpasswd'), null);
+  });
+});

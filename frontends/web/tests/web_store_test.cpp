@@ -1,0 +1,182 @@
+#include "frontends/web/web_store.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ft::web {
+namespace {
+
+// A storage in memory that can be made to fail the way browsers do.
+class FakeStorage final : public KeyValueStorage {
+ public:
+  Status Read(std::string_view key, std::string& value, std::string& error) override {
+    ++reads;
+    if (failReads) {
+      error = "SecurityError";
+      return Status::Failed;
+    }
+    const auto it = values.find(std::string(key));
+    if (it == values.end()) return Status::Absent;
+    value = it->second;
+    return Status::Ok;
+  }
+  Status Write(std::string_view key, std::string_view value, std::string& error) override {
+    if (failWrites) {
+      error = "QuotaExceededError";
+      return Status::Failed;
+    }
+    values[std::string(key)] = std::string(value);
+    return Status::Ok;
+  }
+  std::map<std::string, std::string> values;
+  bool failReads = false;
+  bool failWrites = false;
+  int reads = 0;
+};
+
+struct Tab {
+  explicit Tab(FakeStorage& storage)
+      : store(storage, [this](std::string_view l) { lines.emplace_back(l); }) {}
+  std::vector<std::string> lines;
+  WebStore store;
+};
+
+const std::string kPrefix(StoragePrefixes().back());
+
+TEST(WebStore, KeepsIntegersUnderTheVersionedPrefix) {
+  FakeStorage storage;
+  Tab tab(storage);
+  EXPECT_EQ(tab.store.GetInt("HighScore"), 0);
+  for (const int v : {0, 1, -5, 2147483647}) {
+    tab.store.SetInt("Volume", v);
+    EXPECT_EQ(storage.values.at(kPrefix + "Volume"), std::to_string(v));
+    EXPECT_EQ(Tab(storage).store.GetInt("Volume"), v);
+  }
+  EXPECT_TRUE(tab.lines.empty());
+}
+
+TEST(WebStore, TwoTabsAddUpTheirRecords) {
+  FakeStorage storage;
+  Tab a(storage), b(storage);
+  // Both start their games and read the records as the game does.
+  for (Tab* t : {&a, &b}) {
+    EXPECT_EQ(t->store.GetInt("TotalJackpots"), 0);
+    EXPECT_EQ(t->store.GetInt("HighScore"), 0);
+  }
+  b.store.SetInt("TotalJackpots", 1);
+  b.store.SetInt("HighScore", 80);
+  b.store.SetInt("Volume", 30);
+  a.store.SetInt("TotalJackpots", 2);  // a's own count, not knowing of b's
+  a.store.SetInt("HighScore", 50);
+  a.store.SetInt("Volume", 60);
+  EXPECT_EQ(storage.values.at(kPrefix + "TotalJackpots"), "3");
+  EXPECT_EQ(storage.values.at(kPrefix + "HighScore"), "80");
+  EXPECT_EQ(storage.values.at(kPrefix + "Volume"), "60");
+
+  // The game counts games by reading and adding one; the other tab's games
+  // are in what it reads.
+  for (Tab* t : {&a, &b, &a}) t->store.SetInt("GamesPlayed", t->store.GetInt("GamesPlayed") + 1);
+  EXPECT_EQ(storage.values.at(kPrefix + "GamesPlayed"), "3");
+  a.store.SetInt("TotalJackpots", 3);
+  EXPECT_EQ(storage.values.at(kPrefix + "TotalJackpots"), "4");
+}
+
+TEST(WebStore, KeepsAValueThatDoesNotParseAndReportsItOnce) {
+  for (const std::string damaged : {"abc", "", "12x", "99999999999999999999", "1.5"}) {
+    FakeStorage storage;
+    storage.values[kPrefix + "HighScore"] = damaged;
+    Tab tab(storage);
+    EXPECT_EQ(tab.store.GetInt("HighScore"), 0) << damaged;
+    tab.store.SetInt("HighScore", 40);
+    EXPECT_EQ(tab.store.GetInt("HighScore"), 40) << "the visit keeps its own value";
+    tab.store.SetInt("HighScore", 45);
+    EXPECT_EQ(storage.values.at(kPrefix + "HighScore"), damaged) << "never overwritten";
+    ASSERT_EQ(tab.lines.size(), 1u) << damaged;
+    EXPECT_NE(tab.lines[0].find("HighScore is not a number"), std::string::npos) << tab.lines[0];
+    tab.store.SetInt("GamesPlayed", 1);
+    EXPECT_EQ(storage.values.at(kPrefix + "GamesPlayed"), "1") << "the other records are still saved";
+  }
+}
+
+TEST(WebStore, PlaysOnInMemoryWhenStorageFails) {
+  struct Case {
+    const char* name;
+    bool failReads, failWrites;
+  };
+  for (const Case c :
+       {Case{"disabled", true, true}, Case{"full", false, true}, Case{"unreadable", true, false}}) {
+    FakeStorage storage;
+    storage.values[kPrefix + "HighScore"] = "10";
+    storage.failReads = c.failReads;
+    storage.failWrites = c.failWrites;
+    Tab tab(storage);
+    tab.store.GetInt("HighScore");
+    tab.store.SetInt("HighScore", 70);
+    tab.store.SetInt("GamesPlayed", 1);
+    tab.store.SetInt("GamesPlayed", 2);
+    EXPECT_EQ(tab.store.GetInt("HighScore"), 70) << c.name;
+    EXPECT_EQ(tab.store.GetInt("GamesPlayed"), 2) << c.name;
+    ASSERT_EQ(tab.lines.size(), 1u) << c.name;
+    EXPECT_NE(tab.lines[0].find(c.failReads ? "SecurityError" : "QuotaExceededError"), std::string::npos);
+    EXPECT_FALSE(tab.store.persistent());
+
+    // Once the storage works again, Flush saves what was kept back.
+    storage.failReads = storage.failWrites = false;
+    tab.store.Flush();
+    EXPECT_EQ(storage.values[kPrefix + "GamesPlayed"], "2") << c.name;
+    EXPECT_EQ(storage.values[kPrefix + "HighScore"], "70") << c.name;
+    EXPECT_EQ(tab.store.GetInt("HighScore"), 70) << c.name;
+  }
+}
+
+TEST(WebStore, ReadsAnEarlierPrefixUntilTheNewOneIsWritten) {
+  FakeStorage storage;
+  storage.values["ft/v1/HighScore"] = "120";
+  storage.values["ft/v1/Volume"] = "40";
+  WebStore store(storage, [](std::string_view) {}, {"ft/v1/", "ft/v2/"});
+  EXPECT_EQ(store.GetInt("HighScore"), 120);
+  store.SetInt("HighScore", 90);
+  EXPECT_EQ(storage.values.at("ft/v2/HighScore"), "120");
+  EXPECT_EQ(storage.values.at("ft/v1/HighScore"), "120") << "the earlier version's copy is left alone";
+  storage.values["ft/v2/Volume"] = "70";
+  EXPECT_EQ(store.GetInt("Volume"), 70);
+}
+
+TEST(WebUsageLog, KeepsWholeLinesWithinItsCap) {
+  FakeStorage storage;
+  Tab tab(storage);
+  double now = 1'700'000'000'000;
+  WebUsageLog log(tab.store, [&now] { return now; });
+  log.Event("Game", "Stat", "ignored before recording starts", 1);
+  EXPECT_EQ(storage.values.count(kPrefix + std::string(WebUsageLog::kKey)), 0u);
+  log.StartRecording();
+  for (int i = 0; i < 2000; ++i) {
+    now += 1;
+    log.Event("Game", "Stat", i % 2 ? "End Bank" : "Say \"hi\"\n", i);
+  }
+  const std::string& text = storage.values.at(kPrefix + std::string(WebUsageLog::kKey));
+  EXPECT_LE(text.size(), WebUsageLog::kMaxBytes);
+  EXPECT_GT(text.size(), WebUsageLog::kMaxBytes / 2);
+  ASSERT_EQ(text.back(), '\n');
+  EXPECT_TRUE(
+      text.ends_with("\n{\"time\":1700000002000,\"category\":\"Game\",\"action\":\"Stat\","
+                     "\"label\":\"End Bank\",\"value\":1999}\n"));
+  EXPECT_EQ(text.find("{\"time\":"), 0u) << "the oldest lines go whole";
+  EXPECT_NE(text.find(R"("label":"Say \"hi\"\u000a")"), std::string::npos);
+}
+
+TEST(WebUsageLog, ReportsAFullStorageOnceAndPlaysOn) {
+  FakeStorage storage;
+  storage.failWrites = true;
+  Tab tab(storage);
+  WebUsageLog log(tab.store, [] { return 0.0; });
+  log.StartRecording();
+  for (int i = 0; i < 5; ++i) log.Event("Game", "Stat", "Spins", i);
+  EXPECT_EQ(tab.lines.size(), 1u);
+}
+
+}  // namespace
+}  // namespace ft::web

@@ -1,0 +1,64 @@
+#pragma once
+// The services the page gives the game: sound, links and storage reach the
+// page's script through the host functions of host_imports.js; the rest is
+// the game's own.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "frontends/web/web_address.h"
+#include "frontends/web/web_store.h"
+#include "platform/platform.h"
+
+namespace ft::web {
+
+// A music loop the page plays from its synthesised buffer.
+class WebMusic final : public MusicSource {
+ public:
+  explicit WebMusic(int index) : index_(index) {}
+  void Play() override;
+  void Stop() override;
+  bool IsPlaying() const override { return playing_; }
+
+ private:
+  int index_;
+  bool playing_ = false;
+};
+
+class WebAudio final : public Audio {
+ public:
+  // The music loops the screen has, in the order the page knows them.
+  static constexpr std::array<std::string_view, 2> kMusicNames = {"FeatureMusic", "NudgeMusic"};
+
+  void PlayOneShot(Clip clip, float x, float y) override;
+  MusicSource* FindMusic(std::string_view name) override;
+  // Stops both loops (a new game starts in silence).
+  void StopAll();
+
+ private:
+  std::array<WebMusic, 2> music_{WebMusic(0), WebMusic(1)};
+};
+
+// Only web addresses are handed to the page, which opens them in a new tab
+// that cannot reach back into the game.
+class WebLinks final : public Links {
+ public:
+  explicit WebLinks(Reporter report) : report_(std::move(report)) {}
+  void Open(std::string_view address) override;
+
+ private:
+  Reporter report_;
+};
+
+// The page's localStorage.
+class PageStorage final : public KeyValueStorage {
+ public:
+  Status Read(std::string_view key, std::string& value, std::string& error) override;
+  Status Write(std::string_view key, std::string_view value, std::string& error) override;
+};
+
+// Milliseconds since 1970, from the page.
+double PageTime();
+
+}  // namespace ft::web

@@ -1,0 +1,269 @@
+// The page around the game: loads the module and the art, sizes the canvas
+// to the screen, steps and paints the game on every animation frame, turns
+// touches, clicks and keys into presses, keeps focusable buttons over the
+// canvas for keyboards and screen readers, mirrors the machine's words into a
+// live region, and pauses while the page is hidden.
+
+import { DESIGN_HEIGHT, DESIGN_WIDTH, Painter, loadArt } from './painter.js';
+import { Sound } from './sound.js';
+import { PageStorage } from './storage.js';
+
+const stage = document.getElementById('stage');
+const machine = document.getElementById('machine');
+const canvas = document.getElementById('screen');
+const controls = document.getElementById('controls');
+const live = {
+  message: document.getElementById('say-message'),
+  plays: document.getElementById('say-plays'),
+  bank: document.getElementById('say-bank'),
+  status: document.getElementById('say-status'),
+};
+const params = new URLSearchParams(location.search);
+
+// Shows one plain line in place of the game when it cannot run.
+function showFault(line) {
+  const fault = document.getElementById('fault');
+  fault.textContent = `Fruit Trails cannot start: ${line}`;
+  fault.hidden = false;
+  stage.hidden = true;
+}
+
+// The desktop's keys, sent to the game as the character they type.
+const NAMED_KEYS = { Enter: 13, Escape: 27, ' ': 32, Spacebar: 32 };
+function keyCode(e) {
+  if (e.key in NAMED_KEYS) return NAMED_KEYS[e.key];
+  if (e.key.length === 1) return e.key.toLowerCase().charCodeAt(0);
+  return 0;
+}
+
+function openLink(address) {
+  let url;
+  try {
+    url = new URL(address);
+  } catch {
+    return;
+  }
+  if (url.protocol !== 'http:' && url.protocol !== 'https:') return;
+  window.open(url.href, '_blank', 'noopener,noreferrer');
+}
+
+function seedFromPage() {
+  const asked = params.get('seed');
+  if (asked !== null && /^\d{1,15}$/.test(asked)) {
+    const n = Number(asked);
+    return [Math.floor(n / 4294967296), n % 4294967296];
+  }
+  const fresh = new Uint32Array(2);
+  crypto.getRandomValues(fresh);
+  return [fresh[0], fresh[1]];
+}
+
+function names(module, count, nameOf) {
+  const decoder = new TextDecoder();
+  const out = [];
+  for (let i = 0; i < count; i++) {
+    const at = nameOf(i);
+    let end = at;
+    while (module.HEAPU8[end] !== 0) end++;
+    out.push(decoder.decode(module.HEAPU8.subarray(at, end)));
+  }
+  return out;
+}
+
+class App {
+  constructor(module, art, sound) {
+    this.module = module;
+    this.sound = sound;
+    const kinds = names(module, module._ft_kind_count(), (i) => module._ft_kind_name(i));
+    const arts = names(module, module._ft_art_count(), (i) => module._ft_art_name(i));
+    this.painter = new Painter(canvas, module, art, kinds, arts);
+    this.last = 0;
+    this.running = false;
+    this.needsPaint = true;
+    this.said = { message: -2, plays: -2, bank: -2, status: -2 };
+    this.targetSerial = -1;
+    this.buttons = [];
+    this.tick = this.tick.bind(this);
+  }
+
+  start() {
+    this.fit();
+    window.addEventListener('resize', () => this.fit());
+    if (window.visualViewport) window.visualViewport.addEventListener('resize', () => this.fit());
+    document.addEventListener('visibilitychange', () => this.visibilityChanged());
+    window.addEventListener('pagehide', () => this.module._ft_flush());
+    machine.addEventListener('pointerdown', (e) => this.pointerDown(e));
+    window.addEventListener('keydown', (e) => this.keyDown(e));
+    // No zoom, no scroll, no bounce, no long-press menu on the game.
+    for (const type of ['gesturestart', 'dblclick', 'contextmenu']) {
+      document.addEventListener(type, (e) => e.preventDefault());
+    }
+    document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
+    const motion = window.matchMedia('(prefers-reduced-motion: reduce)');
+    const applyMotion = () => this.module._ft_set_reduced_motion(motion.matches ? 1 : 0);
+    applyMotion();
+    motion.addEventListener('change', applyMotion);
+    this.paintNow();
+    this.resume();
+  }
+
+  // The machine keeps its portrait shape, as large as fits inside the safe
+  // area, centred; the canvas has a pixel for every device pixel.
+  fit() {
+    const style = getComputedStyle(stage);
+    const width = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const height = stage.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+    const scale = Math.max(0.01, Math.min(width / DESIGN_WIDTH, height / DESIGN_HEIGHT));
+    const cssWidth = Math.floor(DESIGN_WIDTH * scale), cssHeight = Math.floor(DESIGN_HEIGHT * scale);
+    machine.style.width = `${cssWidth}px`;
+    machine.style.height = `${cssHeight}px`;
+    this.painter.resize(cssWidth, cssHeight, window.devicePixelRatio || 1);
+    this.paintNow();
+  }
+
+  resume() {
+    if (this.running) return;
+    this.running = true;
+    this.last = 0;
+    this.module._ft_resume();
+    requestAnimationFrame(this.tick);
+  }
+
+  visibilityChanged() {
+    if (document.hidden) {
+      this.running = false;
+      this.sound.pause(true);
+      this.module._ft_flush();
+    } else {
+      this.sound.pause(false);
+      this.resume();
+    }
+  }
+
+  tick(now) {
+    if (!this.running) return;
+    const seconds = this.last === 0 ? 0 : (now - this.last) / 1000;
+    this.last = now;
+    const steps = this.module._ft_advance(seconds);
+    if (steps > 0 || this.needsPaint) this.paintNow();
+    requestAnimationFrame(this.tick);
+  }
+
+  paintNow() {
+    const m = this.module;
+    this.painter.paint(m._ft_draw());
+    this.needsPaint = false;
+    this.say();
+    if (m._ft_target_serial() !== this.targetSerial) this.placeTargets();
+  }
+
+  // The live region: the message line, plays, bank and the status line, each
+  // rewritten only when it changes.
+  say() {
+    const m = this.module;
+    const ids = [m._ft_message_text(), m._ft_plays_text(), m._ft_bank_text(), m._ft_status_text()];
+    // A text the draw list does not show (the status line) may be newer
+    // than the painter's copy of the table.
+    this.painter.syncTexts();
+    const texts = this.painter.texts;
+    ['message', 'plays', 'bank', 'status'].forEach((what, i) => this.sayOne(what, ids[i], texts));
+  }
+
+  sayOne(what, id, texts) {
+    if (this.said[what] === id) return;
+    this.said[what] = id;
+    live[what].textContent = id >= 0 ? texts[id] : '';
+  }
+
+  // One real button over each control that can be pressed now, in the
+  // order the game lists them, named as a player would name them.
+  placeTargets() {
+    const m = this.module, texts = this.painter.texts;
+    this.painter.syncTexts();
+    this.targetSerial = m._ft_target_serial();
+    const count = m._ft_target_count();
+    const f32 = m.HEAPF32, i32 = m.HEAP32;
+    const focused = this.buttons.indexOf(document.activeElement);
+    while (this.buttons.length < count) {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.className = 'target';
+      const index = this.buttons.length;
+      b.addEventListener('click', () => {
+        this.sound.unlock();
+        m._ft_press_target(index);
+        this.paintNow();
+      });
+      controls.appendChild(b);
+      this.buttons.push(b);
+    }
+    let w = m._ft_targets() >> 2;
+    for (let i = 0; i < this.buttons.length; i++, w += 5) {
+      const b = this.buttons[i];
+      b.hidden = i >= count;
+      if (b.hidden) continue;
+      b.style.left = `${(f32[w] / DESIGN_WIDTH) * 100}%`;
+      b.style.top = `${(f32[w + 1] / DESIGN_HEIGHT) * 100}%`;
+      b.style.width = `${(f32[w + 2] / DESIGN_WIDTH) * 100}%`;
+      b.style.height = `${(f32[w + 3] / DESIGN_HEIGHT) * 100}%`;
+      const name = texts[i32[w + 4]];
+      if (b.getAttribute('aria-label') !== name) b.setAttribute('aria-label', name);
+    }
+    if (focused >= count && count > 0) this.buttons[0].focus();
+  }
+
+  pointerDown(e) {
+    if (!e.isPrimary && e.pointerType === 'mouse') return;
+    if (e.pointerType === 'mouse' && e.button !== 0) return;
+    e.preventDefault();
+    this.sound.unlock();
+    const r = canvas.getBoundingClientRect();
+    const x = ((e.clientX - r.left) / r.width) * DESIGN_WIDTH;
+    const y = ((e.clientY - r.top) / r.height) * DESIGN_HEIGHT;
+    if (x < 0 || y < 0 || x >= DESIGN_WIDTH || y >= DESIGN_HEIGHT) return;
+    // The press shows in this very frame, not the next.
+    if (this.module._ft_press_at(x, y)) this.paintNow();
+  }
+
+  keyDown(e) {
+    this.sound.unlock();
+    if (e.repeat || e.ctrlKey || e.metaKey || e.altKey) return;
+    // A focused button takes Enter and Space itself.
+    if ((e.key === 'Enter' || e.key === ' ') && e.target instanceof HTMLButtonElement) return;
+    const code = keyCode(e);
+    if (code !== 0 && this.module._ft_key(code)) {
+      e.preventDefault();
+      this.paintNow();
+    }
+  }
+}
+
+async function boot() {
+  // Opened with ?test, the test build and its hook take the players' place.
+  const hook = params.has('test') ? await import('./test/hook.js') : null;
+  if (hook) await hook.loadTestBuild();
+  if (typeof createFruitTrails !== 'function') throw new Error('the game\u2019s code did not load');
+  const sound = new Sound();
+  const storage = new PageStorage();
+  const host = {
+    playClip: (clip) => sound.playClip(clip),
+    music: (index, on) => sound.setMusic(index, on),
+    openLink,
+    storageRead: (key) => storage.read(key),
+    storageWrite: (key, value) => storage.write(key, value),
+    setVolume: (volume, muted) => sound.setVolume(volume, muted),
+  };
+  const damaged = () => new Error('the game\u2019s WebAssembly is missing or damaged');
+  const loaded = new Promise((resolve, reject) => {
+    createFruitTrails({ host, onAbort: () => reject(damaged()) }).then(resolve, () => reject(damaged()));
+  });
+  const [module, art] = await Promise.all([loaded, loadArt()]);
+  const [high, low] = seedFromPage();
+  module._ft_start(high, low);
+  const app = new App(module, art, sound);
+  app.start();
+  sound.prepare(module);
+  if (hook) hook.attach(app);
+}
+
+boot().catch((e) => showFault(e && e.message ? e.message : String(e)));

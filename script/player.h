@@ -1,0 +1,89 @@
+#pragma once
+// Players: someone at the machine who, before each frame, looks at the game
+// and presses what they choose, so that whole games run without a person. The
+// demo player is the casual one the demo and a script's `play` use; the
+// restless player presses anything at random moments, to shake the machine.
+// PlayUntil is the one loop that runs a player against a game.
+
+#include <functional>
+#include <optional>
+
+#include "platform/platform.h"
+#include "shell/game.h"
+#include "shell/operation.h"
+#include "shell/shared_state.h"
+
+namespace ft::script {
+
+class Player {
+ public:
+  virtual ~Player() = default;
+  // Looks at the machine before a frame and presses whatever it chooses.
+  virtual void BeforeFrame(Game& game) = 0;
+};
+
+// The operation the demo player presses in the machine's current state, or
+// none to let the machine run: Start whenever idle, take every offer, stop
+// every feature, pick the first reel or trail when asked.
+std::optional<Operation> DemoChoice(const SharedState& shared);
+
+// The demo player watches each state for thinkFrames frames and then presses
+// its choice, and retries at that pace when a press changed nothing.
+class DemoPlayer final : public Player {
+ public:
+  // Half a second of the headless game's frames: features play out visibly
+  // and a press that changed nothing is retried slowly.
+  static constexpr int kThinkFrames = 25;
+
+  explicit DemoPlayer(int thinkFrames = kThinkFrames) : thinkFrames_(thinkFrames) {}
+  void BeforeFrame(Game& game) override;
+
+ private:
+  int thinkFrames_;
+  int framesWatched_ = 0;
+  GameState watched_ = GameState::StartScreen;
+};
+
+// The restless player: in one frame in eight it presses, half the time what a
+// sensible player would (so that games move on; on an offer it takes every
+// exchange and gambles boldly, so that offers climb now and then to the top of
+// the trails), otherwise any button at all, by its operation or through the
+// layout's Start and Collect buttons. Its choices come from a random source
+// of its own, so the game's draws stay the game's.
+class RestlessPlayer final : public Player {
+ public:
+  explicit RestlessPlayer(RandomSource& choices) : choices_(choices) {}
+  void BeforeFrame(Game& game) override;
+  // A frame length for a game, chosen from the lengths real displays give.
+  float FrameLength();
+
+ private:
+  RandomSource& choices_;
+};
+
+// How long PlayUntil plays: until the machine shows `until`, at most
+// maxFrames frames. Game over and the start screen count only once a game has
+// been played, so from either of them a whole game is played.
+struct PlayGoal {
+  GameState until = GameState::GameOver;
+  long long maxFrames = 2'000'000;
+};
+
+struct PlayOutcome {
+  bool reached = false;  // false when the frame bound, or afterFrame, ended the play
+  long long frames = 0;
+};
+
+// Runs the player against the game: before each frame the player presses,
+// then frame() runs one frame (the game's, and whatever else the host does in
+// a frame). afterFrame, when set, sees the number of every frame run and may
+// end the play by returning false.
+PlayOutcome PlayUntil(Game& game, Player& player, const PlayGoal& goal, const std::function<void()>& frame,
+                      const std::function<bool(long long frame)>& afterFrame = {});
+
+// The demo player through one whole game from the machine's current state,
+// in headless frames of frameSeconds.
+PlayOutcome PlayDemo(Game& game, float frameSeconds,
+                     const std::function<void(long long frame)>& afterFrame = {});
+
+}  // namespace ft::script

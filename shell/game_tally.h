@@ -1,0 +1,60 @@
+#pragma once
+// What the game being played has won so far: its best single win, the
+// features it played and the jackpots it won. The game instance keeps it as
+// the machine plays, so that it survives a saved and resumed game, and the
+// front ends show it in the recall of finished games and the result card.
+
+#include <algorithm>
+
+#include "shell/game_state.h"
+#include "shell/shared_state.h"
+
+namespace ft {
+
+// The states a feature starts in, from the trail, the bonus reel or a repeat.
+inline constexpr GameState kFeatureStarts[] = {
+    GameState::SpinAWinStart,  GameState::HiddenCash,    GameState::CashFlash, GameState::StoppaFruit,
+    GameState::SuperHold,      GameState::PickAWinStart, GameState::ReelSkill, GameState::SkillShot,
+    GameState::WinSeriesStart, GameState::Shockwave,     GameState::Vortane,   GameState::GoToBigShot,
+};
+
+struct GameTally {
+  int bestWin = 0;
+  int featuresWon = 0;
+  int jackpotsWon = 0;
+  // The machine as last looked at.
+  GameState seen = GameState::StartScreen;
+  int seenJackpots = 0;
+
+  // Looks at the machine after a frame or a press. A game begins when the
+  // machine leaves the start screen or game over; a win is the whole prize
+  // about to be counted into the bank. Jackpots are counted while a game is
+  // on, so the records read in at its end never count as this game's.
+  void Observe(const SharedState& s, int prizeToCount) {
+    const bool between = In(seen, GameState::StartScreen, GameState::GameOver);
+    const bool playing =
+        !In(s.gameState, GameState::StartScreen, GameState::GameOver, GameState::GoToGameOver);
+    if (between && !In(s.gameState, GameState::StartScreen, GameState::GameOver)) {
+      bestWin = featuresWon = jackpotsWon = 0;
+    }
+    if (s.gameState != seen && std::find(std::begin(kFeatureStarts), std::end(kFeatureStarts), s.gameState) !=
+                                   std::end(kFeatureStarts)) {
+      ++featuresWon;
+    }
+    if (playing && s.totalJackpots > seenJackpots) jackpotsWon += s.totalJackpots - seenJackpots;
+    bestWin = std::max(bestWin, prizeToCount);
+    seen = s.gameState;
+    seenJackpots = s.totalJackpots;
+  }
+
+  template <typename V>
+  void VisitFields(V& v) {
+    v("bestWin", bestWin);
+    v("featuresWon", featuresWon);
+    v("jackpotsWon", jackpotsWon);
+    v("seen", seen);
+    v("seenJackpots", seenJackpots);
+  }
+};
+
+}  // namespace ft

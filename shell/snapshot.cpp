@@ -1,0 +1,668 @@
+#include "shell/snapshot.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "shell/game.h"
+
+namespace ft {
+
+namespace {
+
+constexpr std::string_view kMagic = "fruit-trails snapshot ";
+constexpr std::string_view kChecksumKey = "checksum ";
+constexpr std::string_view kWaitingKey = "waiting.";
+constexpr std::string_view kMusicKey = "music.";
+constexpr std::string_view kRandomKey = "random";
+// Whole numbers below this are written in decimal; every other float as its
+// bit pattern, so that each value reads back exactly and the common ones
+// stay short and readable.
+constexpr float kDecimalFloatLimit = 1e7f;
+
+// FNV-1a over little-endian 8-byte words (the tail byte by byte): every step
+// is a bijection of the running value, so any one changed word changes the
+// sum, and it is eight times quicker than hashing byte by byte.
+std::uint64_t Checksum(std::string_view bytes) {
+  constexpr std::uint64_t kPrime = 1099511628211ULL;
+  std::uint64_t h = 14695981039346656037ULL;
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word = 0;
+    for (int k = 7; k >= 0; --k)
+      word = (word << 8) | static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
+    h = (h ^ word) * kPrime;
+  }
+  for (; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * kPrime;
+  return h;
+}
+
+// The web build's standard library has no std::bit_cast.
+std::uint32_t BitsOf(float f) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
+float FloatOf(std::uint32_t bits) {
+  float f = 0;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
+// --- Writing -------------------------------------------------------------
+
+void AppendInt(std::string& out, long long v) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+void AppendHex(std::string& out, std::uint64_t v, int digits) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kDigits[(v >> shift) & 0xFu];
+}
+
+bool IsShortWholeNumber(float f) {
+  return std::isfinite(f) && std::fabs(f) < kDecimalFloatLimit && f == std::trunc(f) &&
+         !(f == 0 && std::signbit(f));
+}
+
+void AppendFloat(std::string& out, float f) {
+  if (IsShortWholeNumber(f)) {
+    AppendInt(out, static_cast<long long>(f));
+    return;
+  }
+  out += 'x';
+  AppendHex(out, BitsOf(f), 8);
+}
+
+void AppendColor(std::string& out, const Color& c) {
+  for (float part : {c.r, c.g, c.b, c.a}) {
+    out += ' ';
+    AppendFloat(out, part);
+  }
+}
+
+// Quoted; a quote, a backslash and any control byte are escaped, everything
+// else (the pound sign's UTF-8 included) is written as it is.
+void AppendQuoted(std::string& out, std::string_view s) {
+  out += '"';
+  for (char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20 || u == 0x7f) {
+      out += "\\x";
+      AppendHex(out, u, 2);
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+class Writer {
+ public:
+  explicit Writer(std::string& out) : out_(out) {}
+
+  void Value(std::string_view name, const int& v) {
+    Key(name);
+    AppendInt(out_, v);
+    out_ += '\n';
+  }
+  void Value(std::string_view name, const float& v) {
+    Key(name);
+    AppendFloat(out_, v);
+    out_ += '\n';
+  }
+  void Value(std::string_view name, const bool& v) {
+    Key(name);
+    out_ += v ? '1' : '0';
+    out_ += '\n';
+  }
+  void Value(std::string_view name, const Color& v) {
+    out_ += name;
+    AppendColor(out_, v);
+    out_ += '\n';
+  }
+  void Value(std::string_view name, const GameState& v) {
+    Key(name);
+    out_ += StateName(v);
+    out_ += '\n';
+  }
+  // A label: shown, its colour, its text.
+  void Value(std::string_view name, const Label& v) {
+    Key(name);
+    out_ += v.visible ? '1' : '0';
+    AppendColor(out_, v.color);
+    out_ += ' ';
+    AppendQuoted(out_, v.text.view());
+    out_ += '\n';
+  }
+  // An image: shown, its colour, its place.
+  void Value(std::string_view name, const Image& v) {
+    Key(name);
+    out_ += v.visible ? '1' : '0';
+    AppendColor(out_, v.color);
+    out_ += ' ';
+    AppendFloat(out_, v.position.x);
+    out_ += ' ';
+    AppendFloat(out_, v.position.y);
+    out_ += '\n';
+  }
+  void Value(std::string_view name, const Panel& v) { Value(name, v.visible); }
+
+ private:
+  void Key(std::string_view name) {
+    out_ += name;
+    out_ += ' ';
+  }
+  std::string& out_;
+};
+
+// --- Walking the values ----------------------------------------------------
+
+// Hands every value field of a component to the sink under its full name.
+// The controls a component holds are only pointers into the layout, which
+// is walked on its own; the texts of the machine's constants are not values.
+template <typename Sink>
+class FieldWalker {
+ public:
+  FieldWalker(Sink& sink, std::string_view prefix) : sink_(sink), prefixLength_(prefix.size()) {
+    std::memcpy(name_, prefix.data(), prefix.size());
+  }
+
+  void operator()(std::string_view name, int& f) { sink_.Value(Named(name), f); }
+  void operator()(std::string_view name, float& f) { sink_.Value(Named(name), f); }
+  void operator()(std::string_view name, bool& f) { sink_.Value(Named(name), f); }
+  void operator()(std::string_view name, Color& f) { sink_.Value(Named(name), f); }
+  void operator()(std::string_view name, GameState& f) { sink_.Value(Named(name), f); }
+  void operator()(std::string_view, std::string_view&) {}
+  template <typename Control>
+  void operator()(std::string_view, Control*) {}
+
+  template <typename X, std::size_t N>
+  void operator()(std::string_view name, std::array<X, N>& items) {
+    char element[kNameCapacity];
+    for (std::size_t i = 0; i < N; ++i) {
+      const int n =
+          std::snprintf(element, sizeof element, "%.*s[%zu]", static_cast<int>(name.size()), name.data(), i);
+      (*this)(std::string_view(element, static_cast<std::size_t>(n)), items[i]);
+    }
+  }
+
+ private:
+  static constexpr std::size_t kNameCapacity = 96;
+
+  std::string_view Named(std::string_view name) {
+    const std::size_t n = std::min(name.size(), kNameCapacity - prefixLength_);
+    std::memcpy(name_ + prefixLength_, name.data(), n);
+    return {name_, prefixLength_ + n};
+  }
+
+  Sink& sink_;
+  std::size_t prefixLength_;
+  char name_[kNameCapacity];
+};
+
+template <typename Sink>
+void VisitControls(ScreenLayout& layout, Sink& sink) {
+  constexpr std::string_view kPrefix = "layout.";
+  char name[96];
+  std::memcpy(name, kPrefix.data(), kPrefix.size());
+  for (const ControlEntry& e : layout.entries()) {
+    const std::size_t n = std::min(e.name.size(), sizeof name - kPrefix.size());
+    std::memcpy(name + kPrefix.size(), e.name.data(), n);
+    const std::string_view full(name, kPrefix.size() + n);
+    switch (e.kind) {
+      case ControlKind::Label:
+        sink.Value(full, *static_cast<Label*>(e.control));
+        break;
+      case ControlKind::Image:
+      case ControlKind::SymbolImage:
+        sink.Value(full, *static_cast<Image*>(e.control));
+        break;
+      case ControlKind::Button:
+        sink.Value(full, static_cast<Button*>(e.control)->image);
+        break;
+      case ControlKind::Panel:
+        sink.Value(full, *static_cast<Panel*>(e.control));
+        break;
+    }
+  }
+}
+
+// The fields of the shared values, the three controllers and the layout, in
+// the snapshot's order.
+template <typename Sink>
+void VisitValues(Game& g, Sink& sink) {
+  FieldWalker<Sink> shared(sink, "");
+  VisitSharedValues(g.shared, shared);
+  // A press between frames reads the last frame's length.
+  shared("frameSeconds", g.time.seconds);
+  FieldWalker<Sink> game(sink, "game.");
+  g.game.VisitFields(game);
+  FieldWalker<Sink> reel(sink, "reel.");
+  g.reel.VisitFields(reel);
+  FieldWalker<Sink> board(sink, "board.");
+  g.board.VisitFields(board);
+  FieldWalker<Sink> tally(sink, "tally.");
+  g.tally.VisitFields(tally);
+  VisitControls(g.layout, sink);
+}
+
+// --- Reading ---------------------------------------------------------------
+
+// The words of one value, each separated by a single blank.
+class Tokens {
+ public:
+  explicit Tokens(std::string_view text) : rest_(text) {}
+
+  bool Read(int& v) {
+    std::string_view w;
+    if (!Word(w)) return false;
+    const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
+    return r.ec == std::errc() && r.ptr == w.data() + w.size();
+  }
+  bool Read(float& v) {
+    std::string_view w;
+    if (!Word(w)) return false;
+    if (!w.empty() && w[0] == 'x') {
+      std::uint32_t bits = 0;
+      if (w.size() != 9 || !Hex(w.substr(1), bits)) return false;
+      v = FloatOf(bits);
+      return std::isfinite(v);
+    }
+    long long whole = 0;
+    const auto r = std::from_chars(w.data(), w.data() + w.size(), whole);
+    if (r.ec != std::errc() || r.ptr != w.data() + w.size()) return false;
+    v = static_cast<float>(whole);
+    return IsShortWholeNumber(v) && static_cast<long long>(v) == whole;
+  }
+  bool Read(bool& v) {
+    std::string_view w;
+    if (!Word(w) || (w != "0" && w != "1")) return false;
+    v = w == "1";
+    return true;
+  }
+  bool Read(Color& c) { return Read(c.r) && Read(c.g) && Read(c.b) && Read(c.a); }
+  bool Hex64(std::uint64_t& v) {
+    std::string_view w;
+    return Word(w) && w.size() == 16 && Hex(w, v);
+  }
+  // A quoted text that fits a control's text, ending the line.
+  bool Quoted(Text& t) {
+    if (rest_.empty() || rest_[0] != '"') return false;
+    char buf[Text::kCapacity];
+    std::size_t n = 0;
+    std::size_t i = 1;
+    for (; i < rest_.size() && rest_[i] != '"'; ++i) {
+      char c = rest_[i];
+      if (c == '\\') {
+        if (++i >= rest_.size()) return false;
+        if (rest_[i] == 'x') {
+          std::uint32_t byte = 0;
+          if (i + 2 >= rest_.size() || !Hex(rest_.substr(i + 1, 2), byte)) return false;
+          c = static_cast<char>(byte);
+          i += 2;
+        } else if (rest_[i] == '"' || rest_[i] == '\\') {
+          c = rest_[i];
+        } else {
+          return false;
+        }
+      }
+      if (n == sizeof buf) return false;
+      buf[n++] = c;
+    }
+    if (i >= rest_.size()) return false;
+    rest_ = rest_.substr(i + 1);
+    t.Set(std::string_view(buf, n));
+    return t.view().size() == n;
+  }
+  bool End() const { return rest_.empty(); }
+
+ private:
+  bool Word(std::string_view& w) {
+    if (rest_.empty()) return false;
+    const std::size_t blank = rest_.find(' ');
+    w = rest_.substr(0, blank);
+    rest_ = blank == std::string_view::npos ? std::string_view() : rest_.substr(blank + 1);
+    if (blank != std::string_view::npos && rest_.empty()) return false;  // a trailing blank
+    return !w.empty();
+  }
+  template <typename U>
+  static bool Hex(std::string_view w, U& v) {
+    for (char c : w) {
+      if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    const auto r = std::from_chars(w.data(), w.data() + w.size(), v, 16);
+    return r.ec == std::errc() && r.ptr == w.data() + w.size();
+  }
+
+  std::string_view rest_;
+};
+
+// A value that is one word or one colour, and nothing else on the line.
+template <typename T>
+bool Parse(std::string_view text, T& v) {
+  Tokens t(text);
+  return t.Read(v) && t.End();
+}
+bool Parse(std::string_view text, GameState& v) {
+  const auto s = ParseState(text);
+  if (s) v = *s;
+  return s.has_value();
+}
+bool Parse(std::string_view text, Label& v) {
+  Tokens t(text);
+  return t.Read(v.visible) && t.Read(v.color) && t.Quoted(v.text) && t.End();
+}
+bool Parse(std::string_view text, Image& v) {
+  Tokens t(text);
+  return t.Read(v.visible) && t.Read(v.color) && t.Read(v.position.x) && t.Read(v.position.y) && t.End();
+}
+bool Parse(std::string_view text, Panel& v) { return Parse(text, v.visible); }
+
+// The body of a snapshot, line by line, numbered from the top of the file.
+class Lines {
+ public:
+  Lines(std::string_view body, int firstNumber) : rest_(body), number_(firstNumber - 1) {}
+
+  // The next line's name and value when its name is `name`; otherwise a reason.
+  bool Take(std::string_view name, std::string_view& value, std::string& reason) {
+    std::string_view line;
+    if (!Next(line)) {
+      reason = "ends before " + std::string(name);
+      return false;
+    }
+    if (line.size() <= name.size() || line.substr(0, name.size()) != name || line[name.size()] != ' ') {
+      reason = Where() + "expected " + std::string(name) + ", found \"" + std::string(FirstWord(line)) + "\"";
+      return false;
+    }
+    value = line.substr(name.size() + 1);
+    return true;
+  }
+  bool NextStartsWith(std::string_view prefix) const { return rest_.substr(0, prefix.size()) == prefix; }
+  bool Next(std::string_view& line) {
+    if (rest_.empty()) return false;
+    const std::size_t end = rest_.find('\n');
+    line = rest_.substr(0, end);
+    rest_ = end == std::string_view::npos ? std::string_view() : rest_.substr(end + 1);
+    ++number_;
+    return true;
+  }
+  bool AtEnd() const { return rest_.empty(); }
+  std::string Where() const { return "line " + std::to_string(number_) + ": "; }
+
+ private:
+  static std::string_view FirstWord(std::string_view line) { return line.substr(0, line.find(' ')); }
+  std::string_view rest_;
+  int number_;
+};
+
+class Stager {
+ public:
+  Stager(Lines& lines, std::vector<StagedSnapshot::Value>& out, std::string& reason)
+      : lines_(lines), out_(out), reason_(reason) {}
+
+  template <typename T>
+  void Value(std::string_view name, const T&) {
+    if (!ok_) return;
+    std::string_view text;
+    T value{};
+    if (!lines_.Take(name, text, reason_)) {
+      ok_ = false;
+    } else if (!Parse(text, value)) {
+      reason_ = lines_.Where() + "cannot read the value of " + std::string(name);
+      ok_ = false;
+    } else {
+      out_.emplace_back(value);
+    }
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  Lines& lines_;
+  std::vector<StagedSnapshot::Value>& out_;
+  std::string& reason_;
+  bool ok_ = true;
+};
+
+class Applier {
+ public:
+  explicit Applier(const std::vector<StagedSnapshot::Value>& values) : values_(values) {}
+  template <typename T>
+  void Value(std::string_view, T& field) {
+    field = std::get<T>(values_[next_++]);
+  }
+
+ private:
+  const std::vector<StagedSnapshot::Value>& values_;
+  std::size_t next_ = 0;
+};
+
+// The first line: the format and its version.
+bool CheckHeader(std::string_view text, std::string_view& body, std::string& reason) {
+  if (text.empty()) {
+    reason = "the snapshot is empty";
+    return false;
+  }
+  const std::size_t end = text.find('\n');
+  const std::string_view first = text.substr(0, end);
+  if (end == std::string_view::npos && kMagic.substr(0, first.size()) == first) {
+    reason = "the snapshot is cut short in its first line";
+    return false;
+  }
+  int version = 0;
+  const std::string_view number = first.substr(std::min(first.size(), kMagic.size()));
+  const auto r = std::from_chars(number.data(), number.data() + number.size(), version);
+  if (first.substr(0, kMagic.size()) != kMagic || r.ec != std::errc() ||
+      r.ptr != number.data() + number.size()) {
+    reason = "not a Fruit Trails snapshot";
+    return false;
+  }
+  if (version != kSnapshotVersion) {
+    reason = "snapshot format version " + std::to_string(version) + "; this build reads version " +
+             std::to_string(kSnapshotVersion);
+    return false;
+  }
+  body = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  return true;
+}
+
+// The last line: the checksum of everything before it.
+bool CheckChecksum(std::string_view text, std::string_view& body, std::string& reason) {
+  if (text.back() != '\n') {
+    reason = "the snapshot is cut short (its last line is unfinished)";
+    return false;
+  }
+  const std::size_t lastStart = text.rfind('\n', text.size() - 2) + 1;
+  const std::string_view last = text.substr(lastStart, text.size() - 1 - lastStart);
+  if (lastStart == 0 || last.substr(0, kChecksumKey.size()) != kChecksumKey) {
+    reason = "the snapshot is cut short (no checksum line at its end)";
+    return false;
+  }
+  std::uint64_t stored = 0;
+  Tokens t(last.substr(kChecksumKey.size()));
+  if (!t.Hex64(stored) || !t.End()) {
+    reason = "the snapshot's checksum line is damaged";
+    return false;
+  }
+  const std::string_view covered = text.substr(0, lastStart);
+  if (Checksum(covered) != stored) {
+    reason = "the snapshot's checksum does not match: it is damaged";
+    return false;
+  }
+  body = body.substr(0, body.size() - (text.size() - lastStart));
+  return true;
+}
+
+bool StageWaiting(Lines& lines, Game& game, std::array<std::string_view, kWaitingSlots>& names,
+                  std::array<float, kWaitingSlots>& left, std::string& reason) {
+  int lastSlot = -1;
+  while (lines.NextStartsWith(kWaitingKey)) {
+    std::string_view line;
+    lines.Next(line);
+    int slot = -1;
+    std::string_view rest = line.substr(kWaitingKey.size());
+    const std::size_t blank = rest.find(' ');
+    const std::string_view slotText = rest.substr(0, blank);
+    const auto r = std::from_chars(slotText.data(), slotText.data() + slotText.size(), slot);
+    if (r.ec != std::errc() || r.ptr != slotText.data() + slotText.size() || slot <= lastSlot ||
+        slot >= kWaitingSlots || blank == std::string_view::npos) {
+      reason = lines.Where() + "a waiting place out of order or range";
+      return false;
+    }
+    rest = rest.substr(blank + 1);
+    const std::size_t nameEnd = rest.find(' ');
+    const std::string_view name = rest.substr(0, nameEnd);
+    const Routine* routine = game.FindRoutine(name);
+    if (routine == nullptr) {
+      reason = lines.Where() + "no routine named \"" + std::string(name) + "\" waits in this game";
+      return false;
+    }
+    float seconds = 0;
+    if (nameEnd == std::string_view::npos || !Parse(rest.substr(nameEnd + 1), seconds)) {
+      reason = lines.Where() + "cannot read how long " + std::string(name) + " waits";
+      return false;
+    }
+    names[static_cast<std::size_t>(slot)] = game.RoutineName(routine);
+    left[static_cast<std::size_t>(slot)] = seconds;
+    lastSlot = slot;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::uint64_t SnapshotChecksum(std::string_view covered) { return Checksum(covered); }
+
+void WriteSnapshot(Game& game, std::string& out) {
+  out.clear();
+  out.reserve(16384);
+  out += kMagic;
+  AppendInt(out, kSnapshotVersion);
+  out += '\n';
+  Writer w(out);
+  VisitValues(game, w);
+
+  const Platform& p = game.platform();
+  const WaitingSlots slots = p.waiter.Slots();
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (slots[i].routine == nullptr) continue;
+    out += kWaitingKey;
+    AppendInt(out, static_cast<long long>(i));
+    out += ' ';
+    const std::string_view name = game.RoutineName(slots[i].routine);
+    out += name.empty() ? std::string_view("unnamed") : name;
+    out += ' ';
+    AppendFloat(out, slots[i].left);
+    out += '\n';
+  }
+  for (std::string_view name : kMusicNames) {
+    const MusicSource* m = p.audio.FindMusic(name);
+    out += kMusicKey;
+    w.Value(name, m != nullptr && m->IsPlaying());
+  }
+  const RandomPosition r = p.random.Position();
+  out += kRandomKey;
+  out += ' ';
+  AppendHex(out, r.state, 16);
+  out += ' ';
+  AppendHex(out, r.inc, 16);
+  out += '\n';
+
+  const std::uint64_t sum = Checksum(out);
+  out += kChecksumKey;
+  AppendHex(out, sum, 16);
+  out += '\n';
+}
+
+std::string WriteSnapshot(Game& game) {
+  std::string out;
+  WriteSnapshot(game, out);
+  return out;
+}
+
+bool StageSnapshot(std::string_view text, Game& game, StagedSnapshot& staged, std::string& reason) {
+  std::string_view body;
+  if (!CheckHeader(text, body, reason) || !CheckChecksum(text, body, reason)) return false;
+
+  staged.values_.clear();
+  staged.values_.reserve(1024);
+  Lines lines(body, 2);
+  Stager stager(lines, staged.values_, reason);
+  VisitValues(game, stager);
+  if (!stager.ok()) return false;
+  staged.gameState_ = std::get<GameState>(staged.values_.front());
+
+  std::array<std::string_view, kWaitingSlots> names{};
+  std::array<float, kWaitingSlots> left{};
+  if (!StageWaiting(lines, game, names, left, reason)) return false;
+  staged.waitingNames_ = names;
+  staged.waitingLeft_ = left;
+
+  for (std::size_t i = 0; i < kMusicNames.size(); ++i) {
+    std::string_view value;
+    const std::string key = std::string(kMusicKey) + std::string(kMusicNames[i]);
+    bool playing = false;
+    if (!lines.Take(key, value, reason)) return false;
+    if (!Parse(value, playing)) {
+      reason = lines.Where() + "cannot read whether " + std::string(kMusicNames[i]) + " plays";
+      return false;
+    }
+    staged.music_[i] = playing;
+  }
+
+  std::string_view value;
+  if (!lines.Take(kRandomKey, value, reason)) return false;
+  Tokens t(value);
+  if (!t.Hex64(staged.random_.state) || !t.Hex64(staged.random_.inc) || !t.End() ||
+      staged.random_.inc % 2 == 0) {
+    reason = lines.Where() + "cannot read the random engine's position";
+    return false;
+  }
+  std::string_view extra;
+  if (lines.Next(extra)) {
+    reason = lines.Where() + "unexpected line after the random engine's position";
+    return false;
+  }
+  return true;
+}
+
+void ApplySnapshot(const StagedSnapshot& staged, Game& game) {
+  Applier applier(staged.values_);
+  VisitValues(game, applier);
+
+  const Platform& p = game.platform();
+  WaitingSlots slots{};
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (staged.waitingNames_[i].empty()) continue;
+    slots[i] = WaitingSlot{game.FindRoutine(staged.waitingNames_[i]), staged.waitingLeft_[i]};
+  }
+  p.waiter.SetSlots(slots);
+  for (std::size_t i = 0; i < kMusicNames.size(); ++i) {
+    MusicSource* m = p.audio.FindMusic(kMusicNames[i]);
+    if (m == nullptr || m->IsPlaying() == staged.music_[i]) continue;
+    if (staged.music_[i]) {
+      m->Play();
+    } else {
+      m->Stop();
+    }
+  }
+  p.random.SetPosition(staged.random_);
+}
+
+bool ReadSnapshot(std::string_view text, Game& game, std::string& reason) {
+  StagedSnapshot staged;
+  if (!StageSnapshot(text, game, staged, reason)) return false;
+  ApplySnapshot(staged, game);
+  return true;
+}
+
+}  // namespace ft

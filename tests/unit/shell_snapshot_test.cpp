@@ -1,0 +1,260 @@
+// Saved games: a game restored from a snapshot plays on exactly as the one it
+// was taken from, and a snapshot that is damaged, cut short or of another
+// format is refused with its reason and leaves the game as it was.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <type_traits>
+#include <variant>
+
+#include "platform/pcg32.h"
+#include "script/headless_game.h"
+#include "script/name_table.h"
+#include "script/player.h"
+#include "script/script_runner.h"
+#include "shell/snapshot.h"
+
+namespace ft {
+namespace {
+
+constexpr int kGames = 200;
+constexpr int kChecksPerGame = 4;
+constexpr int kFramesAfterRestore = 3000;
+constexpr int kCompareEvery = 32;
+constexpr long long kFrameBound = 200'000;
+
+script::NameTable NamesOf(script::HeadlessGame& g) {
+  return script::NameTable(g.game, &g.platform.audio.feature_music, &g.platform.audio.nudge_music);
+}
+
+bool SameValue(const script::FieldRef& x, const script::FieldRef& y) {
+  if (x.index() != y.index()) return false;
+  return std::visit(
+      [&y](auto p) {
+        using T = decltype(p);
+        if constexpr (std::is_same_v<T, MusicSource*>) {
+          return p->IsPlaying() == std::get<T>(y)->IsPlaying();
+        } else if constexpr (std::is_same_v<T, Text*>) {
+          return p->view() == std::get<T>(y)->view();
+        } else if constexpr (std::is_pointer_v<T>) {
+          return *p == *std::get<T>(y);
+        } else {
+          return true;
+        }
+      },
+      x);
+}
+
+// The first name the runner can read that differs between the two games.
+std::string FirstDifference(const script::NameTable& a, const script::NameTable& b) {
+  for (std::size_t i = 0; i < a.fields().size(); ++i) {
+    if (!SameValue(a.fields()[i].ref, b.fields()[i].ref)) return a.fields()[i].name;
+  }
+  return {};
+}
+
+// Takes a snapshot of `a`, restores it into a fresh game seeded otherwise
+// that keeps the same records (as a restarted program finds them), and runs
+// both on with copies of the same player: every readable value agrees
+// all the way, and so does everything a snapshot holds at the end.
+// The player's choices come from their own engine, copied for the twin.
+void ExpectResumeContinuesExactly(script::HeadlessGame& a, Pcg32Random& choices, float dt) {
+  const std::string snapshot = WriteSnapshot(a.game);
+  script::HeadlessGame b(987654321, &a.platform.store);
+  b.platform.adverts.ready = a.platform.adverts.ready;
+  std::string reason;
+  ASSERT_TRUE(ReadSnapshot(snapshot, b.game, reason)) << reason;
+  ASSERT_EQ(WriteSnapshot(b.game), snapshot);
+
+  const std::string takenIn(StateName(a.game.shared.gameState));
+  script::RestlessPlayer player(choices);
+  Pcg32Random twinChoices;
+  twinChoices.SetPosition(choices.Position());
+  script::RestlessPlayer twin(twinChoices);
+  const script::NameTable namesA = NamesOf(a), namesB = NamesOf(b);
+  for (int frame = 1; frame <= kFramesAfterRestore; ++frame) {
+    player.BeforeFrame(a.game);
+    a.game.Frame(dt);
+    twin.BeforeFrame(b.game);
+    b.game.Frame(dt);
+    if (frame % kCompareEvery == 0 || frame == kFramesAfterRestore) {
+      ASSERT_EQ(FirstDifference(namesA, namesB), "")
+          << "differs " << frame << " frames after a snapshot taken in " << takenIn;
+    }
+  }
+  EXPECT_EQ(WriteSnapshot(a.game), WriteSnapshot(b.game)) << "after a snapshot taken in " << takenIn;
+}
+
+// Many seeded games: a snapshot is taken the first time the whole run meets
+// each state, and at a few random frames besides; half the games wait for an
+// advert that never gets ready, so a routine is waiting in their snapshots.
+TEST(Snapshot, ARestoredGameContinuesFrameForFrame) {
+  std::set<GameState> covered;
+  for (int game = 0; game < kGames; ++game) {
+    const auto seed = static_cast<std::uint64_t>(300 + game);
+    script::HeadlessGame a(seed);
+    Pcg32Random choices(seed, 0x5eed);
+    script::RestlessPlayer player(choices);
+    Pcg32 moments(seed, 0x5a7e);
+    const float dt = player.FrameLength();
+    a.platform.adverts.ready = game % 2 == 0;
+    bool started = false;
+    int checks = 0;
+    for (long long frame = 0; frame < kFrameBound; ++frame) {
+      player.BeforeFrame(a.game);
+      a.game.Frame(dt);
+      const GameState s = a.game.shared.gameState;
+      if (!In(s, GameState::StartScreen, GameState::GameOver)) started = true;
+      if (started && s == GameState::GameOver) break;
+      const bool firstTime = covered.insert(s).second;
+      if ((firstTime || moments.Below(3000) == 0) && checks < kChecksPerGame) {
+        ++checks;
+        ExpectResumeContinuesExactly(a, choices, dt);
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
+  for (GameState s :
+       {GameState::Spinning, GameState::AddToBank, GameState::AddingToTrail, GameState::Nudging1,
+        GameState::Trail1, GameState::Trail2, GameState::Trail3, GameState::HiLoSpinning, GameState::Bonus,
+        GameState::SpinAWin, GameState::PickAWinChoose, GameState::CashFlash, GameState::SuperHold,
+        GameState::Shockwave, GameState::JackpotAnim}) {
+    EXPECT_TRUE(covered.count(s)) << "no snapshot was taken in " << StateName(s);
+  }
+}
+
+// A snapshot in the middle of a feature, and a second game to refuse it into.
+class SnapshotRefusal : public ::testing::Test {
+ protected:
+  SnapshotRefusal() : source(41), target(7) {
+    source.game.Invoke("SpinReels");
+    for (int i = 0; i < 20; ++i) source.game.Frame(script::kHeadlessFrameSeconds);
+    snapshot = WriteSnapshot(source.game);
+    untouched = WriteSnapshot(target.game);
+  }
+
+  // The reason text is refused for, with the target left as it was.
+  std::string Refusal(const std::string& text) {
+    std::string reason;
+    if (ReadSnapshot(text, target.game, reason)) return "(accepted)";
+    if (reason.empty()) return "(refused without a reason)";
+    if (WriteSnapshot(target.game) != untouched) return "(refused but applied: " + reason + ")";
+    return reason;
+  }
+
+  // The text with its checksum line written afresh (or added), so that only
+  // what was changed in it is wrong.
+  static std::string Resealed(std::string text) {
+    const std::size_t checksum = text.rfind("checksum ");
+    if (checksum != std::string::npos) text.erase(checksum);
+    char sum[32];
+    std::snprintf(sum, sizeof sum, "checksum %016llx\n",
+                  static_cast<unsigned long long>(SnapshotChecksum(text)));
+    return text + sum;
+  }
+
+  static std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+  }
+
+  script::HeadlessGame source, target;
+  std::string snapshot, untouched;
+};
+
+TEST_F(SnapshotRefusal, CutShortAtEveryByte) {
+  for (std::size_t n = 0; n < snapshot.size(); ++n) {
+    const std::string reason = Refusal(snapshot.substr(0, n));
+    ASSERT_NE(reason.front(), '(') << "cut at byte " << n << ": " << reason;
+  }
+}
+
+TEST_F(SnapshotRefusal, AnyFlippedByte) {
+  for (std::size_t n = 0; n < snapshot.size(); ++n) {
+    std::string damaged = snapshot;
+    damaged[n] = static_cast<char>(damaged[n] ^ 0x04);
+    const std::string reason = Refusal(damaged);
+    ASSERT_NE(reason.front(), '(') << "byte " << n << " flipped: " << reason;
+  }
+}
+
+TEST_F(SnapshotRefusal, EachFaultIsNamed) {
+  const std::string lastValueLine = "random ";
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* reason;
+  };
+  const std::string body = snapshot.substr(0, snapshot.rfind("checksum "));
+  const Case cases[] = {
+      {"an empty file", "", "the snapshot is empty"},
+      {"another format version", Resealed(Replaced(snapshot, "snapshot 1\n", "snapshot 2\n")),
+       "snapshot format version 2; this build reads version 1"},
+      {"something else", "plays 20\n", "not a Fruit Trails snapshot"},
+      {"no checksum line", body, "the snapshot is cut short (no checksum line at its end)"},
+      {"an unfinished last line", snapshot.substr(0, snapshot.size() - 1),
+       "the snapshot is cut short (its last line is unfinished)"},
+      {"a damaged checksum", Replaced(snapshot, "checksum ", "checksum 0"),
+       "the snapshot's checksum line is damaged"},
+      {"a changed value", Replaced(snapshot, "\nplays 19\n", "\nplays 18\n"),
+       "the snapshot's checksum does not match: it is damaged"},
+      // Sealed afresh, so that only the staging can find these.
+      {"an unreadable value", Resealed(Replaced(snapshot, "\nplays 19\n", "\nplays many\n")),
+       "line 3: cannot read the value of plays"},
+      {"a missing value", Resealed(Replaced(snapshot, "\nplays 19\n", "\n")),
+       "line 3: expected plays, found \"bank\""},
+      {"an unknown routine",
+       Resealed(Replaced(snapshot, "music.FeatureMusic", "waiting.2 Juggler 1\nmusic.FeatureMusic")),
+       "no routine named \"Juggler\" waits in this game"},
+      {"a text too long for its control",
+       Resealed(Replaced(snapshot, "\"FRUIT TRAILS JACKPOT", "\"" + std::string(80, 'A'))),
+       "cannot read the value of layout.VortaneText"},
+      {"a line after the end", Resealed(body + "extra 1\n"),
+       "unexpected line after the random engine's position"},
+      {"a bad engine position", Resealed(Replaced(snapshot, lastValueLine, lastValueLine + "z")),
+       "cannot read the random engine's position"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NE(Refusal(c.text).find(c.reason), std::string::npos)
+        << c.what << ": " << Refusal(c.text) << "\n  expected: " << c.reason;
+  }
+}
+
+// A snapshot written by this format's first build: a later build that keeps
+// the format resumes it and writes it back byte for byte. When this fails the
+// format has changed: raise kSnapshotVersion and write a new file here.
+TEST(Snapshot, ReadsTheFormatsFirstSnapshot) {
+  std::ifstream in(FT_TEST_DATA_DIR "/snapshot_v1.txt", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  ASSERT_TRUE(in) << "cannot read the stored snapshot";
+  script::HeadlessGame g(3);
+  std::string reason;
+  ASSERT_TRUE(ReadSnapshot(text.str(), g.game, reason)) << reason;
+  EXPECT_EQ(WriteSnapshot(g.game), text.str());
+}
+
+// Staging alone changes nothing, and tells what the game was doing.
+TEST(Snapshot, StagingLeavesTheGameAlone) {
+  script::HeadlessGame a(12), b(13);
+  a.game.Invoke("SpinReels");
+  a.game.Frame(script::kHeadlessFrameSeconds);
+  const std::string before = WriteSnapshot(b.game);
+  StagedSnapshot staged;
+  std::string reason;
+  ASSERT_TRUE(StageSnapshot(WriteSnapshot(a.game), b.game, staged, reason)) << reason;
+  EXPECT_EQ(staged.gameState(), GameState::Spinning);
+  EXPECT_EQ(WriteSnapshot(b.game), before);
+  ApplySnapshot(staged, b.game);
+  EXPECT_EQ(WriteSnapshot(b.game), WriteSnapshot(a.game));
+}
+
+}  // namespace
+}  // namespace ft
