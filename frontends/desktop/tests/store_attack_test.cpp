@@ -210,7 +210,6 @@ TEST(StoreAttack, ACopyStartingWhileTheFileIsHeldSavesEveryGame) {
 
 // The file operations a fault can be put in.
 enum Op { kRead, kWrite, kSync, kLock, kOps };
-const char* const kOpNames[kOps] = {"read", "write", "sync", "lock"};
 
 // What the faulty file system does: the n-th call of one operation fails
 // (and, when sticky, every later one too).
