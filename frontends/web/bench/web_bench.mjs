@@ -9,6 +9,7 @@
 //   node frontends/web/bench/web_bench.mjs [--site DIR] [--seconds N] [--loads N]
 
 import { readFileSync, statSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 
@@ -148,6 +149,9 @@ async function main() {
   console.log(`Whole first load with the art: ${kb(size.allGzipped)} gzipped, ${kb(size.allRaw)} raw, ` +
     `${size.rows.length} files (aim: under 300 KB)`);
 
+  // The timings below depend on what else the machine is doing.
+  const load = os.loadavg().map((value) => value.toFixed(1)).join(', ');
+  console.log(`Timings on ${os.availableParallelism?.() ?? os.cpus().length} cores, load average ${load}:`);
   const server = await startServer({ root: site, port: 0 });
   const browser = await launchBrowser();
   try {
