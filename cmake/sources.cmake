@@ -80,6 +80,7 @@ set(FT_VIEW_SOURCES
   frontends/view/control_table.cpp
   frontends/view/dot_matrix.cpp
   frontends/view/house_advert.cpp
+  frontends/view/recall.cpp
   frontends/view/screen_view.cpp
   frontends/view/touch_targets.cpp
 )

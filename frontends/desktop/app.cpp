@@ -25,6 +25,7 @@
 #include "frontends/desktop/usage_log.h"
 #include "frontends/view/fixed_step.h"
 #include "frontends/view/house_advert.h"
+#include "frontends/view/recall.h"
 #include "frontends/view/screen_view.h"
 #include "platform/headless.h"
 #include "script/player.h"
@@ -334,7 +335,9 @@ class DesktopRun {
   }
 
   void DrawAndPresent() {
-    renderer_->Draw(platform_->adverts);
+    panelItems_.clear();
+    recall_.AddItems(*game_, platform_->adverts, panelItems_);
+    renderer_->Draw(platform_->adverts, panelItems_);
     SDL_RenderPresent(sdlRenderer_);
   }
 
@@ -417,7 +420,11 @@ class DesktopRun {
       const auto now = Clock::now();
       const int steps = stepper.Advance(std::chrono::duration<double>(now - last).count());
       last = now;
-      for (int i = 0; i < steps; ++i) Step(static_cast<float>(view::FixedStep::kStep));
+      for (int i = 0; i < steps; ++i) {
+        Step(static_cast<float>(view::FixedStep::kStep));
+        // Only a player sees the result card; scripts never meet it.
+        recall_.Watch(*game_, Recent());
+      }
       DrawAndPresent();
       // Without vsync, rest until the next step is due instead of spinning.
       if (!vsync_)
@@ -496,6 +503,16 @@ class DesktopRun {
     }
     // The advert takes no presses of the machine's keys while it shows.
     if (platform_->adverts.showing()) return;
+    if (key == SDLK_r) {
+      if (!recall_.Close(*game_, platform_->adverts)) recall_.OpenRecall(Recent());
+      return;
+    }
+    // A panel of the view's own takes the machine's keys: any of them closes
+    // the result card, and the game never sees that press.
+    if (recall_.Showing(*game_, platform_->adverts)) {
+      if (!recall_.recallShowing()) recall_.Close(*game_, platform_->adverts);
+      return;
+    }
     const Button* b = nullptr;
     switch (key) {
       case SDLK_SPACE:
@@ -539,14 +556,18 @@ class DesktopRun {
   }
 
   void CloseSomethingOrQuit() {
+    if (!platform_->adverts.showing() && recall_.Close(*game_, platform_->adverts)) return;
     if (!view::CloseTopmost(*game_, platform_->adverts)) running_ = false;
     Save();
   }
 
   void PressAt(float x, float y) {
+    if (recall_.TakePress(x, y, *game_, platform_->adverts, Recent())) return;
     view::Press(view_->HitAt(x, y, platform_->adverts), *game_, platform_->adverts, platform_->links);
     Save();
   }
+
+  const std::vector<view::FinishedGame>& Recent() const { return saved_ ? saved_->recent() : noGames_; }
 
   void ToggleMute() {
     SdlAudio& audio = *platform_->audio;
@@ -565,6 +586,9 @@ class DesktopRun {
   std::unique_ptr<DesktopPlatform> platform_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<SavedGame> saved_;
+  view::RecallPanels recall_;
+  std::vector<view::Item> panelItems_;
+  const std::vector<view::FinishedGame> noGames_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<view::ScreenView> view_;
