@@ -18,6 +18,8 @@
 #include <system_error>
 #include <vector>
 
+#include "frontends/desktop/links.h"
+#include "frontends/desktop/png_file.h"
 #include "frontends/desktop/saved_game.h"
 #include "frontends/desktop/screen_renderer.h"
 #include "frontends/desktop/sdl_audio.h"
@@ -33,6 +35,7 @@
 #include "script/terminal_demo.h"
 #include "shell/game.h"
 #include "shell/link_settings.h"
+#include "shell/text_format.h"
 
 namespace ft::desktop {
 
@@ -43,13 +46,15 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kTitle = "fruit-trails";
-constexpr const char* kLinksFile = "links.conf";
 constexpr int kDefaultVolume = 80;
 constexpr int kVolumeStep = 10;
 constexpr int kLeastVolume = 10;
 
+// Whatever a line quotes (a path, an address, a script's text), it reaches
+// the terminal as one line with no control bytes.
 void ReportLine(std::string_view line) {
-  std::fprintf(stderr, "fruit-trails: %.*s\n", static_cast<int>(line.size()), line.data());
+  const std::string shown = EscapeForLine(line);
+  std::fprintf(stderr, "fruit-trails: %s\n", shown.c_str());
 }
 
 double MillisecondsSince(Clock::time_point t) {
@@ -59,15 +64,6 @@ double MillisecondsSince(Clock::time_point t) {
 class StderrLog final : public ErrorLog {
  public:
   void Error(std::string_view message) override { ReportLine(message); }
-};
-
-// Hands the address to the system's browser or store; no shell is involved.
-class SdlLinks final : public Links {
- public:
-  void Open(std::string_view address) override {
-    const std::string url(address);
-    if (SDL_OpenURL(url.c_str()) != 0) ReportLine("cannot open " + url + " (" + SDL_GetError() + ")");
-  }
 };
 
 std::uint64_t FreshSeed() {
@@ -121,25 +117,6 @@ std::string DefaultDataDir() {
   return dir;
 }
 
-// The link addresses: the built-in ones, or those of links.conf in the data
-// directory when there is one. A faulty file is reported and left unused.
-LinkSettings ReadLinks(const std::string& dataDir) {
-  LinkSettings links;
-  if (dataDir.empty()) return links;
-  const fs::path file = fs::path(dataDir) / kLinksFile;
-  std::error_code ec;
-  if (!fs::exists(file, ec)) return links;
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string error;
-  if (!in || !ReadLinkSettings(text.str(), links, error)) {
-    ReportLine(file.string() + ":" + (in ? error : std::string(" cannot be read")) +
-               "; using the built-in addresses");
-  }
-  return links;
-}
-
 long PeakResidentKilobytes() {
   std::ifstream status("/proc/self/status");
   std::string line;
@@ -174,7 +151,7 @@ struct DesktopPlatform {
   std::unique_ptr<IntStore> store;
   SqliteStore* records = nullptr;  // the store, when it is the records' file
   StderrLog log;
-  SdlLinks links;
+  SdlLinks links{ReportLine};
   view::HouseAdvert adverts;
   std::unique_ptr<UsageStats> stats;
   FrameWaiter waiter;
@@ -255,6 +232,12 @@ class DesktopRun {
   int NoDisplay(bool offscreen) {
     const std::string why = SDL_GetError();
     if (offscreen) return Fail("cannot start SDL's offscreen video (" + why + ")");
+    // A script asked for is work to do, not to skip in favour of the demo.
+    if (!o_.script.empty()) {
+      ReportLine("no display to play " + o_.script + " on (" + why +
+                 "); --screenshot FILE plays a script without one");
+      return 2;
+    }
     ReportLine("no display (" + why + "); playing the headless demo instead");
     return script::PlayTerminalDemo(o_.seed ? *o_.seed : FreshSeed(), stdout);
   }
@@ -279,7 +262,7 @@ class DesktopRun {
     platform_->audio->SetVolume(stored > 0 ? stored : kDefaultVolume);
     platform_->audio->SetMuted(o_.mute || store.GetInt("Muted") != 0);
 
-    game_ = std::make_unique<Game>(platform_->View(), ReadLinks(usable ? dataDir : std::string()));
+    game_ = std::make_unique<Game>(platform_->View(), ReadLinksFile(dataDir, ReportLine));
     game_->Start();
     // A benchmark plays its own game and keeps none; a script sets up its
     // own game but keeps it like a played one.
@@ -369,9 +352,9 @@ class DesktopRun {
         SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) != 0) {
       return Fail(std::string("cannot read the screen (") + SDL_GetError() + ")");
     }
-    if (IMG_SavePNG(shot.get(), o_.screenshot.c_str()) != 0) {
-      return Fail("cannot save " + o_.screenshot + " (" + IMG_GetError() + ")");
-    }
+    std::string error;
+    if (!SavePng(shot.get(), o_.screenshot, error))
+      return Fail("cannot save " + o_.screenshot + " (" + error + ")");
     std::printf("saved %s in state %s\n", o_.screenshot.c_str(),
                 std::string(StateName(game_->shared.gameState)).c_str());
     return 0;

@@ -24,8 +24,6 @@ constexpr Rgba kReelGlass = Hex(0x0d0d12);
 constexpr Rgba kWindowEdge = Hex(0x2b2b2b);
 constexpr Rgba kBezelRing = Hex(0x9a9a9a);
 constexpr Rgba kPaper = Hex(0xf7efd8);
-constexpr Rgba kWhite = Hex(0xffffff);
-constexpr Rgba kMarkRim = Hex(0x202020);
 constexpr Rgba kWinLine = Hex(0xe61414, 110);
 constexpr float kFrameInset = 9;
 

@@ -74,29 +74,12 @@ Played ParsePlayed(const std::string& out) {
   return p;
 }
 
+// A copy of the game, its standard error beside its output (OUT.err).
 pid_t StartGame(const std::vector<std::string>& args, const fs::path& out) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (std::freopen(out.c_str(), "w", stdout) == nullptr ||
-        std::freopen((out.string() + ".err").c_str(), "w", stderr) == nullptr) {
-      _exit(127);
-    }
-    std::vector<std::string> all{FT_DESKTOP_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  return pid;
+  return testing::StartGame(args, out, out.string() + ".err");
 }
 
-int Wait(pid_t pid) {
-  int raw = 0;
-  waitpid(pid, &raw, 0);
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-}
+int Wait(pid_t pid) { return testing::WaitForGame(pid); }
 
 // --- Copies side by side -------------------------------------------------------
 
@@ -221,7 +204,6 @@ TEST(StoreAttack, ACopyStartingWhileTheFileIsHeldSavesEveryGame) {
 
 // The file operations a fault can be put in.
 enum Op { kRead, kWrite, kSync, kLock, kOps };
-const char* const kOpNames[kOps] = {"read", "write", "sync", "lock"};
 
 // What the faulty file system does: the n-th call of one operation fails
 // (and, when sticky, every later one too).

@@ -13,7 +13,7 @@ import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 
 import { serverUrl, startServer } from '../serve.mjs';
-import { playerFiles } from '../ship_site.mjs';
+import { WORKER_FILE, playerFiles } from '../ship_site.mjs';
 import { launchBrowser, openDevicePage } from '../tests/browser.mjs';
 import { projectRoot } from '../tests/sites.mjs';
 
@@ -45,7 +45,9 @@ function median(values) {
 }
 
 function sizes(site) {
-  const rows = playerFiles(site).map((file) => {
+  // What a phone fetches on its first visit: the page, the code, the art,
+  // the icons and the worker that keeps them (the test hook is never sent).
+  const rows = [...playerFiles(site), WORKER_FILE].map((file) => {
     const bytes = readFileSync(path.join(site, file));
     return { file, raw: bytes.length, gzipped: gzipSync(bytes, { level: 9 }).length };
   });
@@ -114,9 +116,15 @@ async function play(browser, base, seconds) {
   const frames = await page.evaluate(() => globalThis.__ftBench.frames);
   check();
   await context.close();
+  // Only the pages' main threads: a pause there holds up a frame.
+  const mainThreads = new Set(
+    trace.traceEvents
+      .filter((event) => event.ph === 'M' && event.name === 'thread_name' && event.args?.name === 'CrRendererMain')
+      .map((event) => `${event.pid}:${event.tid}`),
+  );
   const pauses = trace.traceEvents
-    .filter((event) => event.ph === 'X' && GC_PAUSES.has(event.name))
-    .map((event) => event.dur / 1000);
+    .filter((event) => event.ph === 'X' && GC_PAUSES.has(event.name) && mainThreads.has(`${event.pid}:${event.tid}`))
+    .map((event) => ({ name: event.name, ms: event.dur / 1000, at: event.ts }));
   return { frames, pauses };
 }
 
@@ -146,9 +154,14 @@ async function main() {
     console.log(`Frame time (logic and painting) over ${seconds} s of play, ${frames.length} frames: ` +
       `median ${ms(median(frames))}, 99th percentile ${ms([...frames].sort((a, b) => a - b)[Math.floor(frames.length * 0.99)] ?? NaN)}, ` +
       `slowest ${ms(Math.max(...frames))} (aim: median under 4 ms)`);
-    const over = pauses.filter((pause) => pause > 5).length;
+    const over = pauses.filter((pause) => pause.ms > 5);
+    const longest = pauses.reduce((a, b) => (b.ms > a.ms ? b : a), { name: 'none', ms: 0 });
     console.log(`Garbage-collection pauses over ${seconds} s of play: ${pauses.length}, longest ` +
-      `${ms(pauses.length ? Math.max(...pauses) : 0)}, ${over} over 5 ms (aim: none over 5 ms)`);
+      `${ms(longest.ms)} (${longest.name}), ${over.length} over 5 ms (aim: none over 5 ms)`);
+    if (over.length > 0) {
+      const start = Math.min(...pauses.map((pause) => pause.at));
+      console.log(`  over 5 ms: ${over.map((p) => `${p.name} ${ms(p.ms)} at ${((p.at - start) / 1e6).toFixed(1)} s`).join(', ')}`);
+    }
   } finally {
     await browser.close();
     server.close();
