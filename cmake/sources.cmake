@@ -47,11 +47,26 @@ set(FT_SCRIPT_SOURCES
   script/script_runner.cpp
   script/player.cpp
   script/terminal_demo.cpp
+  script/policies.cpp
 )
 
 # fruit-trails-cli, the command-line runner and terminal demo.
 set(FT_CLI_SOURCES
   tools/cli/main.cpp
+  tools/cli/simulate_command.cpp
+)
+
+# The payout simulator: whole games under a policy, what it counts, the
+# totals, intervals, run files, summary and report.
+set(FT_SIM_SOURCES
+  tools/sim/observer.cpp
+  tools/sim/intervals.cpp
+  tools/sim/totals.cpp
+  tools/sim/simulator.cpp
+  tools/sim/json.cpp
+  tools/sim/summary.cpp
+  tools/sim/run_file.cpp
+  tools/sim/report.cpp
 )
 
 # The sound synthesiser the front ends share.
@@ -65,5 +80,9 @@ set(FT_VIEW_SOURCES
   frontends/view/control_table.cpp
   frontends/view/dot_matrix.cpp
   frontends/view/house_advert.cpp
+  frontends/view/own_controls.cpp
+  frontends/view/recall.cpp
   frontends/view/screen_view.cpp
+  frontends/view/sound_settings.cpp
+  frontends/view/touch_targets.cpp
 )

@@ -82,12 +82,45 @@ class RandomSource {
   virtual void SetPosition(const RandomPosition& position) = 0;
 };
 
-// Persistent integers by key; an absent key reads 0.
+// Persistent integers by key; an absent key reads 0. Several copies of the
+// game may share one store, so a record that each copy changes is changed in
+// one step on the store (AddToInt, RaiseInt), never read and written back.
 class IntStore {
  public:
   virtual ~IntStore() = default;
   virtual int GetInt(std::string_view key) = 0;
   virtual void SetInt(std::string_view key, int value) = 0;
+  // Adds delta to the stored value; returns the value after, as far as this
+  // copy of the game knows it.
+  virtual int AddToInt(std::string_view key, int delta) {
+    const long long sum = static_cast<long long>(GetInt(key)) + delta;
+    const int value = sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : static_cast<int>(sum);
+    SetInt(key, value);
+    return value;
+  }
+  // Stores value where it is greater than the stored one; returns the larger.
+  virtual int RaiseInt(std::string_view key, int value) {
+    const int stored = GetInt(key);
+    if (value <= stored) return stored;
+    SetInt(key, value);
+    return value;
+  }
+  // The changes made between BeginChanges and EndChanges reach the store
+  // together or not at all. The pairs nest: the outermost pair counts.
+  virtual void BeginChanges() {}
+  virtual void EndChanges() {}
+};
+
+// Brackets the changes of one moment, such as the end of a game.
+class StoreChanges {
+ public:
+  explicit StoreChanges(IntStore& store) : store_(store) { store_.BeginChanges(); }
+  ~StoreChanges() { store_.EndChanges(); }
+  StoreChanges(const StoreChanges&) = delete;
+  StoreChanges& operator=(const StoreChanges&) = delete;
+
+ private:
+  IntStore& store_;
 };
 
 class ErrorLog {

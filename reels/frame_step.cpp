@@ -9,6 +9,9 @@
 // the order of the tests is part of the machine's behaviour and must not be
 // rearranged. Tests marked "every frame" run in every state.
 
+#include <algorithm>
+#include <cstdint>
+
 #include "board/trail_controller.h"
 #include "reels/reel_controller.h"
 #include "shell/game_controller.h"
@@ -43,6 +46,7 @@ void ReelControllerScript::OnScreenStart() {
   }
   shared_.highScore = platform_.store.GetInt("HighScore");
   shared_.totalJackpots = platform_.store.GetInt("TotalJackpots");
+  storedJackpots = shared_.totalJackpots;
 }
 
 void ReelControllerScript::FrameStep() {
@@ -132,19 +136,31 @@ void ReelControllerScript::GoToIdle() {
 void ReelControllerScript::HideRateMyApp() { rateMyAppCanvas->visible = false; }
 
 // The records are written only here, so a game stopped midway stores nothing.
+// Each record changes in one step on the store, and the three together, so
+// that the games of every copy of the game sharing the store add up.
 void ReelControllerScript::EndTheGame() {
   IntStore& store = platform_.store;
-  if (shared_.bank > store.GetInt("HighScore")) {
-    store.SetInt("HighScore", shared_.bank);
-    shared_.highScore = shared_.bank;
+  {
+    StoreChanges together(store);
+    if (shared_.bank > store.GetInt("HighScore")) {
+      store.RaiseInt("HighScore", shared_.bank);
+      shared_.highScore = shared_.bank;
+    }
+    shared_.totalJackpots = store.AddToInt("TotalJackpots", JackpotsNotStored());
+    storedJackpots = shared_.totalJackpots;
+    shared_.gamesPlayed = store.AddToInt("GamesPlayed", 1);
   }
-  store.SetInt("TotalJackpots", shared_.totalJackpots);
-  shared_.gamesPlayed = store.GetInt("GamesPlayed") + 1;
-  store.SetInt("GamesPlayed", shared_.gamesPlayed);
   if (shared_.gamesPlayed == 2) rateMyAppCanvas->visible = true;
   gameController->ShowAdvert();
   gameController->GAsendGameCompleteData();
   shared_.gameState = GameState::GameOver;
+}
+
+// The jackpots won since the store last counted them. Jackpots are only ever
+// won, so a count that went down (set from outside) adds nothing.
+int ReelControllerScript::JackpotsNotStored() const {
+  const long long won = static_cast<long long>(shared_.totalJackpots) - storedJackpots;
+  return static_cast<int>(std::clamp<long long>(won, 0, INT32_MAX));
 }
 
 // Three messages of three seconds each.

@@ -142,6 +142,9 @@ class ReelControllerScript {
   int featureText = 1;
   float gameOverTimer = 0;
   float bonusStartTimer = 0;
+  // The totalJackpots the store already counts: the game over adds the rest.
+  int storedJackpots = 0;
+  int JackpotsNotStored() const;
 
   // Colours.
   Color redDark{0.8f, 0, 0, 1};

@@ -15,9 +15,11 @@
 #include "script/headless_game.h"
 #include "script/name_table.h"
 #include "script/player.h"
+#include "script/policies.h"
 #include "script/script_values.h"
 #include "shell/snapshot.h"
 #include "shell/sound_effects_helper.h"
+#include "shell/text_format.h"
 
 namespace ft::script {
 
@@ -37,22 +39,18 @@ Status Ok() { return {}; }
 Status Bad(std::string reason) { return {kExitBadScript, std::move(reason)}; }
 Status Failed(std::string reason) { return {kExitExpectationFailed, std::move(reason)}; }
 
-// Quotes a script's own text for an error line. Control bytes are shown as
-// \xHH so that the report stays on one line whatever the file held.
-std::string Quote(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
+// Quotes a script's own text for an error line, control bytes shown as \xHH.
+std::string Quote(std::string_view text) { return QuoteForLine(text); }
+
+// A value in a failed expectation, written as a script would write it; one
+// holding control bytes, which a script cannot spell, is quoted with them
+// shown as \xHH.
+std::string ShownValue(std::string_view value) {
+  for (char c : value) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", byte);
-      out += hex;
-      continue;
-    }
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
+    if (byte < 0x20 || byte == 0x7f) return Quote(value);
   }
-  return out + '"';
+  return ScriptLiteral(value);
 }
 
 // What a script's name refers to: a component field, a persistent integer,
@@ -226,10 +224,11 @@ class Run {
   Status Restart(std::string_view args);
   Status Dump(std::string_view args);
   Status Play(std::string_view args);
+  Status ChoosePlayer(std::string_view args);
   Status Save(std::string_view args);
   Status Load(std::string_view args);
 
-  static const std::array<Command, 14>& Commands();
+  static const std::array<Command, 15>& Commands();
   void NameFields();
   Status Usage() const { return Bad("usage: " + std::string(command_->usage)); }
   Status ReportQueuedDrawFault(Status status);
@@ -256,10 +255,14 @@ class Run {
   int advertsShownBefore_ = 0;
   int line_ = 0;
   const Command* command_ = nullptr;
+  // The policy `play` plays, with the seed of its own stream; none: the demo
+  // player.
+  std::optional<Policy> policy_;
+  std::uint64_t policySeed_ = 1;
 };
 
-const std::array<Command, 14>& Run::Commands() {
-  static constexpr std::array<Command, 14> kCommands = {{
+const std::array<Command, 15>& Run::Commands() {
+  static constexpr std::array<Command, 15> kCommands = {{
       {"seed", "seed N", &Run::Seed},
       {"draws", "draws V1 V2 ...", &Run::Draws},
       {"frame", "frame [DT]", &Run::Frame},
@@ -272,6 +275,7 @@ const std::array<Command, 14>& Run::Commands() {
       {"restart", "restart", &Run::Restart},
       {"dump", "dump", &Run::Dump},
       {"play", "play [STATE]", &Run::Play},
+      {"player", "player demo|random|sensible|cautious [SEED]", &Run::ChoosePlayer},
       {"save", "save FILE", &Run::Save},
       {"load", "load FILE", &Run::Load},
   }};
@@ -397,8 +401,8 @@ Status Run::Until(std::string_view args) {
     const Value actual = Read(target->place, true);
     if (Matches(actual, *expected)) return Ok();
     if (frames == maxFrames) {
-      return Failed(target->name + ": expected " + ScriptLiteral(literal->text) + ", got " +
-                    ScriptLiteral(FormatValue(type, actual)) + " after " + std::to_string(maxFrames) +
+      return Failed(target->name + ": expected " + ShownValue(literal->text) + ", got " +
+                    ShownValue(FormatValue(type, actual)) + " after " + std::to_string(maxFrames) +
                     " frames");
     }
     RunFrame(host_->frameSeconds);
@@ -474,8 +478,8 @@ Status Run::Expect(std::string_view args) {
   const Target& target = named->target;
   const Value actual = Read(target.place, true);
   if (Matches(actual, named->value)) return Ok();
-  return Failed(target.name + ": expected " + ScriptLiteral(named->text) + ", got " +
-                ScriptLiteral(FormatValue(TypeOf(target.place), actual)));
+  return Failed(target.name + ": expected " + ShownValue(named->text) + ", got " +
+                ShownValue(FormatValue(TypeOf(target.place), actual)));
 }
 
 Status Run::Restart(std::string_view args) {
@@ -484,6 +488,27 @@ Status Run::Restart(std::string_view args) {
   names_.reset();
   host_ = host_->restart();
   NameFields();
+  policy_.reset();
+  policySeed_ = 1;
+  return Ok();
+}
+
+Status Run::ChoosePlayer(std::string_view args) {
+  const auto words = Words(args);
+  if (words.empty() || words.size() > 2) return Usage();
+  std::optional<Policy> policy;
+  if (words[0] != "demo") {
+    policy = ParsePolicy(words[0]);
+    if (!policy) return Bad(Quote(words[0]) + " is not a player (demo, random, sensible or cautious)");
+  }
+  std::uint64_t seed = 1;
+  if (words.size() == 2) {
+    const auto parsed = ParseUnsigned(words[1]);
+    if (!parsed) return Bad(Quote(words[1]) + " is not a seed (a whole number, 0 or more)");
+    seed = *parsed;
+  }
+  policy_ = policy;
+  policySeed_ = seed;
   return Ok();
 }
 
@@ -497,11 +522,12 @@ Status Run::Play(std::string_view args) {
   if (!target)
     return Bad("gameState: " + Quote(words[0]) + " is not " +
                ExpectedKind(ValueType::State, Purpose::Compare));
-  DemoPlayer player;
+  DemoPlayer demo;
+  const std::unique_ptr<Player> chosen = policy_ ? MakePlayer(*policy_, policySeed_) : nullptr;
   PlayGoal goal;
   goal.until = *target;
   const PlayOutcome outcome = PlayUntil(
-      host_->game, player, goal,
+      host_->game, chosen ? *chosen : demo, goal,
       [this] {
         if (host_->beforePlayerFrame) host_->beforePlayerFrame();
         RunFrame(host_->frameSeconds);
@@ -804,7 +830,8 @@ int RunScript(std::string_view fileName, std::string_view text, ScriptHost& host
     ++lineNumber;
     const Status status = run.Execute(text.substr(start, end - start), lineNumber);
     if (!status.ok()) {
-      err << fileName << ':' << lineNumber << ": " << status.reason << '\n';
+      // Whatever of the script the reason quotes, the line reaches the terminal as one line of text.
+      err << EscapeForLine(fileName) << ':' << lineNumber << ": " << EscapeForLine(status.reason) << '\n';
       return status.code;
     }
     start = end + 1;
@@ -824,7 +851,7 @@ int RunScriptFile(const std::string& path, ScriptHost& host, std::ostream& out, 
   if (file == nullptr || !ReadAll(file, text)) {
     const int error = errno;
     if (file != nullptr && !fromStdin) std::fclose(file);
-    err << path << ": " << std::strerror(error) << '\n';
+    err << EscapeForLine(path) << ": " << std::strerror(error) << '\n';
     return kExitBadScript;
   }
   if (!fromStdin) std::fclose(file);

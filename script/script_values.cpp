@@ -1,12 +1,16 @@
 #include "script/script_values.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <tuple>
+
+#include "shell/text_format.h"
 
 namespace ft::script {
 
@@ -204,8 +208,21 @@ std::optional<Literal> ReadQuoted(std::string_view text, LiteralError& error) {
     if (c == '\\') {
       if (i + 1 == text.size()) break;
       const char escaped = text[++i];
+      if (escaped == 'x') {
+        // \xHH: a byte by its two hex digits, as values with control bytes are written.
+        unsigned value = 0;
+        const char* digits = text.data() + i + 1;
+        const auto [end, ec] = std::from_chars(digits, text.data() + std::min(text.size(), i + 3), value, 16);
+        if (ec != std::errc() || end != digits + 2) {
+          error.reason = "\\x needs two hex digits in a quoted value";
+          return std::nullopt;
+        }
+        out.text += static_cast<char>(value);
+        i += 2;
+        continue;
+      }
       if (escaped != '"' && escaped != '\\') {
-        error.reason = std::string("unknown escape \\") + escaped + " in a quoted value";
+        error.reason = "unknown escape " + EscapeForLine(std::string("\\") + escaped) + " in a quoted value";
         return std::nullopt;
       }
       out.text += escaped;
@@ -247,11 +264,21 @@ std::optional<Literal> ReadWordValue(std::string_view text, LiteralError& error)
 std::string ScriptLiteral(std::string_view value) {
   bool bare = !value.empty();
   for (char c : value) {
-    if (IsBlank(c) || c == '"' || c == '\\') bare = false;
+    const auto byte = static_cast<unsigned char>(c);
+    if (IsBlank(c) || c == '"' || c == '\\' || byte < 0x20 || byte == 0x7f) bare = false;
   }
   if (bare) return std::string(value);
+  // Control bytes are written \xHH, which the reader takes back.
+  constexpr char kHex[] = "0123456789abcdef";
   std::string out = "\"";
   for (char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xf];
+      continue;
+    }
     if (c == '"' || c == '\\') out += '\\';
     out += c;
   }

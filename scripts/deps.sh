@@ -7,6 +7,8 @@ FT_DEBIAN_PACKAGES=(
   cmake
   ninja-build
   g++
+  clang
+  libclang-rt-14-dev
   libgtest-dev
   libgmock-dev
   libbenchmark-dev
@@ -16,6 +18,7 @@ FT_DEBIAN_PACKAGES=(
   libsdl2-ttf-dev
   libsqlite3-dev
   fonts-dejavu-core
+  parallel
   # The web game: its compiler (emscripten finds acorn in node-acorn), the
   # icons drawn from the SVG art, and the browser and Node that test it.
   emscripten
@@ -28,11 +31,15 @@ FT_DEBIAN_PACKAGES=(
 
 # A package counts as present when it is installed or when an installed
 # package provides it (a Node.js build that carries its own npm).
+# The lists are read whole before they are searched: an early-exiting grep
+# at the end of a pipe would fail the pipe under pipefail.
 ft_package_present() {
-  dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null | grep -q 'install ok installed' && return 0
-  dpkg-query -W -f='${Status}|${Provides}\n' 2>/dev/null |
-    grep '^install ok installed|' | cut -d'|' -f2 | tr ',' '\n' | sed 's/ *(.*//; s/^ *//' |
-    grep -qx "$1"
+  local status provided
+  status="$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true)"
+  [ "$status" = 'install ok installed' ] && return 0
+  provided="$(dpkg-query -W -f='${Status}|${Provides}\n' 2>/dev/null | sed -n 's/^install ok installed|//p' |
+    tr ',' '\n' | sed 's/ *(.*//; s/^ *//')"
+  grep -qx -- "$1" <<<"$provided"
 }
 
 ft_missing_packages() {

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace ft {
@@ -28,5 +29,57 @@ class MessageBuilder {
   char buf_[kSize] = {};
   std::size_t len_ = 0;
 };
+
+// Makes text from outside (a script, an argument, a file) safe for an error
+// line: every control byte, control character or broken UTF-8 is shown as
+// \xHH, so that nothing reaches the terminal raw and the line stays one line
+// whatever the text held; with a quotation mark given, that mark and
+// backslashes are escaped too. Other UTF-8 characters ("£") stay as they are.
+inline std::string EscapeForLine(std::string_view text, char mark = 0) {
+  constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  auto escape = [&](unsigned char byte) {
+    out += "\\x";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0xf];
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      if (byte < 0x20 || byte == 0x7f) {
+        escape(byte);
+      } else {
+        if (mark != 0 && (byte == static_cast<unsigned char>(mark) || byte == '\\')) out += '\\';
+        out += static_cast<char>(byte);
+      }
+      ++i;
+      continue;
+    }
+    // A whole UTF-8 character of two to four bytes, other than the C1
+    // controls U+0080..U+009F (0xC2 0x80..0x9F), passes as it is.
+    const std::size_t length = byte >= 0xf0 && byte <= 0xf4  ? 4
+                               : byte >= 0xe0 && byte < 0xf0 ? 3
+                               : byte >= 0xc2 && byte < 0xe0 ? 2
+                                                             : 0;
+    bool whole = length > 0 && i + length <= text.size();
+    for (std::size_t k = 1; whole && k < length; ++k)
+      whole = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
+    if (whole && byte == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0) whole = false;
+    if (!whole) {
+      escape(byte);
+      ++i;
+      continue;
+    }
+    out.append(text.substr(i, length));
+    i += length;
+  }
+  return out;
+}
+
+// The text in quotes (double unless another mark is given), escaped as above.
+inline std::string QuoteForLine(std::string_view text, char mark = '"') {
+  return mark + EscapeForLine(text, mark) + mark;
+}
 
 }  // namespace ft

@@ -8,7 +8,7 @@
 
 # The same files as the native build of fruit-trails-cli.
 include(${SOURCE_DIR}/cmake/sources.cmake)
-set(sources ${FT_CORE_SOURCES} ${FT_HEADLESS_SOURCES} ${FT_SCRIPT_SOURCES} ${FT_CLI_SOURCES})
+set(sources ${FT_CORE_SOURCES} ${FT_HEADLESS_SOURCES} ${FT_SCRIPT_SOURCES} ${FT_SIM_SOURCES} ${FT_CLI_SOURCES})
 list(TRANSFORM sources PREPEND ${SOURCE_DIR}/)
 file(MAKE_DIRECTORY ${OUT_DIR})
 set(web_cli ${OUT_DIR}/fruit-trails-cli.js)
@@ -47,6 +47,11 @@ foreach(seed 5 77)
   expect_same_run("demo seed ${seed}" demo --seed ${seed})
 endforeach()
 
+# The simulator's figures come from the same games on both builds.
+foreach(policy random sensible cautious)
+  expect_same_run("simulate ${policy}" simulate --games 12 --jobs 1 --policy ${policy} --seed 7)
+endforeach()
+
 file(GLOB scripts ${SOURCE_DIR}/tests/scripts/*.ft ${SOURCE_DIR}/tests/scripts/bad/*.ft)
 list(LENGTH scripts script_count)
 if(script_count EQUAL 0)
@@ -56,4 +61,4 @@ foreach(script IN LISTS scripts)
   file(RELATIVE_PATH name ${SOURCE_DIR} ${script})
   expect_same_run(${name} script ${script})
 endforeach()
-message(STATUS "the web build plays 2 demo games and ${script_count} scripts as the native build does")
+message(STATUS "the web build plays 2 demo games, 3 simulations and ${script_count} scripts as the native build does")

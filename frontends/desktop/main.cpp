@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frontends/desktop/app.h"
+#include "frontends/desktop/headless_games.h"
 #include "frontends/desktop/options.h"
 
 int main(int argc, char** argv) {
@@ -16,5 +17,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "fruit-trails: %s\n", parsed.error.c_str());
     return 2;
   }
-  return ft::desktop::RunDesktopGame(*parsed.options, started);
+  const ft::desktop::Options& options = *parsed.options;
+  if (options.games > 0 && !options.help && !options.version) return ft::desktop::PlayGamesHeadless(options);
+  return ft::desktop::RunDesktopGame(options, started);
 }

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "shell/text_format.h"
+
 namespace ft::desktop {
 
 namespace {
@@ -52,12 +54,9 @@ class ArgumentReader {
   std::optional<std::string> inlineValue_;
 };
 
-std::string Quote(std::string_view s) {
-  std::string q(1, '\'');
-  q.append(s);
-  q.push_back('\'');
-  return q;
-}
+// Arguments are quoted with their control bytes escaped: an error line
+// reaches the terminal as one line of plain text whatever was typed.
+std::string Quote(std::string_view s) { return QuoteForLine(s, '\''); }
 
 }  // namespace
 
@@ -73,6 +72,8 @@ const char* UsageText() {
          "    --frames N       frames to run before the picture is taken (default 1)\n"
          "    --script FILE    play a scene script first (also works in the window)\n"
          "  --bench-frames N   time start-up and N frames of play, print the figures and exit\n"
+         "  --games N          play N whole games without a window (the demo player presses),\n"
+         "                     keep their records, print the figures and exit\n"
          "  --help, --version\n"
          "keys: Space/Enter start, 1 2 3 hold or nudge, C collect, X board collect,\n"
          "      H hi, L lo, S step, M mute, - and = volume, F11 full screen, Esc close a panel or quit\n";
@@ -86,7 +87,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   while (reader.Next()) {
     const std::string name = reader.name();
     const bool takesValue = name == "--data-dir" || name == "--seed" || name == "--screenshot" ||
-                            name == "--frames" || name == "--script" || name == "--bench-frames";
+                            name == "--frames" || name == "--script" || name == "--bench-frames" ||
+                            name == "--games";
     if (!takesValue && reader.hasInlineValue()) return fail(name + " takes no value");
     std::string value;
     if (takesValue) {
@@ -116,6 +118,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         return fail("--bench-frames needs a number of frames, 1 or more, got " + Quote(value));
       }
       o.benchFrames = *n;
+    } else if (name == "--games") {
+      const auto n = WholeNumber<int>(value);
+      if (!n || *n < 1 || *n > kMaxFrames)
+        return fail("--games needs a number of games, 1 or more, got " + Quote(value));
+      o.games = *n;
     } else if (name == "--fullscreen") {
       o.fullscreen = true;
     } else if (name == "--mute") {
@@ -134,6 +141,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   if (o.benchFrames > 0 && !o.screenshot.empty())
     return fail("--bench-frames cannot be used with --screenshot");
   if (o.benchFrames > 0 && !o.script.empty()) return fail("--bench-frames cannot be used with --script");
+  if (o.games > 0 && (!o.screenshot.empty() || !o.script.empty() || o.benchFrames > 0))
+    return fail("--games cannot be used with --screenshot, --script or --bench-frames");
   return ParsedOptions{o, {}};
 }
 

@@ -18,6 +18,7 @@ struct Options {
   int frames = 1;          // frames run before the screenshot is taken
   std::string script;
   int benchFrames = 0;  // 0: no benchmark
+  int games = 0;        // above 0: play that many games without a window
   bool help = false;
   bool version = false;
 };

@@ -63,16 +63,22 @@ async function handle(root, request, response) {
     sendText(response, 404, 'Not found.\n');
     return;
   }
-  response.writeHead(200, {
+  const headers = {
     'Content-Type': contentType(file),
-    'Content-Length': info.size,
     'Content-Security-Policy': HEADER_POLICY,
     'X-Content-Type-Options': 'nosniff',
     'Referrer-Policy': 'no-referrer',
-    // Always ask again: the service worker keeps the offline copy, and a new
-    // build must reach it on the next visit.
+    // Always ask again (a new build must reach the service worker on the
+    // next visit), but an unchanged file costs only a 304.
     'Cache-Control': 'no-cache',
-  });
+    ETag: `"${info.size.toString(36)}-${Math.trunc(info.mtimeMs).toString(36)}"`,
+  };
+  if (request.headers['if-none-match'] === headers.ETag) {
+    response.writeHead(304, headers);
+    response.end();
+    return;
+  }
+  response.writeHead(200, { ...headers, 'Content-Length': info.size });
   if (request.method === 'HEAD') {
     response.end();
     return;

@@ -156,6 +156,10 @@ TEST(ScriptValues, QuotedValuesKeepSpacesAndUnescape) {
       {R"("ends in \")", nullptr, "missing closing quote"},
       {R"("a" b)", nullptr, "text after the closing quote"},
       {R"("tab\t")", nullptr, R"(unknown escape \t in a quoted value)"},
+      {R"("bell\x07 esc\x1B")", "bell\x07 esc\x1b", nullptr},
+      {R"("short\x7")", nullptr, R"(\x needs two hex digits in a quoted value)"},
+      {R"("\xg0")", nullptr, R"(\x needs two hex digits in a quoted value)"},
+      {"\"raw \\\x1b\"", nullptr, R"(unknown escape \\x1b in a quoted value)"},
   };
   for (const auto& c : cases) {
     LiteralError error;
@@ -171,7 +175,8 @@ TEST(ScriptValues, QuotedValuesKeepSpacesAndUnescape) {
 }
 
 TEST(ScriptValues, ScriptLiteralsReadBackAsTheSameText) {
-  for (const char* text : {"", "word", "PLAYS 19", "  lead", R"(a"b)", R"(c\d)", "£5"}) {
+  for (const char* text :
+       {"", "word", "PLAYS 19", "  lead", R"(a"b)", R"(c\d)", "£5", "\x1b[2J", "a\tb\x7f"}) {
     LiteralError error;
     EXPECT_EQ(ReadRestValue(ScriptLiteral(text), error), std::string(text)) << text;
     const std::string line = ScriptLiteral(text) + " 10";
@@ -250,6 +255,13 @@ TEST(ScriptErrors, EachClassNamesItsLine) {
       {"set reel.lcdText.text HELLO\nexpect reel.lcdText.text \"\"", 1,
        R"(t.ft:2: reel.lcdText.text: expected "", got HELLO)"},
       {"until plays 3 5", 1, "t.ft:1: plays: expected 3, got 20 after 5 frames"},
+      // control bytes never reach the terminal raw, and the error stays one line
+      {"set reel.lcdText.text \"\x1b[2J\x07\"\nexpect reel.lcdText.text CLEAR", 1,
+       R"(t.ft:2: reel.lcdText.text: expected CLEAR, got "\x1b[2J\x07")"},
+      {"set reel.lcdText.text \"a\\x0ab\"\nexpect reel.lcdText.text \"a\\x0ac\"", 1,
+       R"(t.ft:2: reel.lcdText.text: expected "a\x0ac", got "a\x0ab")"},
+      {"expect reel.lcdText.text\x1b]0;title\x07 1", 2,
+       R"(t.ft:1: unknown name "reel.lcdText.text\x1b]0;title\x07")"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = RunText(c.script);
@@ -262,6 +274,16 @@ TEST(ScriptErrors, LinesAreCountedWithBlankAndCommentLines) {
   const Outcome outcome = RunText("# a comment\n\n   \r\n  # indented comment\nframe\r\njump\nframe\n");
   EXPECT_EQ(outcome.status, 2);
   EXPECT_EQ(outcome.err, "t.ft:6: unknown command \"jump\"\n");
+}
+
+TEST(ScriptErrors, AFileNameWithControlBytesIsShownEscaped) {
+  std::ostringstream out, err;
+  EXPECT_EQ(RunScript("evil\x1b]0;x\x07.ft", "jump", out, err), kExitBadScript);
+  EXPECT_EQ(err.str(), R"(evil\x1b]0;x\x07.ft:1: unknown command "jump")"
+                       "\n");
+  std::ostringstream out2, err2;
+  EXPECT_EQ(RunScriptFile("/no/such/\x1b[31m.ft", out2, err2), kExitBadScript);
+  EXPECT_EQ(err2.str(), std::string(R"(/no/such/\x1b[31m.ft: )") + std::strerror(ENOENT) + "\n");
 }
 
 TEST(ScriptErrors, TheFirstFailureEndsTheRun) {

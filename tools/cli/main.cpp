@@ -11,6 +11,7 @@
 #include "script/script_runner.h"
 #include "script/script_values.h"
 #include "script/terminal_demo.h"
+#include "tools/cli/simulate_command.h"
 
 namespace {
 
@@ -18,16 +19,18 @@ constexpr const char* kUsage =
     "usage:\n"
     "  fruit-trails-cli script FILE...   run scenario scripts ('-' reads standard input)\n"
     "  fruit-trails-cli demo [--seed N]  play one game in the terminal\n"
+    "  fruit-trails-cli simulate ...     play many whole games and report what the machine pays\n"
     "  fruit-trails-cli --help           this text, the script commands and the operations\n";
 
 constexpr const char* kScriptHelp =
     "\nscript commands (see docs/runner.md):\n"
     "  seed N | draws V1 V2 ... | frame [DT] | frames N [DT] | until NAME VALUE [MAX]\n"
-    "  press OP|BUTTON | play [STATE] | set NAME VALUE | get NAME | expect NAME VALUE | restart | dump\n"
+    "  press OP|BUTTON | play [STATE] | player NAME [SEED] | set NAME VALUE | get NAME | expect NAME VALUE\n"
+    "  restart | dump | save FILE | load FILE\n"
     "exit status: 0 all held, 1 an expectation failed, 2 a bad script or unreadable file\n";
 
 void PrintHelp() {
-  std::cout << kUsage << kScriptHelp << "\noperations for press:\n ";
+  std::cout << kUsage << kScriptHelp << ft::cli::SimulateHelp() << "\noperations for press:\n ";
   std::size_t column = 1;
   for (std::string_view op : ft::Game::OperationNames()) {
     if (column + op.size() + 1 > 100) {
@@ -87,5 +90,6 @@ int main(int argc, char** argv) {
   }
   if (command == "script") return RunScripts(rest);
   if (command == "demo") return RunDemo(rest);
+  if (command == "simulate") return ft::cli::RunSimulate(rest);
   return UsageError("unknown command '" + command + "'");
 }

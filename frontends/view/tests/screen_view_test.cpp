@@ -276,9 +276,9 @@ TEST(HitTest, AShownPanelTakesThePressesThatLandOnIt) {
   v.game().Invoke("ShowCredits");
   const Rect close = Centre(v.view.TouchTarget(l.CreditsCloseButton));
   EXPECT_EQ(v.view.HitAt(close.x, close.y, v.advert), (Hit{Hit::What::Button, &l.CreditsCloseButton}));
-  // The card over the reels swallows a press there; the Start button outside it still plays.
-  const Rect reel = Centre(v.view.ReelWindow(2));
-  EXPECT_EQ(v.view.HitAt(reel.x, reel.y, v.advert), Hit{Hit::What::PanelCard});
+  // The card swallows a press on its words, over the reels; the Start button outside it still plays.
+  const Rect words = Centre(v.view.RectOf(&l.CreditsText));
+  EXPECT_EQ(v.view.HitAt(words.x, words.y, v.advert), Hit{Hit::What::PanelCard});
   const Rect start = Centre(v.view.TouchTarget(l.StartButton));
   EXPECT_EQ(v.view.HitAt(start.x, start.y, v.advert), (Hit{Hit::What::Button, &l.StartButton}));
   // Pressing close hides the panel through the game's bindings.

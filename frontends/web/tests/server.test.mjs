@@ -13,10 +13,10 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.join(here, 'fixtures', 'placeholder');
 
 // A raw request, so that paths reach the server exactly as written.
-function request(base, method, rawPath) {
+function request(base, method, rawPath, headers = {}) {
   const url = new URL(base);
   return new Promise((resolve, reject) => {
-    const req = http.request({ host: url.hostname, port: url.port, method, path: rawPath }, (res) => {
+    const req = http.request({ host: url.hostname, port: url.port, method, path: rawPath, headers }, (res) => {
       let body = '';
       res.on('data', (chunk) => (body += chunk));
       res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body }));
@@ -50,6 +50,17 @@ describe('static server', () => {
       assert.equal(response.headers['content-security-policy'], HEADER_POLICY, file);
       assert.equal(response.headers['x-content-type-options'], 'nosniff', file);
     }
+  });
+
+  it('answers a request for an unchanged file with 304', async () => {
+    const first = await request(base, 'GET', '/page.js');
+    assert.match(first.headers.etag, /^".+"$/);
+    const again = await request(base, 'GET', '/page.js', { 'If-None-Match': first.headers.etag });
+    assert.equal(again.status, 304);
+    assert.equal(again.body, '');
+    const stale = await request(base, 'GET', '/page.js', { 'If-None-Match': '"other"' });
+    assert.equal(stale.status, 200);
+    assert.equal(stale.body, first.body);
   });
 
   it('answers HEAD without a body and refuses other methods', async () => {

@@ -160,11 +160,13 @@ class App {
   // The live region: the message line, plays, bank and the status line, each
   // rewritten only when it changes.
   say() {
-    const m = this.module, texts = this.painter.texts;
-    this.sayOne('message', m._ft_message_text(), texts);
-    this.sayOne('plays', m._ft_plays_text(), texts);
-    this.sayOne('bank', m._ft_bank_text(), texts);
-    this.sayOne('status', m._ft_status_text(), texts);
+    const m = this.module;
+    const ids = [m._ft_message_text(), m._ft_plays_text(), m._ft_bank_text(), m._ft_status_text()];
+    // A text the draw list does not show (the status line) may be newer
+    // than the painter's copy of the table.
+    this.painter.syncTexts();
+    const texts = this.painter.texts;
+    ['message', 'plays', 'bank', 'status'].forEach((what, i) => this.sayOne(what, ids[i], texts));
   }
 
   sayOne(what, id, texts) {
@@ -249,7 +251,7 @@ async function boot() {
     openLink,
     storageRead: (key) => storage.read(key),
     storageWrite: (key, value) => storage.write(key, value),
-    setVolume: (volume, muted) => sound.setVolume(volume, muted),
+    setVolume: (volume) => sound.setVolume(volume),
   };
   const damaged = () => new Error('the game\u2019s WebAssembly is missing or damaged');
   const loaded = new Promise((resolve, reject) => {

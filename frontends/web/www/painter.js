@@ -294,15 +294,19 @@ export class Painter {
   }
 
   makeComposite(name, symbol, pw, ph, packed, lit) {
+    // The art drawn once on its own: a stretched drawing is nine pieces, and
+    // cutting the colour to its outline must take all of them in one pass.
+    const shape = makeCanvas(pw, ph);
+    this.drawArt(shape.getContext('2d'), name, symbol, pw, ph);
     const out = makeCanvas(pw, ph);
     const ctx = out.getContext('2d');
     const r = packed >>> 24, g = (packed >>> 16) & 255, b = (packed >>> 8) & 255, a = (packed & 255) / 255;
-    this.drawArt(ctx, name, symbol, pw, ph);
+    ctx.drawImage(shape, 0, 0);
     ctx.globalCompositeOperation = 'multiply';
     ctx.fillStyle = `rgb(${r},${g},${b})`;
     ctx.fillRect(0, 0, pw, ph);
     ctx.globalCompositeOperation = 'destination-in';
-    this.drawArt(ctx, name, symbol, pw, ph);
+    ctx.drawImage(shape, 0, 0);
     ctx.globalCompositeOperation = 'source-over';
     if (lit && GLOWING.has(name)) {
       const glow = ctx.createRadialGradient(pw / 2, ph / 2, 0, pw / 2, ph / 2, Math.max(pw, ph) * 0.5);

@@ -1,0 +1,85 @@
+#include "frontends/desktop/headless_games.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "frontends/desktop/sqlite_store.h"
+#include "platform/headless.h"
+#include "script/player.h"
+#include "script/script_runner.h"
+#include "shell/game.h"
+#include "shell/text_format.h"
+
+namespace ft::desktop {
+
+namespace {
+
+// Whatever a line quotes (a path, an address, a script's text), it reaches
+// the terminal as one line with no control bytes.
+void ReportLine(std::string_view line) {
+  const std::string shown = EscapeForLine(line);
+  std::fprintf(stderr, "fruit-trails: %s\n", shown.c_str());
+}
+
+std::string DataDir(const Options& o) {
+  if (!o.dataDir.empty()) return o.dataDir;
+  char* pref = SDL_GetPrefPath("", "fruit-trails");
+  if (pref == nullptr) return {};
+  std::string dir(pref);
+  SDL_free(pref);
+  return dir;
+}
+
+}  // namespace
+
+int PlayGamesHeadless(const Options& o) {
+  const std::string dir = DataDir(o);
+  if (dir.empty()) {
+    ReportLine("no data directory for the records (give --data-dir DIR)");
+    return 1;
+  }
+  std::uint64_t seed = 0;
+  if (o.seed) {
+    seed = *o.seed;
+  } else {
+    std::random_device device;
+    seed = (static_cast<std::uint64_t>(device()) << 32) | device();
+  }
+  HeadlessPlatform headless;
+  headless.random.Reseed(seed);
+  SqliteStore store(dir, ReportLine);
+  Game game(Platform{headless.audio, headless.random, store, headless.log, headless.links, headless.adverts,
+                     headless.stats, headless.waiter});
+  game.Start();
+
+  long long jackpots = 0;
+  int best = 0, played = 0;
+  for (; played < o.games; ++played) {
+    // The jackpots of this game: those the store has not counted yet, seen
+    // before the game over counts them (and takes in other copies' too).
+    int won = 0;
+    const script::PlayOutcome outcome = script::PlayDemo(game, script::kHeadlessFrameSeconds, [&](long long) {
+      if (game.shared.gameState != GameState::GameOver) won = game.reel.JackpotsNotStored();
+    });
+    if (!outcome.reached) {
+      ReportLine("game " + std::to_string(played + 1) + " did not end within " +
+                 std::to_string(outcome.frames) + " frames");
+      break;
+    }
+    jackpots += won;
+    best = std::max(best, game.shared.bank);
+    headless.stats.events.clear();
+  }
+  std::printf("played %d games, seed %llu: jackpots %lld, best bank %d\n", played,
+              static_cast<unsigned long long>(seed), jackpots, best);
+  std::fflush(stdout);
+  const bool saved = store.Finish();
+  return saved && played == o.games ? 0 : 1;
+}
+
+}  // namespace ft::desktop

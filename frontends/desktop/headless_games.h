@@ -1,0 +1,16 @@
+#pragma once
+// Whole games without a window on the desktop's own records store: the demo
+// player presses, and every game's records go to the data directory as a
+// player's would. Several of these at once on one directory show that the
+// copies' records add up.
+
+#include "frontends/desktop/options.h"
+
+namespace ft::desktop {
+
+// Plays options.games games and prints one line of figures: the games, the
+// jackpots won and the best bank. Returns 0 when every game finished and its
+// records reached the file, 1 otherwise.
+int PlayGamesHeadless(const Options& options);
+
+}  // namespace ft::desktop

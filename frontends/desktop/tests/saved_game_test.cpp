@@ -1,0 +1,295 @@
+// The game in progress survives the program: a run without a script resumes
+// it, a script always starts from its own game but keeps it, a refused one is
+// moved aside, two copies never resume the same game, and a game killed at
+// any moment resumes where it was last saved with its records never going
+// back. The last finished games are kept for the recall.
+
+#include "frontends/desktop/saved_game.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frontends/desktop/tests/store_support.h"
+#include "frontends/desktop/tests/support.h"
+
+namespace ft::desktop {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kResumed = "fruit-trails: resumed the game in progress (";
+
+fs::path WriteScript(const fs::path& dir, const std::string& name, const std::string& text) {
+  const fs::path p = dir / name;
+  std::ofstream(p) << text;
+  return p;
+}
+
+// A run that plays nothing: it starts (resuming what it finds), takes its
+// picture and closes.
+testing::Outcome LookIn(const fs::path& data, const fs::path& dir) {
+  return testing::RunGame({"--screenshot", (dir / "look.png").string(), "--frames", "0", "--data-dir",
+                           data.string(), "--no-stats"},
+                          dir);
+}
+
+testing::Outcome RunScriptIn(const fs::path& data, const fs::path& dir, const fs::path& script) {
+  return testing::RunGame({"--screenshot", (dir / "script.png").string(), "--frames", "0", "--script",
+                           script.string(), "--data-dir", data.string(), "--no-stats"},
+                          dir);
+}
+
+std::string SavedSnapshot(const fs::path& data) {
+  std::error_code ec;
+  if (!fs::exists(data / SqliteStore::kFileName, ec)) return {};
+  try {
+    return testing::Query(data, "SELECT snapshot FROM saved_game");
+  } catch (const std::exception&) {
+    return {};  // no game saved yet
+  }
+}
+
+// The value of a line "NAME VALUE" of a snapshot.
+std::string SnapshotValue(const std::string& snapshot, const std::string& name) {
+  for (const std::string& line : testing::Lines(snapshot)) {
+    if (line.rfind(name + " ", 0) == 0) return line.substr(name.size() + 1);
+  }
+  return {};
+}
+
+// What the resume line says of a saved game in progress.
+std::string ResumeLine(const std::string& snapshot) {
+  return std::string(kResumed) + SnapshotValue(snapshot, "gameState") + ", " +
+         SnapshotValue(snapshot, "plays") + " plays, bank \xC2\xA3" + SnapshotValue(snapshot, "bank") + ")";
+}
+
+bool InProgress(const std::string& snapshot) {
+  const std::string state = SnapshotValue(snapshot, "gameState");
+  return !snapshot.empty() && state != "StartScreen" && state != "GameOver";
+}
+
+TEST(SavedGame, ARunWithoutAScriptResumesTheGameInProgress) {
+  const fs::path dir = testing::FreshDir("saved_resume"), data = dir / "data";
+  const fs::path script = WriteScript(dir, "mid.ft", "seed 4\npress SpinReels\nframes 30\nset bank 7\n");
+  const testing::Outcome set = RunScriptIn(data, dir, script);
+  ASSERT_EQ(set.status, 0) << set.err;
+  EXPECT_EQ(set.err.find(kResumed), std::string::npos) << "a script run resumed a saved game";
+  const std::string saved = SavedSnapshot(data);
+  ASSERT_TRUE(InProgress(saved));
+
+  const testing::Outcome look = LookIn(data, dir);
+  ASSERT_EQ(look.status, 0) << look.err;
+  EXPECT_EQ(look.err, ResumeLine(saved) + "\n");
+  EXPECT_NE(ResumeLine(saved).find("Spinning, 19 plays, bank \xC2\xA3"
+                                   "7"),
+            std::string::npos);
+  EXPECT_EQ(look.out, "saved " + (dir / "look.png").string() + " in state Spinning\n");
+  // Nothing was played, so the game closes exactly as it was resumed.
+  EXPECT_EQ(SavedSnapshot(data), saved);
+}
+
+TEST(SavedGame, ScriptsStartFromTheirOwnGame) {
+  const fs::path dir = testing::FreshDir("saved_script"), data = dir / "data";
+  ASSERT_EQ(RunScriptIn(data, dir, WriteScript(dir, "mid.ft", "press SpinReels\nframes 30\n")).status, 0);
+  const testing::Outcome again =
+      RunScriptIn(data, dir, WriteScript(dir, "fresh.ft", "expect gameState StartScreen\nexpect plays 20\n"));
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.err, "");
+}
+
+// A finished game is not resumed: the next run shows the start screen, and
+// the finished game is first in the recall.
+TEST(SavedGame, AFinishedGameStartsANewOneAndJoinsTheRecall) {
+  const fs::path dir = testing::FreshDir("saved_finished"), data = dir / "data";
+  const fs::path script = WriteScript(dir, "whole.ft",
+                                      "seed 11\nplay\nget bank\nget tally.bestWin\nget tally.featuresWon\n"
+                                      "get tally.jackpotsWon\n");
+  const testing::Outcome played = RunScriptIn(data, dir, script);
+  ASSERT_EQ(played.status, 0) << played.err;
+  const std::vector<std::string> got = testing::Lines(played.out);
+  ASSERT_GE(got.size(), 4u);
+  auto value = [&got](int i) {
+    return got[static_cast<std::size_t>(i)].substr(got[static_cast<std::size_t>(i)].find("= ") + 2);
+  };
+
+  const testing::Outcome look = LookIn(data, dir);
+  EXPECT_EQ(look.err, "");
+  EXPECT_EQ(look.out, "saved " + (dir / "look.png").string() + " in state StartScreen\n");
+  EXPECT_EQ(
+      testing::Query(data, "SELECT bank, best_win, features, jackpots FROM recent_games ORDER BY id DESC"),
+      value(0) + "|" + value(1) + "|" + value(2) + "|" + value(3));
+  EXPECT_EQ(testing::Query(data, "SELECT value FROM records WHERE key = 'GamesPlayed'"), "1");
+}
+
+TEST(SavedGame, TheRecallKeepsTheLastTenGames) {
+  const fs::path dir = testing::FreshDir("saved_ten"), data = dir / "data";
+  std::string script;
+  for (int game = 0; game < 12; ++game) {
+    script +=
+        "press SpinReels\nset bank " + std::to_string(100 + game) + "\nset gameState GoToGameOver\nframe\n";
+  }
+  ASSERT_EQ(RunScriptIn(data, dir, WriteScript(dir, "twelve.ft", script)).status, 0);
+  testing::Database db(data);
+  const std::vector<std::string> banks = db.Rows("SELECT bank FROM recent_games ORDER BY id DESC");
+  ASSERT_EQ(banks.size(), 10u);
+  for (std::size_t i = 0; i < banks.size(); ++i) EXPECT_EQ(banks[i], std::to_string(111 - i));
+  // The records' own table is as it always was.
+  EXPECT_EQ(db.Rows("SELECT value FROM records WHERE key = 'GamesPlayed'"), std::vector<std::string>{"12"});
+}
+
+void ReplaceSavedSnapshot(const fs::path& data, const std::string& text) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((data / SqliteStore::kFileName).string().c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE saved_game SET snapshot = ?1", -1, &st, nullptr), SQLITE_OK);
+  sqlite3_bind_text(st, 1, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+  EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
+TEST(SavedGame, ARefusedSnapshotIsMovedAsideAndANewGameStarts) {
+  const fs::path dir = testing::FreshDir("saved_refused"), data = dir / "data";
+  ASSERT_EQ(RunScriptIn(data, dir, WriteScript(dir, "mid.ft", "press SpinReels\nframes 30\n")).status, 0);
+  std::string damaged = SavedSnapshot(data);
+  ASSERT_FALSE(damaged.empty());
+  damaged[damaged.find("plays 19")] = 'P';
+  ReplaceSavedSnapshot(data, damaged);
+  const testing::Outcome look = LookIn(data, dir);
+  ASSERT_EQ(look.status, 0) << look.err;
+  const std::vector<std::string> lines = testing::Lines(look.err);
+  ASSERT_EQ(lines.size(), 1u) << look.err;
+  EXPECT_EQ(lines[0].rfind(
+                "fruit-trails: the saved game cannot be resumed (the snapshot's checksum does not match: "
+                "it is damaged); it was moved to " +
+                    data.string() + "/saved-game-refused-",
+                0),
+            0u)
+      << lines[0];
+  EXPECT_EQ(look.out, "saved " + (dir / "look.png").string() + " in state StartScreen\n");
+  std::vector<fs::path> aside;
+  for (const auto& e : fs::directory_iterator(data)) {
+    if (e.path().filename().string().rfind("saved-game-refused-", 0) == 0) aside.push_back(e.path());
+  }
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(testing::ReadFile(aside[0]), damaged);
+  // The new game took the refused one's place.
+  EXPECT_EQ(SnapshotValue(SavedSnapshot(data), "gameState"), "StartScreen");
+}
+
+// Starts the game without waiting for it.
+pid_t Spawn(const std::vector<std::string>& args, const fs::path& dir) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const std::string out = (dir / "spawned-out.txt").string(), err = (dir / "spawned-err.txt").string();
+    if (std::freopen(out.c_str(), "w", stdout) == nullptr ||
+        std::freopen(err.c_str(), "w", stderr) == nullptr) {
+      _exit(127);
+    }
+    std::vector<std::string> all{FT_DESKTOP_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+void Kill(pid_t pid) {
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+}
+
+// Waits until the spawned copy has put a game in progress on the file.
+bool WaitForSavedGame(const fs::path& data) {
+  for (int i = 0; i < 400; ++i) {
+    if (InProgress(SavedSnapshot(data))) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  return false;
+}
+
+TEST(SavedGame, TwoCopiesNeverResumeTheSameGame) {
+  const fs::path dir = testing::FreshDir("saved_two_copies"), data = dir / "data";
+  const fs::path forever = WriteScript(dir, "long.ft", "press SpinReels\nframes 30\nframes 100000000\n");
+  const pid_t first = Spawn({"--screenshot", (dir / "first.png").string(), "--frames", "0", "--script",
+                             forever.string(), "--data-dir", data.string(), "--no-stats"},
+                            dir);
+  ASSERT_TRUE(WaitForSavedGame(data));
+  const testing::Outcome second = LookIn(data, dir);
+  Kill(first);
+  EXPECT_EQ(second.err, "fruit-trails: another copy of the game is playing on " + data.string() +
+                            "; this one plays a new game, not kept\n");
+  EXPECT_EQ(second.out, "saved " + (dir / "look.png").string() + " in state StartScreen\n");
+  // Once the first copy is gone, its game is there to resume.
+  const testing::Outcome after = LookIn(data, dir);
+  EXPECT_EQ(after.err.rfind(kResumed, 0), 0u) << after.err;
+}
+
+int StoredGamesPlayed(const fs::path& data) {
+  const std::string v = testing::Query(data, "SELECT value FROM records WHERE key = 'GamesPlayed'");
+  return v.empty() ? 0 : std::stoi(v);
+}
+
+// Whole games set up by scripts and resumed games left idling, each killed at
+// a random moment: every run without a script resumes the game last saved,
+// and the records and the recall only ever grow, together.
+TEST(SavedGame, KilledAtRandomMomentsResumesTheLastSavedGame) {
+  const fs::path dir = testing::FreshDir("saved_kill"), data = dir / "data";
+  std::mt19937 rng(20261224);
+  int lastGamesPlayed = 0;
+  int resumed = 0;
+  for (int round = 0; round < 10; ++round) {
+    const bool scripted = round % 2 == 0;
+    // A whole game, then a new one left waiting for the player.
+    const fs::path script = WriteScript(
+        dir, "round.ft",
+        "seed " + std::to_string(round) + "\nplay\npress SpinReels\nplay Idle\nframes 100000000\n");
+    std::vector<std::string> args = {"--screenshot", (dir / "killed.png").string(), "--data-dir",
+                                     data.string(), "--no-stats"};
+    if (scripted) {
+      args.insert(args.end(), {"--frames", "0", "--script", script.string()});
+    } else {
+      args.insert(args.end(), {"--frames", "2000000"});
+    }
+    const pid_t pid = Spawn(args, dir);
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(std::uniform_int_distribution<int>(300, 1500)(rng)));
+    Kill(pid);
+
+    const int gamesPlayed = StoredGamesPlayed(data);
+    EXPECT_GE(gamesPlayed, lastGamesPlayed) << "round " << round << ": the records went back";
+    lastGamesPlayed = gamesPlayed;
+    if (gamesPlayed > 0) {
+      EXPECT_EQ(testing::Query(data, "SELECT max(id) FROM recent_games"), std::to_string(gamesPlayed))
+          << "round " << round << ": the records and the recall disagree";
+    }
+    const std::string saved = SavedSnapshot(data);
+    const testing::Outcome look = LookIn(data, dir);
+    ASSERT_EQ(look.status, 0) << look.err;
+    if (InProgress(saved)) {
+      ++resumed;
+      EXPECT_EQ(look.err, ResumeLine(saved) + "\n") << "round " << round;
+    } else {
+      EXPECT_EQ(look.err, "") << "round " << round;
+    }
+    EXPECT_EQ(StoredGamesPlayed(data), gamesPlayed) << "round " << round << ": resuming wrote the records";
+  }
+  EXPECT_GT(resumed, 0) << "no round left a game in progress to resume";
+}
+
+}  // namespace
+}  // namespace ft::desktop

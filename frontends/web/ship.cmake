@@ -1,0 +1,39 @@
+# Ships the built site (included by this folder's CMakeLists.txt after the
+# players' build and the copied files are defined):
+#  - the test build: the same game with the script engine and the test hook,
+#    in ${FT_WEB_SITE_DIR}/test, which only a page opened with ?test loads;
+#  - the icons, the manifest, the policy in the page and the service worker
+#    (ship_site.mjs), written once everything else is in the folder.
+
+find_program(FT_NODE node REQUIRED)
+find_program(FT_RSVG_CONVERT rsvg-convert REQUIRED)
+
+# The test build is the players' build plus the hook, with the same options.
+get_target_property(ft_web_sources fruit-trails-web SOURCES)
+get_target_property(ft_web_libraries fruit-trails-web LINK_LIBRARIES)
+get_target_property(ft_web_compile_options fruit-trails-web COMPILE_OPTIONS)
+get_target_property(ft_web_link_options fruit-trails-web LINK_OPTIONS)
+get_target_property(ft_web_link_depends fruit-trails-web LINK_DEPENDS)
+add_executable(fruit-trails-test ${ft_web_sources} test_hook.cpp)
+target_link_libraries(fruit-trails-test PRIVATE ${ft_web_libraries} ft_script)
+target_compile_options(fruit-trails-test PRIVATE ${ft_web_compile_options})
+target_link_options(fruit-trails-test PRIVATE ${ft_web_link_options})
+set_target_properties(fruit-trails-test PROPERTIES
+  OUTPUT_NAME fruit-trails-test
+  SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${FT_WEB_SITE_DIR}/test
+  LINK_DEPENDS "${ft_web_link_depends}")
+
+add_custom_command(OUTPUT ${FT_WEB_SITE_DIR}/test/hook.js
+                   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/test_hook/hook.js
+                           ${FT_WEB_SITE_DIR}/test/hook.js
+                   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_hook/hook.js)
+
+# Runs on every build: it is quick, and the cache name must follow any file
+# that changed.
+add_custom_target(fruit-trails-shipped ALL
+  COMMAND ${FT_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/ship_site.mjs ${FT_WEB_SITE_DIR}
+  DEPENDS ${FT_WEB_SITE_DIR}/test/hook.js
+  COMMENT "Shipping the web game: icons, manifest, policy, offline worker"
+  VERBATIM)
+add_dependencies(fruit-trails-shipped fruit-trails-site fruit-trails-test)

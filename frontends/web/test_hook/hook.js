@@ -1,0 +1,121 @@
+// The page's test hook, loaded only when the page is opened with ?test:
+// `loadTestBuild()` puts the test build of the game (the players' build with
+// the script engine) in place of the players' one before the page starts
+// it, and `attach(app)` then gives tests `window.fruitTrailsTest`, which
+// runs the scripted runner's lines on the page's game and whole scripts as
+// fresh games.
+
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+function cString(module, at) {
+  let end = at;
+  while (module.HEAPU8[end] !== 0) end++;
+  return decoder.decode(module.HEAPU8.subarray(at, end));
+}
+
+// An item of the draw list: 21 four-byte words (BRIDGE.md).
+const ITEM_WORDS = 21;
+
+const rgba = (packed) => [packed >>> 24, (packed >>> 16) & 255, (packed >>> 8) & 255, packed & 255];
+
+function textOf(module, id) {
+  const at = module._ft_text(id);
+  return decoder.decode(module.HEAPU8.subarray(at, at + module._ft_text_length(id)));
+}
+
+function names(module, count, nameAt) {
+  return Array.from({ length: count }, (_, i) => cString(module, nameAt(i)));
+}
+
+function hand(module, text) {
+  const bytes = encoder.encode(text);
+  module.HEAPU8.set(bytes, module._ft_test_input(bytes.length));
+}
+
+function result(module, status) {
+  return { status, out: cString(module, module._ft_test_output()), err: cString(module, module._ft_test_errors()) };
+}
+
+// The test build's glue defines the same factory as the players' build, so
+// loading it after theirs makes the page start the test build.
+export function loadTestBuild() {
+  return new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.src = new URL('fruit-trails-test.js', import.meta.url).href;
+    script.onload = resolve;
+    script.onerror = () => reject(new Error('the test build of the game did not load'));
+    document.head.append(script);
+  });
+}
+
+export function attach(app) {
+  const module = app.module;
+  if (typeof module._ft_test_run_on_page !== 'function') {
+    throw new Error('the page was opened with ?test but runs the players\u2019 build');
+  }
+  // Every press the page hands the game, and whether it pressed anything.
+  const presses = [];
+  const pressAt = module._ft_press_at;
+  module._ft_press_at = (x, y) => {
+    const pressed = pressAt(x, y);
+    presses.push({ via: 'point', x, y, pressed: pressed === 1 });
+    return pressed;
+  };
+  const pressTarget = module._ft_press_target;
+  module._ft_press_target = (index) => {
+    presses.push({ via: 'target', index });
+    return pressTarget(index);
+  };
+  const hook = {
+    // The presses since the last call.
+    takePresses() {
+      return presses.splice(0);
+    },
+    // Script lines against the running game; the page shows what they did.
+    run(lines) {
+      hand(module, lines);
+      const outcome = result(module, module._ft_test_run_on_page());
+      app.paintNow();
+      return outcome;
+    },
+    // A whole scenario script as a fresh headless game.
+    runFresh(fileName, text) {
+      hand(module, `${fileName}\n${text}`);
+      return result(module, module._ft_test_run_fresh());
+    },
+    // This moment's draw list, as the painter gets it: each item's kind,
+    // art, rectangle in design units, colours (r, g, b, a from 0 to 255)
+    // and text.
+    items() {
+      const kinds = names(module, module._ft_kind_count(), (i) => module._ft_kind_name(i));
+      const arts = names(module, module._ft_art_count(), (i) => module._ft_art_name(i));
+      const count = module._ft_draw();
+      const i32 = module.HEAP32;
+      const f32 = module.HEAPF32;
+      const u32 = module.HEAPU32;
+      const list = [];
+      for (let i = 0, w = module._ft_items() >> 2; i < count; i++, w += ITEM_WORDS) {
+        list.push({
+          kind: kinds[i32[w]],
+          art: arts[i32[w + 1]] ?? null,
+          lit: i32[w + 2],
+          id: i32[w + 5],
+          rect: { x: f32[w + 6], y: f32[w + 7], w: f32[w + 8], h: f32[w + 9] },
+          color: rgba(u32[w + 14]),
+          color2: rgba(u32[w + 15]),
+          text: i32[w + 17] >= 0 ? textOf(module, i32[w + 17]) : null,
+        });
+      }
+      return list;
+    },
+    // One name's value as `get` prints it.
+    read(name) {
+      const { status, out, err } = hook.run(`get ${name}`);
+      if (status !== 0) throw new Error(err.trim());
+      return out.trim().slice(name.length + 3);
+    },
+  };
+  window.fruitTrailsTest = hook;
+  document.documentElement.dataset.testHook = 'ready';
+}

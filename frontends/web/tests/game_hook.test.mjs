@@ -1,0 +1,60 @@
+// The page's test hook: scenario scripts run in the browser's build give
+// what the native runner gives, and the players' page carries no script
+// engine and never loads the hook.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+
+import { NATIVE_CLI, SITE, openGame, runFresh, startGameServer } from './game_page.mjs';
+import { projectRoot } from './sites.mjs';
+
+// A few scripts that reach far into the game: the reels, the feature
+// board, the records and a script that must fail.
+const SCRIPTS = [
+  'tests/scripts/reels_nudges.ft',
+  'tests/scripts/board_jackpot.ft',
+  'tests/scripts/shell_records.ft',
+  'tests/scripts/bad/unknown_command.ft',
+];
+
+describe('test hook', () => {
+  let run;
+  before(async () => {
+    run = await startGameServer();
+  });
+  after(() => run?.stop());
+
+  it('runs scenario scripts in the page with the native runner\u2019s results', async () => {
+    const { context, page, check } = await openGame(run, 'phone', { hook: true });
+    for (const script of SCRIPTS) {
+      const native = spawnSync(NATIVE_CLI, ['script', script], { cwd: projectRoot, encoding: 'utf8' });
+      assert.equal(native.error, undefined, `${NATIVE_CLI}: ${native.error?.message}`);
+      const text = readFileSync(path.join(projectRoot, script), 'utf8');
+      const web = await runFresh(page, script, text);
+      assert.deepEqual(
+        { status: web.status, out: web.out, err: web.err },
+        { status: native.status, out: native.stdout, err: native.stderr },
+        script,
+      );
+    }
+    check();
+    await context.close();
+  });
+
+  it('is not in the players\u2019 page: no hook, no test build, no script engine', async () => {
+    const requested = [];
+    const { context, page, check } = await openGame(run, 'phone', {
+      beforeLoad: ({ context: c }) => c.on('request', (r) => requested.push(new URL(r.url()).pathname)),
+    });
+    assert.equal(await page.evaluate(() => typeof window.fruitTrailsTest), 'undefined');
+    assert.deepEqual(requested.filter((p) => p.startsWith('/test/')), []);
+    check();
+    await context.close();
+    // The script engine's own words are in the test build and only there.
+    const engineWords = 'unknown command';
+    assert.ok(readFileSync(path.join(SITE, 'test', 'fruit-trails-test.wasm')).includes(engineWords));
+    assert.ok(!readFileSync(path.join(SITE, 'fruit-trails.wasm')).includes(engineWords));
+  });
+});

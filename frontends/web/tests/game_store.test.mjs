@@ -1,0 +1,67 @@
+// The game's records in the browser: they survive a reload, and a storage
+// that throws on every write leaves the game playing and says so once in
+// the status line.
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+
+import { centre, openGame, read, readUntil, runOnPage, spoken, startGameServer, tapAt, target, whenShown } from './game_page.mjs';
+
+// Makes every localStorage write throw as a full storage does; runs before
+// the page's own scripts.
+function storageThatThrows() {
+  Storage.prototype.setItem = function refuse() {
+    throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+  };
+}
+
+// The records as the game's store holds them (a new page reads them in).
+const RECORDS = ['store.GamesPlayed', 'store.HighScore', 'store.TotalJackpots'];
+
+describe('records in the browser', () => {
+  let run;
+  before(async () => {
+    run = await startGameServer();
+  });
+  after(() => run?.stop());
+
+  it('keeps the records of a finished game across a reload', async () => {
+    const { context, page, check, url } = await openGame(run, 'phone', { hook: true, seed: 7 });
+    const played = await runOnPage(page, 'play GameOver');
+    assert.equal(played.status, 0, played.err);
+    const records = (p) => Promise.all(RECORDS.map((name) => read(p, name)));
+    const before = await records(page);
+    assert.equal(before[0], '1', 'one game played');
+    assert.notEqual(before[1], '0', 'a high score');
+    await page.goto(url);
+    await whenShown(page, { hook: true });
+    assert.deepEqual(await records(page), before);
+    assert.equal(await read(page, 'highScore'), before[1], 'the game starts from the stored high score');
+    const stored = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('fruit-trails/')));
+    assert.ok(stored.includes('fruit-trails/v1/GamesPlayed'), stored.join(' '));
+    check();
+    await context.close();
+  });
+
+  it('plays on with a storage that throws on write, and shows the status line', async () => {
+    const { context, page, check } = await openGame(run, 'phone', {
+      hook: true,
+      beforeLoad: ({ page: p }) => p.addInitScript(storageThatThrows),
+    });
+    const plays = Number(await read(page, 'plays'));
+    await tapAt(page, centre(await target(page, /^start/i)));
+    await readUntil(page, 'gameState', (state) => state !== 'Spinning');
+    assert.equal(Number(await read(page, 'plays')), plays - 1);
+    // A finished game writes the records; the page says once that it could not.
+    const played = await runOnPage(page, 'play GameOver');
+    assert.equal(played.status, 0, played.err);
+    const said = await spoken(page);
+    assert.match(said.status, /\S/, 'the status line is empty');
+    // The player sees it too: the view draws it on the machine.
+    const items = await page.evaluate(() => window.fruitTrailsTest.items());
+    assert.ok(items.some((item) => item.kind === 'Text' && item.text === said.status),
+      `no text on the canvas says "${said.status}"`);
+    assert.equal(await read(page, 'store.GamesPlayed'), '1', 'the records go on in memory');
+    check();
+    await context.close();
+  });
+});

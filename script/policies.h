@@ -1,0 +1,63 @@
+#pragma once
+// The players a policy names, each a short rule: the simulator seats them at
+// its machines and a script's `play` can use them. A player only presses what a person could press; what it
+// decides from, it reads from the machine as a person reads the screen.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "script/player.h"
+#include "shell/game.h"
+
+namespace ft::script {
+
+enum class Policy : std::uint8_t { Random, Sensible, Cautious };
+
+struct PolicyInfo {
+  Policy policy;
+  std::string_view name;
+  // The rule in full: the help text and docs/simulate.md print it as it
+  // stands, so that a report's figures can be traced to what was pressed.
+  std::string_view rule;
+};
+
+// clang-format off
+inline constexpr std::array kPolicies = {
+    PolicyInfo{Policy::Random, "random",
+        "In one frame in eight (drawn from its own stream), presses: half the time what the demo player "
+        "would press, except that on a trail offer it takes a lit exchange, else gambles Hi on a number "
+        "of 4 or less and Lo on 9 or more, else steps while a step is in hand, else collects; the other "
+        "half any button of the machine or the board at random (each of the 35 operations, Start or "
+        "Collect through the layout)."},
+    PolicyInfo{Policy::Sensible, "sensible",
+        "Waits 15 to 30 frames (drawn from its own stream) after every change of state and after each "
+        "of its presses, then presses: Start on the start screen, in Idle, in a repeat offer (whatever "
+        "answer shows) and to stop Super Hold, Reel Skill and Skill Shot; in the hold offer, Hold on "
+        "each reel of a pair on the win line, then Start; Collect on the features and nudge trail "
+        "offers; on the cash trail offer, Collect at 10 pounds or more (step 9 up, the jackpot step "
+        "included), else Hi on a number of 6 or less and Lo on 7 or more; with nudges, a nudge toward "
+        "the most valuable line the nudges in hand reach (the best-win advice), the lowest reel first, "
+        "or reel 1 when none is in reach; in Pick A Trail the features trail, else the cash trail, else "
+        "the nudge trail; in the Skill Shot pick the trail standing highest (the lower trail on a tie); "
+        "reel 1 in Hidden Cash; the first win of Pick A Win; the stop of the bonus reel, Big Shot, Cash "
+        "Flash and Stoppa Fruit; Collect in Shockwave and Vortane. It never exchanges or steps."},
+    PolicyInfo{Policy::Cautious, "cautious",
+        "As sensible, except that it collects every trail offer at once (it never gambles) and presses "
+        "Start at once in the hold offer (it holds nothing)."},
+};
+// clang-format on
+
+std::optional<Policy> ParsePolicy(std::string_view name);
+const PolicyInfo& InfoOf(Policy policy);
+
+// The player of a policy, drawing its own choices from a stream of its own
+// seeded with seed, so that the game's draws stay the game's.
+std::unique_ptr<Player> MakePlayer(Policy policy, std::uint64_t seed);
+
+// The engine stream a player draws from (the game's own draws use another).
+inline constexpr std::uint64_t kPlayerStream = 0x5eed;
+
+}  // namespace ft::script

@@ -1,0 +1,115 @@
+// Run files: written totals read back exactly; damaged files and shard sets
+// that do not belong together are refused with a reason.
+
+#include "tools/sim/run_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tools/sim/simulator.h"
+
+namespace ft::sim {
+namespace {
+
+// A small real run, so that every total is filled in.
+RunTotals SmallRun(std::uint32_t shard = 0, std::uint32_t of = 1) {
+  SimOptions o;
+  o.spec.policy = script::Policy::Random;
+  o.spec.seed = 11;
+  o.spec.games = 12;
+  o.spec.shardIndex = shard;
+  o.spec.shardCount = of;
+  return Simulate(o);
+}
+
+TEST(RunFile, TotalsSurviveTheRoundTripExactly) {
+  const RunTotals run = SmallRun();
+  const RunRead back = ReadRunFile(RunFileJson(run).Write());
+  ASSERT_TRUE(back.ok) << back.error;
+  EXPECT_EQ(back.run.totals, run.totals);
+  EXPECT_EQ(back.run.spec, run.spec);
+  EXPECT_EQ(back.run.shards, run.shards);
+  EXPECT_EQ(back.run.partial, run.partial);
+}
+
+// Large whole numbers are kept as written, beyond what a double holds.
+TEST(RunFile, SeedsBeyondDoublePrecisionSurvive) {
+  RunTotals run = SmallRun();
+  run.spec.seed = 18'446'744'073'709'551'557ULL;
+  const RunRead back = ReadRunFile(RunFileJson(run).Write());
+  ASSERT_TRUE(back.ok) << back.error;
+  EXPECT_EQ(back.run.spec.seed, run.spec.seed);
+}
+
+// Replaces the first occurrence of what in text (which must hold it).
+std::string Damaged(std::string text, const std::string& what, const std::string& with) {
+  const auto at = text.find(what);
+  EXPECT_NE(at, std::string::npos) << what;
+  if (at != std::string::npos) text.replace(at, what.size(), with);
+  return text;
+}
+
+TEST(RunFile, DamagedFilesAreRefusedWithTheirPlace) {
+  const std::string good = RunFileJson(SmallRun()).Write();
+  const RunTotals run = SmallRun();
+  const Moments& bank = run.totals.bank;
+  const std::string bankSums =
+      "\"bank\": [" + std::to_string(bank.gamesWithAny) + ", " + std::to_string(bank.sum);
+  const std::string oneMore =
+      "\"bank\": [" + std::to_string(bank.gamesWithAny) + ", " + std::to_string(bank.sum + 1);
+  struct Case {
+    std::string name;
+    std::string text;
+    std::string error;  // the start of the reason
+  };
+  const Case cases[] = {
+      {"empty", "", "line 1, column 1: the document ends early"},
+      {"cut short", good.substr(0, good.size() / 2), "line "},
+      {"not JSON", "games: 12\n", "line 1, column 1: not a JSON value"},
+      {"another file", "{\"format\": \"something else\"}", "not a simulation run file"},
+      {"later version", Damaged(good, "\"version\": 1", "\"version\": 2"), "version: is 2"},
+      {"unknown policy", Damaged(good, "\"policy\": \"random\"", "\"policy\": \"reckless\""),
+       "policy: not a known"},
+      {"a fraction", Damaged(good, "\"games_requested\": 12", "\"games_requested\": 12.5"),
+       "games_requested: not a whole"},
+      {"no totals", Damaged(good, "\"totals\"", "\"sums\""), "totals: missing"},
+      {"an event missing", Damaged(good, "\"hilo_lost\": [", "\"hilo_lust\": ["),
+       "totals.events.hilo_lost: missing"},
+      {"sums that disagree", Damaged(good, bankSums, oneMore), "totals.bank_histogram: disagrees"},
+      {"shard past the count", Damaged(good, "\"shards\": [0]", "\"shards\": [3]"), "shards: not ascending"},
+      {"text after the end", good + "{}", "line "},
+      {"a member twice", Damaged(good, "\"seed\": 11", "\"seed\": 11, \"seed\": 12"), "line "},
+  };
+  for (const Case& c : cases) {
+    const RunRead r = ReadRunFile(c.text);
+    EXPECT_FALSE(r.ok) << c.name;
+    EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << c.name << ": " << r.error;
+    EXPECT_EQ(r.error.find('\n'), std::string::npos) << c.name << ": the reason is one line";
+  }
+}
+
+TEST(RunFile, ShardSetsThatDoNotBelongTogetherAreRefused) {
+  const RunTotals a = SmallRun(0, 2), b = SmallRun(1, 2);
+  RunTotals otherSeed = b;
+  otherSeed.spec.seed = 12;
+  RunTotals otherPolicy = b;
+  otherPolicy.spec.policy = script::Policy::Cautious;
+  EXPECT_NE(MergeRuns({a, otherSeed}).error.find("belongs to another run"), std::string::npos);
+  EXPECT_NE(MergeRuns({a, otherPolicy}).error.find("belongs to another run"), std::string::npos);
+  EXPECT_EQ(MergeRuns({a, a}).error, "shard 0 is in more than one file");
+  EXPECT_FALSE(MergeRuns({}).ok);
+}
+
+TEST(RunFile, AMergeWithShardsMissingIsPartial) {
+  const RunRead some = MergeRuns({SmallRun(2, 3), SmallRun(0, 3)});
+  ASSERT_TRUE(some.ok) << some.error;
+  EXPECT_TRUE(some.run.partial);
+  EXPECT_EQ(some.run.shards, (std::vector<std::uint32_t>{0, 2}));
+  const RunRead all = MergeRuns({SmallRun(2, 3), SmallRun(0, 3), SmallRun(1, 3)});
+  ASSERT_TRUE(all.ok) << all.error;
+  EXPECT_FALSE(all.run.partial);
+}
+
+}  // namespace
+}  // namespace ft::sim

@@ -1,0 +1,246 @@
+#include "tools/sim/run_file.h"
+
+#include <algorithm>
+
+#include "tools/sim/summary.h"
+
+namespace ft::sim {
+
+namespace {
+
+Json MomentsJson(const Moments& m) {
+  Json a = Json::Array();
+  a.Push(Json::Unsigned(m.gamesWithAny));
+  a.Push(Json::Int(m.sum));
+  a.Push(Json::Int(m.sumOfSquares));
+  return a;
+}
+
+Json TotalsJson(const Totals& t) {
+  Json o = Json::Object();
+  o.Set("games", Json::Unsigned(t.games));
+  o.Set("unfinished_games", Json::Unsigned(t.unfinished));
+  o.Set("frames", MomentsJson(t.frames));
+  o.Set("bank", MomentsJson(t.bank));
+  Json& histogram = o.Set("bank_histogram", Json::Array());
+  for (const auto& [value, count] : t.bankHistogram) {
+    Json pair = Json::Array();
+    pair.Push(Json::Int(value));
+    pair.Push(Json::Unsigned(count));
+    histogram.Push(std::move(pair));
+  }
+  Json& events = o.Set("events", Json::Object());
+  for (const EventInfo& e : kEvents) events.Set(e.key, MomentsJson(t.events[Index(e.event)]));
+  Json& sources = o.Set("bank_by_source", Json::Object());
+  for (const SourceInfo& s : kSources) sources.Set(s.key, Json::Int(t.bankBySource[Index(s.source)]));
+  return o;
+}
+
+// Reads member by member, keeping the first fault with the member's path.
+class Reader {
+ public:
+  bool ok() const { return error.empty(); }
+  std::string error;
+
+  bool Fail(std::string_view path, std::string_view reason) {
+    if (error.empty()) error = std::string(path) + ": " + std::string(reason);
+    return false;
+  }
+
+  const Json* Member(const Json& o, std::string_view key, std::string_view path) {
+    const Json* v = o.Find(key);
+    if (v == nullptr) Fail(path, "missing");
+    return v;
+  }
+
+  template <typename T, typename Get>
+  bool Number(const Json& o, std::string_view key, std::string_view path, T& out, Get get) {
+    const Json* v = Member(o, key, path);
+    if (v == nullptr) return false;
+    auto n = (v->*get)();
+    if (!n) return Fail(path, "not a whole number in range");
+    out = static_cast<T>(*n);
+    return true;
+  }
+
+  bool Moment(const Json& o, std::string_view key, std::string path, Moments& m) {
+    const Json* v = Member(o, key, path);
+    if (v == nullptr) return false;
+    const auto& items = v->items();
+    if (v->kind() != Json::Kind::Array || items.size() != 3) return Fail(path, "not three whole numbers");
+    auto g = items[0].AsUnsigned();
+    auto s = items[1].AsInt();
+    auto q = items[2].AsInt();
+    if (!g || !s || !q) return Fail(path, "not three whole numbers");
+    m = Moments{*g, *s, *q};
+    return true;
+  }
+};
+
+bool ReadTotals(Reader& r, const Json& o, Totals& t) {
+  if (o.kind() != Json::Kind::Object) return r.Fail("totals", "not an object");
+  r.Number(o, "games", "totals.games", t.games, &Json::AsUnsigned);
+  r.Number(o, "unfinished_games", "totals.unfinished_games", t.unfinished, &Json::AsUnsigned);
+  r.Moment(o, "frames", "totals.frames", t.frames);
+  r.Moment(o, "bank", "totals.bank", t.bank);
+  if (const Json* h = r.Member(o, "bank_histogram", "totals.bank_histogram")) {
+    for (const Json& pair : h->items()) {
+      auto value = pair.items().size() == 2 ? pair.items()[0].AsInt() : std::nullopt;
+      auto count = pair.items().size() == 2 ? pair.items()[1].AsUnsigned() : std::nullopt;
+      if (!value || !count || *value < INT32_MIN || *value > INT32_MAX || *count == 0) {
+        return r.Fail("totals.bank_histogram", "an entry that is not [bank, games]");
+      }
+      if (!t.bankHistogram.empty() && static_cast<int>(*value) <= t.bankHistogram.rbegin()->first) {
+        return r.Fail("totals.bank_histogram", "banks out of order");
+      }
+      t.bankHistogram[static_cast<int>(*value)] = *count;
+    }
+  }
+  if (const Json* events = r.Member(o, "events", "totals.events")) {
+    for (const EventInfo& e : kEvents) {
+      r.Moment(*events, e.key, "totals.events." + std::string(e.key), t.events[Index(e.event)]);
+    }
+  }
+  if (const Json* sources = r.Member(o, "bank_by_source", "totals.bank_by_source")) {
+    for (const SourceInfo& s : kSources) {
+      r.Number(*sources, s.key, "totals.bank_by_source." + std::string(s.key),
+               t.bankBySource[Index(s.source)], &Json::AsInt);
+    }
+  }
+  if (!r.ok()) return false;
+  // The totals must tell one story: the histogram holds every game and
+  // their banks, and the sources account for every pound.
+  std::uint64_t histogramGames = 0;
+  std::int64_t histogramPounds = 0;
+  for (const auto& [value, count] : t.bankHistogram) {
+    histogramGames += count;
+    histogramPounds += static_cast<std::int64_t>(value) * static_cast<std::int64_t>(count);
+  }
+  if (histogramGames != t.games) return r.Fail("totals.bank_histogram", "does not count every game");
+  if (histogramPounds != t.bank.sum) return r.Fail("totals.bank_histogram", "disagrees with the bank's sum");
+  std::int64_t sourcePounds = 0;
+  for (std::int64_t p : t.bankBySource) sourcePounds += p;
+  if (sourcePounds != t.bank.sum) return r.Fail("totals.bank_by_source", "disagrees with the bank's sum");
+  if (t.frames.gamesWithAny != t.games) return r.Fail("totals.frames", "disagrees with the number of games");
+  for (const EventInfo& e : kEvents) {
+    if (t.events[Index(e.event)].gamesWithAny > t.games) {
+      return r.Fail("totals.events." + std::string(e.key), "counts more games than were played");
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+Json RunFileJson(const RunTotals& run) {
+  Json o = Json::Object();
+  o.Set("format", Json::String(kRunFileFormat));
+  o.Set("version", Json::Int(kRunFileVersion));
+  o.Set("policy", Json::String(script::InfoOf(run.spec.policy).name));
+  o.Set("policy_rule", Json::String(script::InfoOf(run.spec.policy).rule));
+  o.Set("seed", Json::Unsigned(run.spec.seed));
+  o.Set("games_requested", Json::Unsigned(run.spec.games));
+  o.Set("frame_seconds", Json::String("1/60"));
+  o.Set("shard_count", Json::Unsigned(run.spec.shardCount));
+  Json& shards = o.Set("shards", Json::Array());
+  for (std::uint32_t k : run.shards) shards.Push(Json::Unsigned(k));
+  o.Set("partial", Json::Bool(run.partial));
+  o.Set("summary", SummaryJson(Summarize(run)));
+  o.Set("totals", TotalsJson(run.totals));
+  return o;
+}
+
+RunRead ReadRunFile(std::string_view text) {
+  RunRead out;
+  JsonParse parsed = ParseJson(text);
+  if (!parsed.value) {
+    out.error = parsed.error;
+    return out;
+  }
+  const Json& o = *parsed.value;
+  Reader r;
+  if (o.kind() != Json::Kind::Object || o.Find("format") == nullptr ||
+      o.Find("format")->AsString() != std::optional<std::string_view>(kRunFileFormat)) {
+    out.error = "not a simulation run file (no \"format\": \"" + std::string(kRunFileFormat) + "\")";
+    return out;
+  }
+  std::int64_t version = 0;
+  if (r.Number(o, "version", "version", version, &Json::AsInt) && version != kRunFileVersion) {
+    r.Fail("version",
+           "is " + std::to_string(version) + ", this tool reads " + std::to_string(kRunFileVersion));
+  }
+  RunTotals& run = out.run;
+  if (const Json* policy = r.Member(o, "policy", "policy")) {
+    auto p = policy->AsString() ? script::ParsePolicy(*policy->AsString()) : std::nullopt;
+    if (p) {
+      run.spec.policy = *p;
+    } else {
+      r.Fail("policy", "not a known policy");
+    }
+  }
+  r.Number(o, "seed", "seed", run.spec.seed, &Json::AsUnsigned);
+  r.Number(o, "games_requested", "games_requested", run.spec.games, &Json::AsUnsigned);
+  std::uint64_t count = 0;
+  if (r.Number(o, "shard_count", "shard_count", count, &Json::AsUnsigned) &&
+      (count < 1 || count > UINT32_MAX)) {
+    r.Fail("shard_count", "out of range");
+  }
+  run.spec.shardCount = static_cast<std::uint32_t>(count);
+  if (const Json* shards = r.Member(o, "shards", "shards")) {
+    for (const Json& k : shards->items()) {
+      auto v = k.AsUnsigned();
+      if (!v || *v >= count || (!run.shards.empty() && *v <= run.shards.back())) {
+        r.Fail("shards", "not ascending shard numbers below shard_count");
+        break;
+      }
+      run.shards.push_back(static_cast<std::uint32_t>(*v));
+    }
+    if (run.shards.empty()) r.Fail("shards", "empty");
+  }
+  if (const Json* partial = r.Member(o, "partial", "partial")) {
+    if (!partial->AsBool()) r.Fail("partial", "not true or false");
+    run.partial = partial->AsBool().value_or(false);
+  }
+  if (r.ok()) run.spec.shardIndex = run.shards.front();
+  if (const Json* totals = r.Member(o, "totals", "totals")) ReadTotals(r, *totals, run.totals);
+  out.ok = r.ok();
+  out.error = r.error;
+  return out;
+}
+
+RunRead MergeRuns(const std::vector<RunTotals>& runs) {
+  RunRead out;
+  if (runs.empty()) {
+    out.error = "nothing to merge";
+    return out;
+  }
+  RunTotals& merged = out.run;
+  merged.spec = runs.front().spec;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const RunSpec& s = runs[i].spec;
+    const RunSpec& first = runs.front().spec;
+    if (s.policy != first.policy || s.seed != first.seed || s.games != first.games ||
+        s.shardCount != first.shardCount) {
+      out.error =
+          "file " + std::to_string(i + 1) +
+          " belongs to another run (its policy, seed, games or shard count differ from the first file's)";
+      return out;
+    }
+    for (std::uint32_t k : runs[i].shards) {
+      if (std::find(merged.shards.begin(), merged.shards.end(), k) != merged.shards.end()) {
+        out.error = "shard " + std::to_string(k) + " is in more than one file";
+        return out;
+      }
+      merged.shards.push_back(k);
+    }
+    merged.partial = merged.partial || runs[i].partial;
+    merged.totals.Merge(runs[i].totals);
+  }
+  std::sort(merged.shards.begin(), merged.shards.end());
+  merged.spec.shardIndex = merged.shards.front();
+  if (merged.shards.size() != merged.spec.shardCount) merged.partial = true;
+  out.ok = true;
+  return out;
+}
+
+}  // namespace ft::sim

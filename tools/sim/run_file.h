@@ -1,0 +1,34 @@
+#pragma once
+// The run file: what --json writes. It holds the summary for people and
+// tools, and the run's whole-number totals (the exact histogram of final
+// banks included), so that the files of shards run anywhere merge into the
+// figures of one run.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/sim/json.h"
+#include "tools/sim/totals.h"
+
+namespace ft::sim {
+
+inline constexpr std::string_view kRunFileFormat = "fruit-trails-simulation";
+inline constexpr int kRunFileVersion = 1;
+
+Json RunFileJson(const RunTotals& run);
+
+struct RunRead {
+  bool ok = false;
+  RunTotals run;
+  std::string error;  // what is wrong and where, when not ok
+};
+
+// Reads a run file's text back; the totals must agree with themselves.
+RunRead ReadRunFile(std::string_view text);
+
+// Combines the runs of one shard set (same policy, seed, games and shard
+// count; no shard twice). Missing shards mark the result partial.
+RunRead MergeRuns(const std::vector<RunTotals>& runs);
+
+}  // namespace ft::sim
