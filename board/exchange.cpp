@@ -7,6 +7,7 @@
 
 #include "board/trail_controller.h"
 #include "reels/reel_controller.h"
+#include "shell/saturating.h"
 #include "shell/sound_effects_helper.h"
 
 namespace ft {
@@ -15,7 +16,7 @@ namespace ft {
 void TrailControllerScript::HidePassedExchangeButtons() {
   const int highest = std::max(shared_.trail1, std::max(shared_.trail2, shared_.trail3));
   for (int k = 0; k < 10; ++k) {
-    if (highest - 6 > k) {
+    if (highest > k + 6) {
       exchange1[k]->image.visible = false;
       exchange2[k]->image.visible = false;
     }
@@ -60,7 +61,7 @@ void TrailControllerScript::SwapTrail(int number) {
   shared_.trailPosition = to;
   shared_.Trail(to) = shared_.Trail(from);
   shared_.gameState = OfferState(to);
-  shared_.steps += 1;
+  shared_.steps = SaturatingAdd(shared_.steps, 1);
   Sounds().ExchangeSound();
   lit = false;
   // Into the nudge trail the offer messages open with the best-win advice.

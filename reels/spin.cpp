@@ -7,6 +7,7 @@
 #include "reels/reel_controller.h"
 #include "reels/strips.h"
 #include "shell/game_controller.h"
+#include "shell/saturating.h"
 #include "shell/screen_layout.h"
 #include "shell/sound_effects_helper.h"
 #include "shell/text_format.h"
@@ -158,7 +159,7 @@ void ReelControllerScript::StartSpin() {
   spinLength2 = static_cast<float>(2 * Draw(60, 69));
   spinLength3 = static_cast<float>(2 * Draw(80, 89));
   currentSpin1 = currentSpin2 = currentSpin3 = 0;
-  shared_.plays -= 1;
+  shared_.plays = SaturatingSub(shared_.plays, 1);
   shared_.gameState = GameState::Spinning;
 }
 
