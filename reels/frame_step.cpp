@@ -188,10 +188,12 @@ void ReelControllerScript::ButtonLabels() {
   bool nudging =
       In(shared_.gameState, GameState::Nudges, GameState::Nudging1, GameState::Nudging2, GameState::Nudging3);
   std::string_view holdLabel = nudging ? "NUDGE" : "HOLD";
-  hold1ButtonText->text = holdLabel;
-  hold2ButtonText->text = holdLabel;
-  hold3ButtonText->text = holdLabel;
-  collectButtonText->text = shared_.gameState == GameState::IdleHold ? "CANCEL" : "COLLECT";
+  // Written only where they read otherwise: they change a few times a game.
+  for (Label* label : {hold1ButtonText, hold2ButtonText, hold3ButtonText}) {
+    if (!label->text.Reads(holdLabel)) label->text = holdLabel;
+  }
+  const std::string_view collectLabel = shared_.gameState == GameState::IdleHold ? "CANCEL" : "COLLECT";
+  if (!collectButtonText->text.Reads(collectLabel)) collectButtonText->text = collectLabel;
 }
 
 // The offer messages move on every 10/3 seconds.

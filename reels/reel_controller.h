@@ -231,6 +231,9 @@ class ReelControllerScript {
 
   void MoveReel(int n);
   void MoveReelUp(int n);
+  static void AdvancePosition(float& position, int positions);
+  float& ReelPosition(int n);
+  int StepImages(int n, bool down);
   void MoveReelForwardOnePosition(int n);
   void MoveReelBackOnePosition(int n);
 
