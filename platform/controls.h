@@ -57,15 +57,6 @@ class Text {
   const char* c_str() const { return buf_; }
   bool empty() const { return len_ == 0; }
   friend bool operator==(const Text& t, std::string_view s) { return t.view() == s; }
-  // The same as view() == s, without a library call: for the short labels
-  // checked in every frame.
-  bool Reads(std::string_view s) const {
-    if (s.size() != len_) return false;
-    for (std::size_t i = 0; i < len_; ++i) {
-      if (buf_[i] != s[i]) return false;
-    }
-    return true;
-  }
 
  private:
   void CopyFrom(const Text& other) {
