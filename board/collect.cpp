@@ -7,6 +7,7 @@
 #include "board/trail_prizes.h"
 #include "reels/reel_controller.h"
 #include "shell/game_controller.h"
+#include "shell/saturating.h"
 #include "shell/sound_effects_helper.h"
 
 namespace ft {
@@ -141,7 +142,7 @@ void TrailControllerScript::CollectCashTrail() {
 void TrailControllerScript::StartJackpot() {
   StopMusic("FeatureMusic");
   shared_.gameState = GameState::JackpotAnim;
-  shared_.totalJackpots += 1;
+  shared_.totalJackpots = SaturatingAdd(shared_.totalJackpots, 1);
   gameController->GAsendJackpot();
   Sounds().JackpotSound();
 }
@@ -170,7 +171,7 @@ void TrailControllerScript::CollectShockwave() {
 void TrailControllerScript::CollectVortane() {
   for (int v = 6; v <= 15; ++v) {
     if (v == vortaneAmount1 || v == vortaneAmount2 || v == vortaneAmount3) {
-      reelController->addToBank += CashOfStep(v);
+      reelController->addToBank = SaturatingAdd(reelController->addToBank, CashOfStep(v));
     }
   }
   Sounds().WinCashSound();

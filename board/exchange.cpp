@@ -7,6 +7,7 @@
 
 #include "board/trail_controller.h"
 #include "reels/reel_controller.h"
+#include "shell/saturating.h"
 #include "shell/sound_effects_helper.h"
 
 namespace ft {
@@ -14,7 +15,9 @@ namespace ft {
 // A button below the step a trail stands on can no longer be used.
 void TrailControllerScript::HidePassedExchangeButtons() {
   const int highest = std::max(shared_.trail1, std::max(shared_.trail2, shared_.trail3));
-  const int passed = std::min(highest - 6, 10);
+  // (Written without arithmetic on the trail values, which a script may set
+  // to anything.)
+  const int passed = highest >= 16 ? 10 : highest > 6 ? highest - 6 : 0;
   for (int k = 0; k < passed; ++k) {
     exchange1[k]->image.visible = false;
     exchange2[k]->image.visible = false;
@@ -56,7 +59,7 @@ void TrailControllerScript::SwapTrail(int number) {
   shared_.trailPosition = to;
   shared_.Trail(to) = shared_.Trail(from);
   shared_.gameState = OfferState(to);
-  shared_.steps += 1;
+  shared_.steps = SaturatingAdd(shared_.steps, 1);
   Sounds().ExchangeSound();
   lit = false;
   // Into the nudge trail the offer messages open with the best-win advice.

@@ -13,6 +13,7 @@
 #include "board/trail_prizes.h"
 #include "reels/reel_controller.h"
 #include "shell/game_controller.h"
+#include "shell/saturating.h"
 #include "shell/sound_effects_helper.h"
 
 namespace ft {
@@ -59,9 +60,9 @@ void TrailControllerScript::StartScreenChase() {
   gameOverTimer += Dt() * 10;
   if (gameOverTimer > 1) {
     gameOverTimer = 0;
-    shared_.trail1 += 1;
-    shared_.trail2 += 1;
-    shared_.trail3 += 1;
+    shared_.trail1 = SaturatingAdd(shared_.trail1, 1);
+    shared_.trail2 = SaturatingAdd(shared_.trail2, 1);
+    shared_.trail3 = SaturatingAdd(shared_.trail3, 1);
     CheckTrailLights();
   }
   for (int t = 1; t <= 3; ++t) {
@@ -137,7 +138,7 @@ void TrailControllerScript::BigShotCounter() {
   bigShotTimer += Dt() * 15;
   if (bigShotTimer >= 1) {
     bigShotTimer = 0;
-    bigShotCounter += bigShotCountingUp ? 1 : -1;
+    bigShotCounter = SaturatingAdd(bigShotCounter, bigShotCountingUp ? 1 : -1);
     int turningPoint = std::min(Draw(1, 19), 10);
     if (bigShotCounter >= turningPoint) bigShotCountingUp = false;
     if (bigShotCounter < 2) bigShotCountingUp = true;

@@ -4,6 +4,7 @@
 
 #include "board/trail_controller.h"
 #include "reels/reel_controller.h"
+#include "shell/saturating.h"
 #include "shell/sound_effects_helper.h"
 #include "shell/text_format.h"
 
@@ -31,7 +32,7 @@ void TrailControllerScript::Gamble(bool hi) {
 
 void TrailControllerScript::StepHiLo() {
   if (shared_.steps < 1 || !OnOffer(shared_.gameState)) return;
-  shared_.steps -= 1;
+  shared_.steps = SaturatingSub(shared_.steps, 1);
   hiLoNumber = StepOf(hiLoNumber);
   Sounds().StepSound();
 }
@@ -56,7 +57,7 @@ void TrailControllerScript::WinGamble() {
   Sounds().YesSound();
   const int t = shared_.trailPosition;
   if (t < 1 || t > 3) return;
-  shared_.Trail(t) += 1;
+  shared_.Trail(t) = SaturatingAdd(shared_.Trail(t), 1);
   shared_.gameState = OfferState(t);
   if (t == 3) reelController->SetBestNudgeWinText();
 }

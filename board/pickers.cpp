@@ -3,6 +3,7 @@
 // Step 15, the £100 step, is never drawn.
 
 #include "board/trail_controller.h"
+#include "shell/saturating.h"
 #include "shell/sound_effects_helper.h"
 
 namespace ft {
@@ -16,7 +17,7 @@ void TrailControllerScript::ShockwavePicker() {
     shockwaveTimer = 0;
     shockwaveAmount = Draw(6, 14);
     Sounds().PickSound();
-    featurePickerAmount -= 1;
+    featurePickerAmount = SaturatingSub(featurePickerAmount, 1);
     if (featurePickerAmount < 1) CollectTrail();
   }
   shared_.trail2 = shockwaveAmount;
@@ -35,7 +36,7 @@ void TrailControllerScript::VortanePicker() {
     do {
       vortaneAmount3 = Draw(6, 14);
     } while (vortaneAmount3 == vortaneAmount1 || vortaneAmount3 == vortaneAmount2);
-    featurePickerAmount -= 1;
+    featurePickerAmount = SaturatingSub(featurePickerAmount, 1);
     if (featurePickerAmount < 1) CollectTrail();
   }
   for (int v = 6; v <= 15; ++v) {

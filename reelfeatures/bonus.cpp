@@ -5,6 +5,7 @@
 #include "board/trail_controller.h"
 #include "reels/reel_controller.h"
 #include "reels/strips.h"
+#include "shell/saturating.h"
 #include "shell/sound_effects_helper.h"
 
 namespace ft {
@@ -90,18 +91,18 @@ void ReelControllerScript::BonusStop() {
   r.bonus = false;
   switch (bonusType) {
     case 0:  // BOOST
-      r.addToTrail += Draw(1, 3);
+      r.addToTrail = SaturatingAdd(r.addToTrail, Draw(1, 3));
       shared_.gameState = GameState::AddingToTrail;
       break;
     case 1:  // SUPER BOOST
-      r.addToTrail += Draw(3, 5);
+      r.addToTrail = SaturatingAdd(r.addToTrail, Draw(3, 5));
       shared_.gameState = GameState::AddingToTrail;
       break;
     case 2:
       NumbersInView();
       break;
     case 3:  // DOUBLE TRAIL
-      r.addToTrail += shared_.Trail(reel);
+      r.addToTrail = SaturatingAdd(r.addToTrail, shared_.Trail(reel));
       shared_.gameState = GameState::AddingToTrail;
       break;
     case 4:  // BIG SHOT
@@ -111,7 +112,7 @@ void ReelControllerScript::BonusStop() {
       break;
     case 5:  // RESPIN: a free spin, with any reels held during the bonus reel
       bonus1 = bonus2 = bonus3 = false;
-      shared_.plays += 1;
+      shared_.plays = SaturatingAdd(shared_.plays, 1);
       shared_.gameState = GameState::Idle;
       SpinReels();
       break;
@@ -130,7 +131,7 @@ void ReelControllerScript::NumbersInView() {
   int* before[3] = {&reel1NIVAbove, &reel2NIVAbove, &reel3NIVAbove};
   int* after[3] = {&reel1NIVBelow, &reel2NIVBelow, &reel3NIVBelow};
   for (int n = 1; n <= 3; ++n) {
-    int p = static_cast<int>(Reel(n).position);
+    int p = StripPosition(Reel(n).position);
     *line[n - 1] = p - 1;
     *before[n - 1] = p - 2 < 0 ? kStripLength - 1 : p - 2;
     *after[n - 1] = p >= kStripLength ? 0 : p;
@@ -138,7 +139,7 @@ void ReelControllerScript::NumbersInView() {
   for (int* const* rows : {line, before, after}) {
     for (int n = 1; n <= 3; ++n) {
       int mark = MarkAt(n, *rows[n - 1]);
-      if (mark <= 7) Reel(n).addToTrail += mark;
+      if (mark <= 7) Reel(n).addToTrail = SaturatingAdd(Reel(n).addToTrail, mark);
     }
   }
   shared_.gameState = GameState::AddingToTrail;
@@ -146,7 +147,7 @@ void ReelControllerScript::NumbersInView() {
 
 // The Big Shot proper starts in the eleventh frame after the stop.
 void ReelControllerScript::BigShotStartCounter() {
-  bigShotStartTimer += 1;
+  bigShotStartTimer = SaturatingAdd(bigShotStartTimer, 1);
   if (bigShotStartTimer >= 11) shared_.gameState = GameState::BigShot;
 }
 
@@ -172,7 +173,7 @@ void ReelControllerScript::StepperStep() {
   for (int n = 1; n <= 3; ++n) {
     if (Reel(n).currentSpin < nudgeLength) MoveReelForwardOnePosition(n);
   }
-  stepperSteps -= 1;
+  stepperSteps = SaturatingSub(stepperSteps, 1);
   stepperRun = false;
   GoToIdle();
   CheckWin();

@@ -4,6 +4,7 @@
 #include "board/trail_controller.h"
 #include "reels/reel_controller.h"
 #include "reels/strips.h"
+#include "shell/saturating.h"
 #include "shell/sound_effects_helper.h"
 #include "shell/text_format.h"
 
@@ -59,7 +60,7 @@ void ReelControllerScript::PickAWinStart() {
   pickAWinAmount = Draw(3, 7);
   pickAWinReelPos = kLineUpPosition[pickAWinAmount];  // a line worth £5 to £30
   StartGuidedSpin();
-  shared_.pickAWinSpins -= 1;
+  shared_.pickAWinSpins = SaturatingSub(shared_.pickAWinSpins, 1);
   shared_.gameState = GameState::PickAWin;
 }
 
@@ -73,7 +74,7 @@ void ReelControllerScript::PickAWinSpin() {
 
 void ReelControllerScript::TakePickAWin() {
   if (shared_.gameState != GameState::PickAWinChoose) return;
-  addToBank = kSymbolValue[SymbolAt(1, pickAWinReelPos - 1)];  // the value of the line landed
+  addToBank = kSymbolValue[SymbolAt(1, SaturatingSub(pickAWinReelPos, 1))];  // the value of the line landed
   Sounds().WinCashSound();
   shared_.gameState = GameState::AddToBank;
 }
@@ -95,7 +96,7 @@ void ReelControllerScript::cashFlash() {
     cashFlash3 = Draw(1, 3);
     cashFlashTimer = 0;
     Sounds().PickSound();
-    trailController->featurePickerAmount -= 1;
+    trailController->featurePickerAmount = SaturatingSub(trailController->featurePickerAmount, 1);
     if (trailController->featurePickerAmount <= 0) CashFlashStop();
   }
   lcdText->text =
@@ -105,7 +106,7 @@ void ReelControllerScript::cashFlash() {
 void ReelControllerScript::CashFlashStop() {
   if (shared_.gameState != GameState::CashFlash) return;
   Sounds().WinCashSound();
-  addToBank = cashFlash1 + cashFlash2 + cashFlash3;
+  addToBank = SaturatingAdd(SaturatingAdd(cashFlash1, cashFlash2), cashFlash3);
   shared_.gameState = GameState::AddToBank;
 }
 
@@ -121,7 +122,7 @@ void ReelControllerScript::StoppaFruit() {
     Sounds().PickSound();
   }
   for (int n = 1; n <= 3; ++n) {
-    int p = static_cast<int>(Reel(n).position);
+    int p = StripPosition(Reel(n).position);
     stoppaPos[n - 1] = p >= kStripLength ? 0 : p;             // the row drawn above the win line
     stoppaPos[n + 2] = p - 1;                                 // the win line
     stoppaPos[n + 5] = p - 2 < 0 ? kStripLength - 1 : p - 2;  // the row drawn below it

@@ -3,6 +3,7 @@
 // marks are not read.
 
 #include "reels/reel_controller.h"
+#include "shell/saturating.h"
 #include "shell/sound_effects_helper.h"
 
 namespace ft {
@@ -33,10 +34,10 @@ void ReelControllerScript::SuperHoldPass(bool forward) {
     if (!r.superHoldHold && r.currentSpin < nudgeLength) {
       if (forward) {
         MoveReelForwardOnePosition(n);
-        r.superHoldPos -= 1;
+        r.superHoldPos = SaturatingSub(r.superHoldPos, 1);
       } else {
         MoveReelBackOnePosition(n);
-        r.superHoldPos += 1;
+        r.superHoldPos = SaturatingAdd(r.superHoldPos, 1);
       }
       r.currentSpin += 1;
     }

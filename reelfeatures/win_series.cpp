@@ -5,6 +5,7 @@
 #include "reels/reel_controller.h"
 #include "reels/strips.h"
 #include "shell/game_controller.h"
+#include "shell/saturating.h"
 #include "shell/sound_effects_helper.h"
 
 namespace ft {
@@ -53,7 +54,7 @@ void ReelControllerScript::AnswerRepeat() {
     case GameState::WinSeriesRepeat:
       if (repeatYes) {
         shared_.gameState = GameState::WinSeriesStart;
-        shared_.plays -= 1;
+        shared_.plays = SaturatingSub(shared_.plays, 1);
       } else {
         shared_.winSeriesRepeat = false;
         Sounds().LoseSound();
@@ -64,7 +65,7 @@ void ReelControllerScript::AnswerRepeat() {
       if (repeatYes) {
         trailController->featurePickerAmount = TrailControllerScript::kFeaturePickerDraws;
         shared_.gameState = GameState::Shockwave;
-        shared_.plays -= 1;
+        shared_.plays = SaturatingSub(shared_.plays, 1);
       } else {
         shared_.shockwaveRepeat = false;
         Sounds().LoseSound();
@@ -75,7 +76,7 @@ void ReelControllerScript::AnswerRepeat() {
       if (repeatYes) {
         trailController->featurePickerAmount = TrailControllerScript::kFeaturePickerDraws;
         shared_.gameState = GameState::Vortane;
-        shared_.plays -= 1;
+        shared_.plays = SaturatingSub(shared_.plays, 1);
         Sounds().VortaneSound();
         gameController->GAsendVortane();
       } else {
@@ -88,9 +89,9 @@ void ReelControllerScript::AnswerRepeat() {
       if (repeatYes) {
         Sounds().JackpotSound();
         shared_.gameState = GameState::JackpotAnim;
-        shared_.totalJackpots += 1;
+        shared_.totalJackpots = SaturatingAdd(shared_.totalJackpots, 1);
         gameController->GAsendJackpot();
-        shared_.plays -= 1;
+        shared_.plays = SaturatingSub(shared_.plays, 1);
       } else {
         shared_.jackpotRepeat = false;
         Sounds().LoseSound();

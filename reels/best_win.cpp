@@ -7,6 +7,7 @@
 
 #include "reels/reel_controller.h"
 #include "reels/strips.h"
+#include "shell/saturating.h"
 
 namespace ft {
 
@@ -42,9 +43,9 @@ constexpr PositionTable kSymbolPositions = MakePositionTable();
 }  // namespace
 
 void ReelControllerScript::CheckBestWin() {
-  tempReel1Pos = static_cast<int>(reel1Position);
-  tempReel2Pos = static_cast<int>(reel2Position);
-  tempReel3Pos = static_cast<int>(reel3Position);
+  tempReel1Pos = StripPosition(reel1Position);
+  tempReel2Pos = StripPosition(reel2Position);
+  tempReel3Pos = StripPosition(reel3Position);
   const int n = shared_.nudges;
   int* firstDistance[3] = {&nudgesToWin_1, &nudgesToWin_2, &nudgesToWin_3};
   int* laterDistance[3][3] = {{&nudgesToWin_1_2, &nudgesToWin_1_3, &nudgesToWin_1_4},

@@ -2,6 +2,7 @@
 // trail in the features that ask for one.
 
 #include "reels/reel_controller.h"
+#include "shell/saturating.h"
 #include "shell/sound_effects_helper.h"
 
 namespace ft {
@@ -12,7 +13,7 @@ void ReelControllerScript::NudgeReel(int n) {
   if (shared_.gameState == GameState::Nudges) {
     r.currentSpin = 0;
     shared_.gameState = kNudging[n - 1];
-    shared_.nudges -= 1;
+    shared_.nudges = SaturatingSub(shared_.nudges, 1);
   }
   if (shared_.gameState == GameState::IdleHold) {
     r.hold = true;

@@ -9,6 +9,7 @@
 #include "reels/reel_controller.h"
 #include "reels/strips.h"
 #include "shell/game_controller.h"
+#include "shell/saturating.h"
 #include "shell/screen_layout.h"
 #include "shell/sound_effects_helper.h"
 #include "shell/text_format.h"
@@ -112,7 +113,7 @@ using Ints4 = std::int32_t __attribute__((vector_size(16)));
 // exactly as it was (-0 included).
 int ReelControllerScript::StepImages(int n, bool down) {
   std::array<Image*, kStripLength>& images = n == 1 ? reel1 : n == 2 ? reel2 : reel3;
-  constexpr float kStripSpan = 26 * ScreenLayout::kSymbolPitch;
+  constexpr float kStripSpan = kStripLength * ScreenLayout::kSymbolPitch;
   const float step = static_cast<float>(spinSpeed);
   const float line = down ? belowReel.y : aboveReel.y;
   const float span = down ? -kStripSpan : kStripSpan;
@@ -141,16 +142,16 @@ int ReelControllerScript::StepImages(int n, bool down) {
 }
 
 // Moves a reel's position on the win line by whole positions, forward for a
-// positive count, wrapping 26 to 1 and 1 to 26 at each one.
+// positive count, wrapping from the last position to 1 and back at each one.
 void ReelControllerScript::AdvancePosition(float& position, int positions) {
   float p = position;
   for (; positions > 0; --positions) {
     p += 1;
-    if (p > 26) p = 1;
+    if (p > kStripLength) p = 1;
   }
   for (; positions < 0; ++positions) {
     p -= 1;
-    if (p < 1) p = 26;
+    if (p < 1) p = kStripLength;
   }
   position = p;
 }
@@ -204,7 +205,7 @@ void ReelControllerScript::StartSpin() {
   spinLength2 = static_cast<float>(2 * Draw(60, 69));
   spinLength3 = static_cast<float>(2 * Draw(80, 89));
   currentSpin1 = currentSpin2 = currentSpin3 = 0;
-  shared_.plays -= 1;
+  shared_.plays = SaturatingSub(shared_.plays, 1);
   shared_.gameState = GameState::Spinning;
 }
 

@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "shell/saturating.h"
+
 namespace ft {
 
 inline constexpr int kStripLength = 26;
@@ -38,6 +40,13 @@ constexpr const Strip& StripOf(int reel) {
 constexpr int WrapRow(int row) {
   int r = row % kStripLength;
   return r < 0 ? r + kStripLength : r;
+}
+
+// The strip position, 1 to 26, that a reel's counter stands for. Play only
+// ever holds whole numbers 1 to 26 there, which read as themselves; anything
+// else (a script's or a damaged value, however large) wraps onto the strip.
+constexpr int StripPosition(float counter) {
+  return WrapRow(SaturatingSub(SaturatingWholePart(counter), 1)) + 1;
 }
 
 constexpr int SymbolAt(int reel, int row) { return StripOf(reel)[WrapRow(row)][kSymbolColumn]; }

@@ -4,6 +4,7 @@
 #include "board/trail_controller.h"
 #include "reels/reel_controller.h"
 #include "reels/strips.h"
+#include "shell/saturating.h"
 #include "shell/sound_effects_helper.h"
 
 namespace ft {
@@ -14,7 +15,7 @@ void ReelControllerScript::CheckWin() {
   SetMessage("");
   for (int n = 1; n <= 3; ++n) {
     ReelFields r = Reel(n);
-    r.tempPos = static_cast<int>(r.position) - 1;
+    r.tempPos = StripPosition(r.position) - 1;
   }
   int code = SymbolAt(1, tempReel1Pos);
   if (SymbolAt(2, tempReel2Pos) != code || SymbolAt(3, tempReel3Pos) != code) return;
@@ -29,7 +30,7 @@ void ReelControllerScript::CheckTrails() {
     for (int n = 1; n <= 3; ++n) {
       ReelFields r = Reel(n);
       int mark = MarkAt(n, r.tempPos);
-      if (mark <= 7) r.addToTrail += mark;
+      if (mark <= 7) r.addToTrail = SaturatingAdd(r.addToTrail, mark);
     }
   }
   shared_.gameState = GameState::AddingToTrail;
@@ -43,7 +44,7 @@ void ReelControllerScript::TrailCountUp() {
     for (int n = 1; n <= 3; ++n) {
       ReelFields r = Reel(n);
       if (r.addToTrail >= 1) {
-        shared_.Trail(n) += 1;
+        shared_.Trail(n) = SaturatingAdd(shared_.Trail(n), 1);
         r.addToTrail -= 1;
       }
     }
@@ -69,8 +70,8 @@ void ReelControllerScript::BankCountUp() {
     addToBankTimer += 30 * Dt();
     if (addToBankTimer > 1) {
       addToBankTimer = 0;
-      addToBank -= 1;
-      shared_.bank += 1;
+      addToBank = SaturatingSub(addToBank, 1);
+      shared_.bank = SaturatingAdd(shared_.bank, 1);
       Sounds().AddToBankSound();
       if (addToBank == 0) {
         bool playLeft = shared_.plays >= 1;

@@ -42,6 +42,17 @@ Status Failed(std::string reason) { return {kExitExpectationFailed, std::move(re
 // Quotes a script's own text for an error line, control bytes shown as \xHH.
 std::string Quote(std::string_view text) { return QuoteForLine(text); }
 
+// A value in a failed expectation, written as a script would write it; one
+// holding control bytes, which a script cannot spell, is quoted with them
+// shown as \xHH.
+std::string ShownValue(std::string_view value) {
+  for (char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) return Quote(value);
+  }
+  return ScriptLiteral(value);
+}
+
 // What a script's name refers to: a component field, a persistent integer,
 // or a record of the platform that a read empties.
 struct StoreKey {
@@ -390,8 +401,8 @@ Status Run::Until(std::string_view args) {
     const Value actual = Read(target->place, true);
     if (Matches(actual, *expected)) return Ok();
     if (frames == maxFrames) {
-      return Failed(target->name + ": expected " + ScriptLiteral(literal->text) + ", got " +
-                    ScriptLiteral(FormatValue(type, actual)) + " after " + std::to_string(maxFrames) +
+      return Failed(target->name + ": expected " + ShownValue(literal->text) + ", got " +
+                    ShownValue(FormatValue(type, actual)) + " after " + std::to_string(maxFrames) +
                     " frames");
     }
     RunFrame(host_->frameSeconds);
@@ -467,8 +478,8 @@ Status Run::Expect(std::string_view args) {
   const Target& target = named->target;
   const Value actual = Read(target.place, true);
   if (Matches(actual, named->value)) return Ok();
-  return Failed(target.name + ": expected " + ScriptLiteral(named->text) + ", got " +
-                ScriptLiteral(FormatValue(TypeOf(target.place), actual)));
+  return Failed(target.name + ": expected " + ShownValue(named->text) + ", got " +
+                ShownValue(FormatValue(TypeOf(target.place), actual)));
 }
 
 Status Run::Restart(std::string_view args) {

@@ -7,6 +7,8 @@ FT_DEBIAN_PACKAGES=(
   cmake
   ninja-build
   g++
+  clang
+  libclang-rt-14-dev
   libgtest-dev
   libgmock-dev
   libbenchmark-dev

@@ -32,6 +32,19 @@ bool IsAddress(std::string_view s) {
 
 }  // namespace
 
+bool IsWebAddress(std::string_view address) {
+  auto startsWith = [address](std::string_view scheme) {
+    if (address.size() <= scheme.size()) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i) {
+      const char c = address[i];
+      const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+      if (lower != scheme[i]) return false;
+    }
+    return true;
+  };
+  return (startsWith("https://") || startsWith("http://")) && IsAddress(address);
+}
+
 bool ReadLinkSettings(std::string_view text, LinkSettings& settings, std::string& error) {
   LinkSettings read = settings;
   int lineNumber = 0;
@@ -57,6 +70,10 @@ bool ReadLinkSettings(std::string_view text, LinkSettings& settings, std::string
     }
     if (!IsAddress(value)) {
       error = where + "the address of " + std::string(name) + " must be one word with no spaces";
+      return false;
+    }
+    if (!IsWebAddress(value)) {
+      error = where + "the address of " + std::string(name) + " must start with http:// or https://";
       return false;
     }
     *target = std::string(value);

@@ -29,9 +29,16 @@ struct LinkSettings {
   std::string developerPage = FT_LINK_DEVELOPER_PAGE;
 };
 
+// True for an http:// or https:// address (the scheme in any case) with
+// something after it and no spaces or control characters: the only kind the
+// game hands to the system to open. A javascript:, file:, data: or store
+// scheme, or a word that a program could take for an option ("-x"), is not.
+bool IsWebAddress(std::string_view address);
+
 // Reads a settings text of `name = address` lines (blank lines and lines
 // starting with # are ignored) over the defaults in `settings`. The names are
-// storePage, otherGamePage, privacyPolicy and developerPage. On a fault it
+// storePage, otherGamePage, privacyPolicy and developerPage, and every
+// address must be a web address (IsWebAddress). On a fault it
 // returns false with `error` set to "LINE: reason" and leaves `settings` as
 // it was.
 bool ReadLinkSettings(std::string_view text, LinkSettings& settings, std::string& error);

@@ -18,6 +18,8 @@
 #include <system_error>
 #include <vector>
 
+#include "frontends/desktop/links.h"
+#include "frontends/desktop/png_file.h"
 #include "frontends/desktop/saved_game.h"
 #include "frontends/desktop/screen_renderer.h"
 #include "frontends/desktop/sdl_audio.h"
@@ -25,13 +27,16 @@
 #include "frontends/desktop/usage_log.h"
 #include "frontends/view/fixed_step.h"
 #include "frontends/view/house_advert.h"
+#include "frontends/view/recall.h"
 #include "frontends/view/screen_view.h"
+#include "frontends/view/sound_settings.h"
 #include "platform/headless.h"
 #include "script/player.h"
 #include "script/script_runner.h"
 #include "script/terminal_demo.h"
 #include "shell/game.h"
 #include "shell/link_settings.h"
+#include "shell/text_format.h"
 
 namespace ft::desktop {
 
@@ -42,31 +47,44 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kTitle = "fruit-trails";
-constexpr const char* kLinksFile = "links.conf";
-constexpr int kDefaultVolume = 80;
-constexpr int kVolumeStep = 10;
-constexpr int kLeastVolume = 10;
 
+// Whatever a line quotes (a path, an address, a script's text), it reaches
+// the terminal as one line with no control bytes.
 void ReportLine(std::string_view line) {
-  std::fprintf(stderr, "fruit-trails: %.*s\n", static_cast<int>(line.size()), line.data());
+  const std::string shown = EscapeForLine(line);
+  std::fprintf(stderr, "fruit-trails: %s\n", shown.c_str());
 }
 
 double MillisecondsSince(Clock::time_point t) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
 
+// Every report goes to the terminal and, once the window shows, to the
+// view's status line too.
+class StatusReports {
+ public:
+  void Report(std::string_view line) {
+    ReportLine(line);
+    latest_ = line;
+    if (view_ != nullptr) view_->Report(line);
+  }
+  void ShowOn(view::ScreenView& view) {
+    view_ = &view;
+    if (!latest_.empty()) view.Report(latest_);
+  }
+  void StopShowing() { view_ = nullptr; }
+  Reporter reporter() {
+    return [this](std::string_view line) { Report(line); };
+  }
+
+ private:
+  std::string latest_;
+  view::ScreenView* view_ = nullptr;
+};
+
 class StderrLog final : public ErrorLog {
  public:
   void Error(std::string_view message) override { ReportLine(message); }
-};
-
-// Hands the address to the system's browser or store; no shell is involved.
-class SdlLinks final : public Links {
- public:
-  void Open(std::string_view address) override {
-    const std::string url(address);
-    if (SDL_OpenURL(url.c_str()) != 0) ReportLine("cannot open " + url + " (" + SDL_GetError() + ")");
-  }
 };
 
 std::uint64_t FreshSeed() {
@@ -120,25 +138,6 @@ std::string DefaultDataDir() {
   return dir;
 }
 
-// The link addresses: the built-in ones, or those of links.conf in the data
-// directory when there is one. A faulty file is reported and left unused.
-LinkSettings ReadLinks(const std::string& dataDir) {
-  LinkSettings links;
-  if (dataDir.empty()) return links;
-  const fs::path file = fs::path(dataDir) / kLinksFile;
-  std::error_code ec;
-  if (!fs::exists(file, ec)) return links;
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string error;
-  if (!in || !ReadLinkSettings(text.str(), links, error)) {
-    ReportLine(file.string() + ":" + (in ? error : std::string(" cannot be read")) +
-               "; using the built-in addresses");
-  }
-  return links;
-}
-
 long PeakResidentKilobytes() {
   std::ifstream status("/proc/self/status");
   std::string line;
@@ -150,11 +149,11 @@ long PeakResidentKilobytes() {
 
 // The services of one run, declared before the game that refers to them.
 struct DesktopPlatform {
-  DesktopPlatform(const Options& o, const std::string& dataDir, bool usable)
-      : audio(std::make_unique<SdlAudio>(ReportLine)), random(o.seed ? *o.seed : FreshSeed()) {
+  DesktopPlatform(const Options& o, const std::string& dataDir, bool usable, const Reporter& report)
+      : audio(std::make_unique<SdlAudio>(report)), random(o.seed ? *o.seed : FreshSeed()), links(report) {
     // A directory that cannot be written may still hold records to read.
     if (!dataDir.empty()) {
-      auto sqlite = std::make_unique<SqliteStore>(dataDir, ReportLine);
+      auto sqlite = std::make_unique<SqliteStore>(dataDir, report);
       if (usable) records = sqlite.get();
       store = std::move(sqlite);
     } else {
@@ -163,7 +162,7 @@ struct DesktopPlatform {
     if (o.noStats || !usable) {
       stats = std::make_unique<NoUsageStats>();
     } else {
-      stats = std::make_unique<UsageLog>((fs::path(dataDir) / UsageLog::kFileName).string(), ReportLine);
+      stats = std::make_unique<UsageLog>((fs::path(dataDir) / UsageLog::kFileName).string(), report);
     }
   }
   Platform View() { return Platform{*audio, random, *store, log, links, adverts, *stats, waiter}; }
@@ -183,6 +182,8 @@ class DesktopRun {
  public:
   DesktopRun(const Options& o, Clock::time_point started) : o_(o), started_(started) {}
   ~DesktopRun() {
+    // The store may still report as it closes, after the window has gone.
+    status_.StopShowing();
     renderer_.reset();
     if (sdlRenderer_ != nullptr) SDL_DestroyRenderer(sdlRenderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -198,6 +199,8 @@ class DesktopRun {
     std::string error;
     if (!OpenWindow(offscreen, error)) return Fail(error);
     view_ = std::make_unique<view::ScreenView>(*game_);
+    view_->AttachSettings(*sound_);
+    status_.ShowOn(*view_);
     renderer_ = std::make_unique<ScreenRenderer>(sdlRenderer_, *view_);
     if (!renderer_->Load(FindAssetDir(), kFontPath, error)) return Fail(error);
     platform_->adverts.ArtLoaded();
@@ -254,6 +257,12 @@ class DesktopRun {
   int NoDisplay(bool offscreen) {
     const std::string why = SDL_GetError();
     if (offscreen) return Fail("cannot start SDL's offscreen video (" + why + ")");
+    // A script asked for is work to do, not to skip in favour of the demo.
+    if (!o_.script.empty()) {
+      ReportLine("no display to play " + o_.script + " on (" + why +
+                 "); --screenshot FILE plays a script without one");
+      return 2;
+    }
     ReportLine("no display (" + why + "); playing the headless demo instead");
     return script::PlayTerminalDemo(o_.seed ? *o_.seed : FreshSeed(), stdout);
   }
@@ -272,18 +281,17 @@ class DesktopRun {
                  (dataDir.empty() ? std::string("a data directory") : dataDir) + " (" + reason +
                  "); none are kept" + (dataDir.empty() ? "; this run's records stay in memory" : ""));
     }
-    platform_ = std::make_unique<DesktopPlatform>(o_, dataDir, usable);
-    IntStore& store = *platform_->store;
-    const int stored = store.GetInt("Volume");
-    platform_->audio->SetVolume(stored > 0 ? stored : kDefaultVolume);
-    platform_->audio->SetMuted(o_.mute || store.GetInt("Muted") != 0);
+    platform_ = std::make_unique<DesktopPlatform>(o_, dataDir, usable, status_.reporter());
+    sound_ = std::make_unique<view::SoundSettings>(*platform_->store);
+    if (o_.mute) sound_->MuteForThisRun();
+    ApplySound();
 
-    game_ = std::make_unique<Game>(platform_->View(), ReadLinks(usable ? dataDir : std::string()));
+    game_ = std::make_unique<Game>(platform_->View(), ReadLinksFile(dataDir, status_.reporter()));
     game_->Start();
     // A benchmark plays its own game and keeps none; a script sets up its
     // own game but keeps it like a played one.
     if (o_.benchFrames > 0) return;
-    saved_ = std::make_unique<SavedGame>(dataDir, platform_->records, ReportLine);
+    saved_ = std::make_unique<SavedGame>(dataDir, platform_->records, status_.reporter());
     if (o_.script.empty()) saved_->Resume(*game_);
   }
 
@@ -334,7 +342,10 @@ class DesktopRun {
   }
 
   void DrawAndPresent() {
-    renderer_->Draw(platform_->adverts);
+    panelItems_.clear();
+    // The sound settings stand over the view's other panels.
+    if (!view_->SettingsShowing()) recall_.AddItems(*game_, platform_->adverts, panelItems_);
+    renderer_->Draw(platform_->adverts, panelItems_);
     SDL_RenderPresent(sdlRenderer_);
   }
 
@@ -366,9 +377,9 @@ class DesktopRun {
         SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) != 0) {
       return Fail(std::string("cannot read the screen (") + SDL_GetError() + ")");
     }
-    if (IMG_SavePNG(shot.get(), o_.screenshot.c_str()) != 0) {
-      return Fail("cannot save " + o_.screenshot + " (" + IMG_GetError() + ")");
-    }
+    std::string error;
+    if (!SavePng(shot.get(), o_.screenshot, error))
+      return Fail("cannot save " + o_.screenshot + " (" + error + ")");
     std::printf("saved %s in state %s\n", o_.screenshot.c_str(),
                 std::string(StateName(game_->shared.gameState)).c_str());
     return 0;
@@ -417,7 +428,11 @@ class DesktopRun {
       const auto now = Clock::now();
       const int steps = stepper.Advance(std::chrono::duration<double>(now - last).count());
       last = now;
-      for (int i = 0; i < steps; ++i) Step(static_cast<float>(view::FixedStep::kStep));
+      for (int i = 0; i < steps; ++i) {
+        Step(static_cast<float>(view::FixedStep::kStep));
+        // Only a player sees the result card; scripts never meet it.
+        recall_.Watch(*game_, Recent());
+      }
       DrawAndPresent();
       // Without vsync, rest until the next step is due instead of spinning.
       if (!vsync_)
@@ -480,22 +495,35 @@ class DesktopRun {
                                              : SDL_WINDOW_FULLSCREEN_DESKTOP);
         return;
       case SDLK_m:
-        ToggleMute();
+        sound_->ToggleMute();
+        ApplySound();
         return;
       case SDLK_MINUS:
       case SDLK_KP_MINUS:
-        ChangeVolume(-kVolumeStep);
+        sound_->Quieter();
+        ApplySound();
         return;
       case SDLK_EQUALS:
       case SDLK_PLUS:
       case SDLK_KP_PLUS:
-        ChangeVolume(kVolumeStep);
+        sound_->Louder();
+        ApplySound();
         return;
       default:
         break;
     }
-    // The advert takes no presses of the machine's keys while it shows.
-    if (platform_->adverts.showing()) return;
+    // The advert and the sound settings take no presses of the machine's keys while they show.
+    if (platform_->adverts.showing() || view_->SettingsShowing()) return;
+    if (key == SDLK_r) {
+      if (!recall_.Close(*game_, platform_->adverts)) recall_.OpenRecall(Recent());
+      return;
+    }
+    // A panel of the view's own takes the machine's keys: any of them closes
+    // the result card, and the game never sees that press.
+    if (recall_.Showing(*game_, platform_->adverts)) {
+      if (!recall_.recallShowing()) recall_.Close(*game_, platform_->adverts);
+      return;
+    }
     const Button* b = nullptr;
     switch (key) {
       case SDLK_SPACE:
@@ -539,32 +567,38 @@ class DesktopRun {
   }
 
   void CloseSomethingOrQuit() {
-    if (!view::CloseTopmost(*game_, platform_->adverts)) running_ = false;
+    if (!platform_->adverts.showing() && !view_->SettingsShowing() &&
+        recall_.Close(*game_, platform_->adverts))
+      return;
+    if (!view::CloseTopmost(*view_, *game_, platform_->adverts)) running_ = false;
     Save();
   }
 
   void PressAt(float x, float y) {
-    view::Press(view_->HitAt(x, y, platform_->adverts), *game_, platform_->adverts, platform_->links);
+    if (!view_->SettingsShowing() && recall_.TakePress(x, y, *game_, platform_->adverts, Recent())) return;
+    view::Press(view_->HitAt(x, y, platform_->adverts), *view_, *game_, platform_->adverts, platform_->links);
+    ApplySound();
     Save();
   }
 
-  void ToggleMute() {
-    SdlAudio& audio = *platform_->audio;
-    audio.SetMuted(!audio.muted());
-    platform_->store->SetInt("Muted", audio.muted() ? 1 : 0);
-  }
+  const std::vector<view::FinishedGame>& Recent() const { return saved_ ? saved_->recent() : noGames_; }
 
-  void ChangeVolume(int delta) {
-    SdlAudio& audio = *platform_->audio;
-    audio.SetVolume(std::clamp(audio.volume() + delta, kLeastVolume, SdlAudio::kMaxVolume));
-    platform_->store->SetInt("Volume", audio.volume());
+  // The sound settings, as the settings panel or the keys left them.
+  void ApplySound() {
+    platform_->audio->SetVolume(sound_->volume());
+    platform_->audio->SetMuted(sound_->muted());
   }
 
   const Options& o_;
   Clock::time_point started_;
+  StatusReports status_;
   std::unique_ptr<DesktopPlatform> platform_;
+  std::unique_ptr<view::SoundSettings> sound_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<SavedGame> saved_;
+  view::RecallPanels recall_;
+  std::vector<view::Item> panelItems_;
+  const std::vector<view::FinishedGame> noGames_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<view::ScreenView> view_;

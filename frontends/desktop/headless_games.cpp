@@ -13,13 +13,17 @@
 #include "script/player.h"
 #include "script/script_runner.h"
 #include "shell/game.h"
+#include "shell/text_format.h"
 
 namespace ft::desktop {
 
 namespace {
 
+// Whatever a line quotes (a path, an address, a script's text), it reaches
+// the terminal as one line with no control bytes.
 void ReportLine(std::string_view line) {
-  std::fprintf(stderr, "fruit-trails: %.*s\n", static_cast<int>(line.size()), line.data());
+  const std::string shown = EscapeForLine(line);
+  std::fprintf(stderr, "fruit-trails: %s\n", shown.c_str());
 }
 
 std::string DataDir(const Options& o) {

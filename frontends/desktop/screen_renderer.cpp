@@ -24,8 +24,6 @@ constexpr Rgba kReelGlass = Hex(0x0d0d12);
 constexpr Rgba kWindowEdge = Hex(0x2b2b2b);
 constexpr Rgba kBezelRing = Hex(0x9a9a9a);
 constexpr Rgba kPaper = Hex(0xf7efd8);
-constexpr Rgba kWhite = Hex(0xffffff);
-constexpr Rgba kMarkRim = Hex(0x202020);
 constexpr Rgba kWinLine = Hex(0xe61414, 110);
 constexpr float kFrameInset = 9;
 
@@ -305,11 +303,14 @@ SDL_Texture* ScreenRenderer::Composite(const Item& item) {
 
 // --- Drawing ----------------------------------------------------------------
 
-void ScreenRenderer::Draw(const view::HouseAdvert& advert) {
+void ScreenRenderer::Draw(const view::HouseAdvert& advert) { Draw(advert, {}); }
+
+void ScreenRenderer::Draw(const view::HouseAdvert& advert, const std::vector<view::Item>& over) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, cabinet_.get(), nullptr, nullptr);
   for (const Item& item : view_.Frame(advert)) DrawItem(item);
+  for (const Item& item : over) DrawItem(item);
   if (clipped_) SDL_RenderSetClipRect(renderer_, nullptr);
   clipped_ = false;
 }

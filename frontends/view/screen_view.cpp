@@ -74,6 +74,7 @@ enum ViewItem : int {
   kReelShadeItems,  // one for each reel
   kViewItems = kReelShadeItems + 3,
 };
+static_assert(kViewItems > 0);
 
 Rect Grown(const Rect& r, float by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
 
@@ -109,7 +110,7 @@ ScreenView::ScreenView(const Game& game) : game_(game) {
   PlaceTouchTargets();
   BuildBackdrop();
   // Every control may give an item and a caption, and the view adds its own.
-  items_.reserve(controls_.size() * 2 + 3 * 2 * kStripLength + kViewItems);
+  items_.reserve(controls_.size() * 2 + 3 * 2 * kStripLength + kViewItems + kOwnItems);
 }
 
 void ScreenView::ReadControls() {
@@ -212,6 +213,7 @@ Item& ScreenView::Add(ItemKind kind, int id, const Rect& rect) {
 }
 
 const std::vector<Item>& ScreenView::Frame(const HouseAdvert& advert) {
+  if (HoldFrame(advert)) return items_;
   items_.clear();
   bool reelsAdded = false;
   for (std::size_t i = 0; i < controls_.size(); ++i) {
@@ -225,6 +227,7 @@ const std::vector<Item>& ScreenView::Frame(const HouseAdvert& advert) {
     }
     AddControl(static_cast<int>(i), c);
   }
+  AddOwnControls();
   AddAdvert(advert);
   return items_;
 }
@@ -442,15 +445,23 @@ void ScreenView::PlaceTouchTargets() {
       buttons.push_back(e.rect);
       indices.push_back(static_cast<int>(i));
     }
+    // The SOUND button stands among the machine's buttons.
+    if (panel == PanelId::None) buttons.push_back(SoundButtonRect());
     const Rect bounds = panel == PanelId::None ? Rect{0, 0, kDesignWidth, kDesignHeight} : PanelCard(panel);
     const std::vector<Rect> targets = EnlargeTouchTargets(buttons, bounds);
     for (std::size_t k = 0; k < indices.size(); ++k) touchTargets_.emplace(indices[k], targets[k]);
+    if (panel == PanelId::None)
+      ownTargets_.emplace(static_cast<int>(Hit::What::OpenSettings), targets.back());
   }
+  PlaceSettingsTargets();
   const std::vector<Rect> advert =
       EnlargeTouchTargets({AdvertPlayButton(), AdvertCloseButton()}, AdvertCard());
   advertTargets_[0] = advert[0];
   advertTargets_[1] = advert[1];
 }
+
+// The view's own items are numbered after its items of the machine.
+int ScreenView::OwnId(int k) const { return firstViewId_ + kViewItems + k; }
 
 Rect ScreenView::TouchTarget(const Button& button) const {
   const auto index = indexOf_.find(&button);
@@ -475,7 +486,7 @@ Rect ScreenView::PanelCard(PanelId panel) const {
 
 void ScreenView::PressableTargets(const HouseAdvert& advert, std::vector<Target>& out) const {
   out.clear();
-  if (advert.showing()) return;
+  if (advert.showing() || AddOwnTargets(out)) return;
   // A shown panel takes every press that lands on it; the credits lie over the rate prompt.
   const PanelId shown = game_.layout.CreditsCanvas.visible     ? PanelId::Credits
                         : game_.layout.RateMyAppCanvas.visible ? PanelId::RateMyApp
@@ -486,6 +497,10 @@ void ScreenView::PressableTargets(const HouseAdvert& advert, std::vector<Target>
     if (shown == PanelId::None && !button->image.visible) continue;
     out.push_back({button, TouchTarget(*button)});
   }
+  if (shown == PanelId::None && settings_ != nullptr) {
+    out.push_back(
+        {nullptr, ownTargets_.at(static_cast<int>(Hit::What::OpenSettings)), Hit::What::OpenSettings});
+  }
 }
 
 Hit ScreenView::HitAt(float x, float y, const HouseAdvert& advert) const {
@@ -494,6 +509,7 @@ Hit ScreenView::HitAt(float x, float y, const HouseAdvert& advert) const {
     if (AdvertPlayTarget().Contains(x, y)) return {Hit::What::AdvertPlay};
     return {};
   }
+  if (const Hit own = OwnHitAt(x, y); own.what != Hit::What::Nothing) return own;
   // A panel shown over the machine takes the presses that land on it.
   for (PanelId panel : {PanelId::Credits, PanelId::RateMyApp}) {
     if (!PanelShows(panel) || !PanelCard(panel).Contains(x, y)) continue;
@@ -526,7 +542,25 @@ void Press(const Hit& hit, Game& game, HouseAdvert& advert, Links& links) {
     case Hit::What::Nothing:
     case Hit::What::PanelCard:
       break;
+    // The view's own controls: ScreenView::PressOwn.
+    case Hit::What::OpenSettings:
+    case Hit::What::SoundOnOff:
+    case Hit::What::Quieter:
+    case Hit::What::Louder:
+    case Hit::What::CloseSettings:
+    case Hit::What::SettingsCard:
+      break;
   }
+}
+
+void Press(const Hit& hit, ScreenView& view, Game& game, HouseAdvert& advert, Links& links) {
+  if (!view.PressOwn(hit)) Press(hit, game, advert, links);
+}
+
+bool CloseTopmost(ScreenView& view, Game& game, HouseAdvert& advert) {
+  if (advert.Close(true)) return true;
+  if (view.SettingsShowing()) return view.PressOwn({Hit::What::CloseSettings});
+  return CloseTopmost(game, advert);
 }
 
 bool CloseTopmost(Game& game, HouseAdvert& advert) {

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "frontends/view/dot_matrix.h"
 #include "frontends/view/draw_list.h"
 #include "frontends/view/house_advert.h"
+#include "frontends/view/sound_settings.h"
 #include "platform/platform.h"
 #include "shell/game.h"
 
@@ -23,7 +26,21 @@ namespace ft::view {
 // two buttons over everything, then a shown panel (which swallows presses
 // that miss its buttons), then the machine's visible buttons.
 struct Hit {
-  enum class What : std::uint8_t { Nothing, Button, AdvertPlay, AdvertClose, PanelCard };
+  enum class What : std::uint8_t {
+    Nothing,
+    Button,
+    AdvertPlay,
+    AdvertClose,
+    PanelCard,
+    // The view's own controls: the button that opens the sound settings and
+    // the settings panel's buttons and card.
+    OpenSettings,
+    SoundOnOff,
+    Quieter,
+    Louder,
+    CloseSettings,
+    SettingsCard,
+  };
   What what = What::Nothing;
   const Button* button = nullptr;  // What::Button only
   friend bool operator==(const Hit&, const Hit&) = default;
@@ -33,6 +50,10 @@ class ScreenView {
  public:
   static constexpr float kReelSymbolSize = 124;
   static constexpr float kMarkSize = 46;
+  // Items the view's own controls may add to a frame.
+  static constexpr int kOwnItems = 24;
+  // Where the button that opens the sound settings is drawn.
+  static Rect SoundButtonRect();
 
   explicit ScreenView(const Game& game);
   ScreenView(const ScreenView&) = delete;
@@ -80,11 +101,36 @@ class ScreenView {
   Hit HitAt(float x, float y, const HouseAdvert& advert) const;
   // The buttons that can be pressed now, with their touch targets.
   struct Target {
-    const Button* button;
+    const Button* button;  // null for the view's own controls
     Rect rect;
+    Hit::What what = Hit::What::Button;
   };
   // Fills out with the pressable targets (reusing its storage).
   void PressableTargets(const HouseAdvert& advert, std::vector<Target>& out) const;
+  // What a player calls a target ("Start", "Hold 2, NUDGE"), for screen
+  // readers; written into out, reusing its storage.
+  void NameOf(const Target& target, std::string& out) const;
+
+  // --- The view's own controls (own_controls.cpp) ---
+  // A front end that plays sound hands over its settings: the machine then
+  // shows the SOUND button, which opens a panel to set them by touch.
+  void AttachSettings(SoundSettings& settings) { settings_ = &settings; }
+  bool SettingsShowing() const { return settingsShowing_; }
+  // Carries out a hit on one of the view's own controls; false for others.
+  bool PressOwn(const Hit& hit);
+  // The status line: the newest one-line report of the front end (storage
+  // trouble, a refused link), shown over the machine until another comes.
+  void Report(std::string_view line);
+  std::string_view Status() const { return status_; }
+  // With reduced motion the purely decorative lamp shows (the start-screen
+  // chase, the jackpot lights) are drawn at most twice a second; the
+  // displays the player stops keep their pace. Tick gives the view each
+  // step's seconds.
+  void SetReducedMotion(bool reduced) { reducedMotion_ = reduced; }
+  void Tick(float seconds) { sinceDrawn_ += seconds; }
+  // True when the last Frame repeated the one before (reduced motion); its
+  // items and displays are then those of that frame.
+  bool FrameHeld() const { return held_; }
 
  private:
   struct Control {
@@ -99,6 +145,15 @@ class ScreenView {
 
   void ReadControls();
   void PlaceTouchTargets();
+  // The view's own controls (own_controls.cpp).
+  void PlaceSettingsTargets();
+  bool HoldFrame(const HouseAdvert& advert);
+  void AddOwnControls();
+  void AddSettingsPanel();
+  void AddOwnButton(int id, const Rect& rect, std::string_view caption, float fontSize, bool lit);
+  Hit OwnHitAt(float x, float y) const;
+  bool AddOwnTargets(std::vector<Target>& out) const;
+  int OwnId(int k) const;
   void BuildBackdrop();
   void AddBackdrop(ItemKind kind, const Rect& rect, float radius, Color top, Color bottom);
   void AddControl(int index, const Control& c);
@@ -123,14 +178,31 @@ class ScreenView {
   // Each button's touch target, by its index in controls_.
   std::unordered_map<int, Rect> touchTargets_;
   Rect advertTargets_[2];
+  // The view's own controls.
+  SoundSettings* settings_ = nullptr;
+  bool settingsShowing_ = false;
+  std::unordered_map<int, Rect> ownTargets_;  // by Hit::What
+  std::string status_;
+  bool reducedMotion_ = false;
+  bool held_ = false;
+  float sinceDrawn_ = 0;
+  std::uint32_t drawnLook_ = 0;
+  std::string volumeText_;
+  // The label drawn in each button's place: its caption.
+  std::unordered_map<const void*, const Label*> captionOf_;
 };
 
 // Carries out a hit: presses the button through the game's bindings, closes
 // the advert, or opens the other game's page.
 void Press(const Hit& hit, Game& game, HouseAdvert& advert, Links& links);
 
+// The same, with the view's own controls (the sound settings) first.
+void Press(const Hit& hit, ScreenView& view, Game& game, HouseAdvert& advert, Links& links);
+
 // What Escape or Back does: closes the advert (at once), else a shown panel;
 // false when nothing was open (the front end may then quit).
 bool CloseTopmost(Game& game, HouseAdvert& advert);
+// The same, closing the sound settings first when they show.
+bool CloseTopmost(ScreenView& view, Game& game, HouseAdvert& advert);
 
 }  // namespace ft::view

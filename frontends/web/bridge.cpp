@@ -18,6 +18,7 @@
 #include "frontends/view/fixed_step.h"
 #include "frontends/view/house_advert.h"
 #include "frontends/view/screen_view.h"
+#include "frontends/view/sound_settings.h"
 #include "frontends/web/page_game.h"
 #include "frontends/web/web_platform.h"
 #include "frontends/web/web_store.h"
@@ -139,9 +140,12 @@ class WebGame {
   explicit WebGame(std::uint64_t seed)
       : platform_(seed, [this](std::string_view line) { Report(line); }),
         game_(platform_.View()),
-        view_(game_) {
+        view_(game_),
+        settings_(platform_.store) {
     // The page starts the game once its art has loaded.
     platform_.adverts.ArtLoaded();
+    view_.AttachSettings(settings_);
+    SendVolume();
     game_.Start();
     items_.reserve(1024);
     displays_.reserve(view_.Displays().size());
@@ -163,20 +167,18 @@ class WebGame {
     constexpr auto kStep = static_cast<float>(view::FixedStep::kStep);
     game_.Frame(kStep);
     platform_.adverts.Advance(kStep);
+    view_.Tick(kStep);
   }
   void Resume() { stepper_.Reset(); }
 
-  bool PressAt(float x, float y) {
-    const view::Hit hit = view_.HitAt(x, y, platform_.adverts);
-    view::Press(hit, game_, platform_.adverts, platform_.links);
-    return hit.what != view::Hit::What::Nothing;
-  }
+  bool PressAt(float x, float y) { return Press(view_.HitAt(x, y, platform_.adverts)); }
 
   // The desktop's keys, by the character the key types.
   bool Key(int code) {
-    if (code == 27) return view::CloseTopmost(game_, platform_.adverts);
-    // The advert takes no presses of the machine's keys while it shows.
-    if (platform_.adverts.showing()) return false;
+    if (code == 27) return view::CloseTopmost(view_, game_, platform_.adverts);
+    if (SoundKey(code)) return true;
+    // The advert and the settings take no presses of the machine's keys while they show.
+    if (platform_.adverts.showing() || view_.SettingsShowing()) return false;
     const Button* b = KeyButton(code);
     if (b == nullptr) return false;
     game_.Press(*b);
@@ -184,8 +186,12 @@ class WebGame {
   }
 
   int Draw() {
-    Flatten(view_.Frame(platform_.adverts), items_);
-    FlattenDisplays();
+    const std::vector<view::Item>& items = view_.Frame(platform_.adverts);
+    // A frame the view repeats (reduced motion) is painted as it was.
+    if (!view_.FrameHeld()) {
+      Flatten(items, items_);
+      FlattenDisplays();
+    }
     FindTargets();
     return static_cast<int>(items_.size());
   }
@@ -198,15 +204,14 @@ class WebGame {
   int TargetSerial() const { return targetSerial_; }
   bool PressTarget(int index) {
     if (index < 0 || index >= static_cast<int>(shownHits_.size())) return false;
-    view::Press(shownHits_[static_cast<std::size_t>(index)], game_, platform_.adverts, platform_.links);
-    return true;
+    return Press(shownHits_[static_cast<std::size_t>(index)]);
   }
-  void SetReducedMotion(bool reduced) { reducedMotion_ = reduced; }
+  void SetReducedMotion(bool reduced) { view_.SetReducedMotion(reduced); }
 
   int MessageText() { return TextOf(game_.reel.lcdText); }
   int PlaysText() { return TextOf(game_.game.playsText); }
   int BankText() { return TextOf(game_.game.bankText); }
-  int StatusText() { return status_.empty() ? -1 : texts_.Id(status_); }
+  int StatusText() { return view_.Status().empty() ? -1 : texts_.Id(view_.Status()); }
 
   void Flush() { platform_.store.Flush(); }
 
@@ -284,45 +289,70 @@ class WebGame {
     }
   }
 
+  // Carries out a press; the page's sound follows the settings it may change.
+  bool Press(const view::Hit& hit) {
+    view::Press(hit, view_, game_, platform_.adverts, platform_.links);
+    SendVolume();
+    return hit.what != view::Hit::What::Nothing;
+  }
+
+  // The desktop's sound keys: M mutes, - and = (or +) set the volume.
+  bool SoundKey(int code) {
+    switch (code) {
+      case 'm':
+        settings_.ToggleMute();
+        break;
+      case '-':
+        settings_.Quieter();
+        break;
+      case '=':
+      case '+':
+        settings_.Louder();
+        break;
+      default:
+        return false;
+    }
+    SendVolume();
+    return true;
+  }
+
+  void SendVolume() {
+    if (settings_.audible() == sentVolume_) return;
+    sentVolume_ = settings_.audible();
+    SetPageVolume(sentVolume_);
+  }
+
   // The controls that can be pressed now; the page is told when they change.
   void FindTargets() {
     targets_.clear();
     hits_.clear();
     view_.PressableTargets(platform_.adverts, viewTargets_);
-    for (const view::ScreenView::Target& t : viewTargets_) {
-      targets_.push_back({t.rect.x, t.rect.y, t.rect.w, t.rect.h, texts_.Id(NameOf(*t.button))});
-      hits_.push_back({view::Hit::What::Button, t.button});
-    }
     if (platform_.adverts.showing()) {
-      AddTarget(view::ScreenView::AdvertPlayButton(), "Play Vortane", view::Hit::What::AdvertPlay);
-      AddTarget(view::ScreenView::AdvertCloseButton(), "Close the advert", view::Hit::What::AdvertClose);
+      viewTargets_.push_back({nullptr, view_.AdvertPlayTarget(), view::Hit::What::AdvertPlay});
+      viewTargets_.push_back({nullptr, view_.AdvertCloseTarget(), view::Hit::What::AdvertClose});
+    }
+    for (const view::ScreenView::Target& t : viewTargets_) {
+      view_.NameOf(t, name_);
+      targets_.push_back({t.rect.x, t.rect.y, t.rect.w, t.rect.h, texts_.Id(name_)});
+      hits_.push_back({t.what, t.button});
     }
     if (targets_ == shownTargets_) return;
     shownTargets_.swap(targets_);
     shownHits_.swap(hits_);
     ++targetSerial_;
   }
-  void AddTarget(const Rect& r, std::string_view name, view::Hit::What what) {
-    targets_.push_back({r.x, r.y, r.w, r.h, texts_.Id(name)});
-    hits_.push_back({what, nullptr});
-  }
-
-  std::string_view NameOf(const Button& button) const {
-    const ControlEntry* e = nullptr;
-    for (const ControlEntry& entry : game_.layout.entries()) {
-      if (entry.control == &button) e = &entry;
-    }
-    return e != nullptr ? std::string_view(e->name) : std::string_view();
-  }
 
   int TextOf(const Label* label) { return label != nullptr ? texts_.Id(label->text.view()) : -1; }
-  // The one line of the page's status, the newest report.
-  void Report(std::string_view line) { status_ = line; }
+  // The status line, the newest report.
+  void Report(std::string_view line) { view_.Report(line); }
 
   WebPlatform platform_;
   Game game_;
   view::ScreenView view_;
+  view::SoundSettings settings_;
+  int sentVolume_ = -1;
   view::FixedStep stepper_;
+  std::string name_;
   TextTable texts_;
   std::vector<FlatItem> items_, backdrop_;
   std::vector<FlatDisplay> displays_;
@@ -330,8 +360,6 @@ class WebGame {
   std::vector<FlatTarget> targets_, shownTargets_;
   std::vector<view::Hit> hits_, shownHits_;
   int targetSerial_ = 0;
-  bool reducedMotion_ = false;
-  std::string status_;
 };
 
 // The page runs one game at a time; this is where it lives between calls.

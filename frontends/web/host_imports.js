@@ -34,6 +34,9 @@ mergeInto(LibraryManager.library, {
       return -2;
     }
   },
+  ft_host_set_volume: function (volume) {
+    Module['host'].setVolume(volume);
+  },
   ft_host_now: function () {
     return Date.now();
   },

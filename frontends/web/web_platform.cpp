@@ -13,6 +13,7 @@ int ft_host_storage_read(const char* key, char* out, int capacity, char* error, 
 // 0 when written, -2 when storage failed.
 int ft_host_storage_write(const char* key, const char* value, char* error, int errorCapacity);
 double ft_host_now();
+void ft_host_set_volume(int volume);
 }
 
 namespace ft::web {
@@ -88,5 +89,7 @@ KeyValueStorage::Status PageStorage::Write(std::string_view key, std::string_vie
 }
 
 double PageTime() { return ft_host_now(); }
+
+void SetPageVolume(int volume) { ft_host_set_volume(volume); }
 
 }  // namespace ft::web

@@ -61,4 +61,7 @@ class PageStorage final : public KeyValueStorage {
 // Milliseconds since 1970, from the page.
 double PageTime();
 
+// Sets the page's sound to a volume from 0 (silent) to 100.
+void SetPageVolume(int volume);
+
 }  // namespace ft::web

@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/headless.h"
+#include "shell/game.h"
 #include "tests/unit/reels_fixture.h"
 
 namespace ft {
@@ -126,6 +131,63 @@ TEST(GameOver, TheRecordsCarryIntoTheNextGame) {
   EXPECT_EQ(t.g.shared.highScore, 80);
   EXPECT_EQ(t.g.shared.gamesPlayed, 1);
   EXPECT_EQ(t.g.shared.totalJackpots, 2);
+}
+
+// A store shared with another copy of the game, which has finished games
+// since this copy read it: the reads answer what this copy saw, the file
+// holds more.
+class SharedStore final : public IntStore {
+ public:
+  int GetInt(std::string_view key) override { return Value(seen, key); }
+  void SetInt(std::string_view key, int value) override {
+    calls.push_back("set " + std::string(key));
+    file[std::string(key)] = value;
+  }
+  int AddToInt(std::string_view key, int delta) override {
+    calls.push_back("add " + std::string(key));
+    return file[std::string(key)] += delta;
+  }
+  int RaiseInt(std::string_view key, int value) override {
+    calls.push_back("raise " + std::string(key));
+    int& v = file[std::string(key)];
+    v = std::max(v, value);
+    return v;
+  }
+  void BeginChanges() override { calls.emplace_back("begin"); }
+  void EndChanges() override { calls.emplace_back("end"); }
+
+  static int Value(const std::map<std::string, int, std::less<>>& m, std::string_view key) {
+    auto it = m.find(key);
+    return it == m.end() ? 0 : it->second;
+  }
+  std::map<std::string, int, std::less<>> seen, file;
+  std::vector<std::string> calls;
+};
+
+// Each record changes in one step on the store, the three together, so the
+// other copy's games count too: nothing this copy read is written back.
+TEST(GameOver, TheRecordsChangeInOneStepEachAndTogether) {
+  HeadlessPlatform hp;
+  SharedStore store;
+  store.seen = {{"GamesPlayed", 100}, {"HighScore", 90}, {"TotalJackpots", 4}};
+  store.file = {{"GamesPlayed", 150}, {"HighScore", 162}, {"TotalJackpots", 7}};
+  Game g(Platform{hp.audio, hp.random, store, hp.log, hp.links, hp.adverts, hp.stats, hp.waiter});
+  g.Start();
+  g.shared.totalJackpots += 2;  // two won in this game
+  g.shared.bank = 120;
+  g.shared.plays = 0;
+  g.shared.gameState = GameState::AddingToTrail;
+  ASSERT_TRUE(g.Invoke("GoToIdle"));
+  g.Frame(0.02f);
+  ASSERT_EQ(g.shared.gameState, GameState::GameOver);
+  EXPECT_EQ(store.file, (std::map<std::string, int, std::less<>>{
+                            {"GamesPlayed", 151}, {"HighScore", 162}, {"TotalJackpots", 9}}));
+  EXPECT_EQ(g.shared.gamesPlayed, 151) << "the count the store gives";
+  ASSERT_FALSE(store.calls.empty());
+  EXPECT_EQ(store.calls.front(), "begin");
+  EXPECT_EQ(store.calls.back(), "end");
+  for (const std::string& call : store.calls) EXPECT_NE(call.rfind("set ", 0), 0u) << call;
+  EXPECT_EQ(std::count(store.calls.begin(), store.calls.end(), "begin"), 1);
 }
 
 // --- Message cycles ------------------------------------------------------------

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -163,6 +165,28 @@ TEST_F(Screenshots, AnUnwritableDataDirectoryIsReportedAndTheGamePlaysOn) {
   EXPECT_NE(lines[1].find("cannot keep records"), std::string::npos) << lines[1];
   EXPECT_NE(lines[2].find("could not save"), std::string::npos) << lines[2];
   EXPECT_NE(lines[2].find("GamesPlayed +1"), std::string::npos) << lines[2];
+}
+
+// A picture that cannot be written is a failure, never "saved".
+TEST_F(Screenshots, AFullDiskIsReportedAndFails) {
+  const fs::path dir = testing::FreshDir("shot_full_disk");
+  const testing::Outcome o = testing::RunGame({"--screenshot", "/dev/full", "--data-dir", dir.string()}, dir);
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, "fruit-trails: cannot save /dev/full (" + std::string(std::strerror(ENOSPC)) + ")\n");
+}
+
+// A script asked for without a display is refused, not skipped for the demo.
+TEST_F(Screenshots, AScriptWithNoDisplayIsRefused) {
+  const fs::path dir = testing::FreshDir("shot_script_no_display");
+  const testing::Outcome o =
+      testing::RunGame({"--script", Scene("whole_game.ft"), "--data-dir", dir.string()}, dir);
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.out, "");
+  const std::vector<std::string> lines = testing::Lines(o.err);
+  ASSERT_EQ(lines.size(), 1u) << o.err;
+  EXPECT_NE(lines[0].find("no display to play " + Scene("whole_game.ft")), std::string::npos) << lines[0];
+  EXPECT_FALSE(fs::exists(dir / SqliteStore::kFileName)) << "no game was played";
 }
 
 TEST_F(Screenshots, AScriptErrorNamesItsLineAndStopsTheRun) {

@@ -74,29 +74,12 @@ Played ParsePlayed(const std::string& out) {
   return p;
 }
 
+// A copy of the game, its standard error beside its output (OUT.err).
 pid_t StartGame(const std::vector<std::string>& args, const fs::path& out) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (std::freopen(out.c_str(), "w", stdout) == nullptr ||
-        std::freopen((out.string() + ".err").c_str(), "w", stderr) == nullptr) {
-      _exit(127);
-    }
-    std::vector<std::string> all{FT_DESKTOP_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  return pid;
+  return testing::StartGame(args, out, out.string() + ".err");
 }
 
-int Wait(pid_t pid) {
-  int raw = 0;
-  waitpid(pid, &raw, 0);
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-}
+int Wait(pid_t pid) { return testing::WaitForGame(pid); }
 
 // --- Copies side by side -------------------------------------------------------
 
@@ -104,32 +87,38 @@ int Wait(pid_t pid) {
 // same time: every game, jackpot and best bank of every copy is on the file.
 TEST(StoreAttack, CopiesPlayingAtOnceAddUp) {
   constexpr int kCopies = 4, kGames = 40;
-  const fs::path dir = testing::FreshDir("attack_copies");
-  WriteRecords(dir, kBefore);
-  std::vector<pid_t> copies;
-  for (int c = 0; c < kCopies; ++c) {
-    copies.push_back(StartGame(
-        {"--games", std::to_string(kGames), "--seed", std::to_string(100 + c), "--data-dir", dir.string()},
-        dir / ("copy" + std::to_string(c) + ".txt")));
+  // On a file of earlier records, and on none: copies starting together on
+  // a new directory make the file between them.
+  for (const bool fresh : {false, true}) {
+    const Records before = fresh ? Records{} : kBefore;
+    const fs::path dir = testing::FreshDir(fresh ? "attack_copies_fresh" : "attack_copies");
+    if (!fresh) WriteRecords(dir, before);
+    std::vector<pid_t> copies;
+    for (int c = 0; c < kCopies; ++c) {
+      copies.push_back(StartGame(
+          {"--games", std::to_string(kGames), "--seed", std::to_string(100 + c), "--data-dir", dir.string()},
+          dir / ("copy" + std::to_string(c) + ".txt")));
+    }
+    Played all;
+    all.best = static_cast<int>(Number(before, "HighScore"));
+    for (int c = 0; c < kCopies; ++c) {
+      EXPECT_EQ(Wait(copies[static_cast<std::size_t>(c)]), 0) << "copy " << c;
+      const fs::path out = dir / ("copy" + std::to_string(c) + ".txt");
+      const Played p = ParsePlayed(testing::ReadFile(out));
+      EXPECT_EQ(p.games, kGames) << testing::ReadFile(out);
+      EXPECT_EQ(testing::ReadFile(out.string() + ".err"), "")
+          << "copy " << c << (fresh ? " on a new file" : "");
+      all.games += p.games;
+      all.jackpots += p.jackpots;
+      all.best = std::max(all.best, p.best);
+    }
+    const Records after = FileRecords(dir);
+    EXPECT_EQ(Number(after, "GamesPlayed"), Number(before, "GamesPlayed") + kCopies * kGames);
+    EXPECT_EQ(Number(after, "TotalJackpots"), Number(before, "TotalJackpots") + all.jackpots);
+    EXPECT_EQ(Number(after, "HighScore"), all.best);
+    std::printf("%d copies x %d games added up%s: GamesPlayed %lld, %lld jackpots, best bank %d\n", kCopies,
+                kGames, fresh ? " on a new file" : "", Number(after, "GamesPlayed"), all.jackpots, all.best);
   }
-  Played all;
-  all.best = static_cast<int>(Number(kBefore, "HighScore"));
-  for (int c = 0; c < kCopies; ++c) {
-    EXPECT_EQ(Wait(copies[static_cast<std::size_t>(c)]), 0) << "copy " << c;
-    const fs::path out = dir / ("copy" + std::to_string(c) + ".txt");
-    const Played p = ParsePlayed(testing::ReadFile(out));
-    EXPECT_EQ(p.games, kGames) << testing::ReadFile(out);
-    EXPECT_EQ(testing::ReadFile(out.string() + ".err"), "") << "copy " << c;
-    all.games += p.games;
-    all.jackpots += p.jackpots;
-    all.best = std::max(all.best, p.best);
-  }
-  const Records after = FileRecords(dir);
-  EXPECT_EQ(Number(after, "GamesPlayed"), Number(kBefore, "GamesPlayed") + kCopies * kGames);
-  EXPECT_EQ(Number(after, "TotalJackpots"), Number(kBefore, "TotalJackpots") + all.jackpots);
-  EXPECT_EQ(Number(after, "HighScore"), all.best);
-  std::printf("%d copies x %d games added up: GamesPlayed %lld, %lld jackpots, best bank %d\n", kCopies,
-              kGames, Number(after, "GamesPlayed"), all.jackpots, all.best);
 }
 
 // The same for the store alone, with many jackpots a game: processes making
@@ -221,7 +210,6 @@ TEST(StoreAttack, ACopyStartingWhileTheFileIsHeldSavesEveryGame) {
 
 // The file operations a fault can be put in.
 enum Op { kRead, kWrite, kSync, kLock, kOps };
-const char* const kOpNames[kOps] = {"read", "write", "sync", "lock"};
 
 // What the faulty file system does: the n-th call of one operation fails
 // (and, when sticky, every later one too).

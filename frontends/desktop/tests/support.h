@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -39,9 +40,12 @@ struct Outcome {
   std::string out, err;
 };
 
-// Runs fruit-trails with the arguments, its output kept in files of dir.
-inline Outcome RunGame(const std::vector<std::string>& args, const std::filesystem::path& dir) {
-  const std::filesystem::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+// Starts fruit-trails with the arguments, its standard output and error
+// going to the two files; the child's process id.
+inline pid_t StartGame(const std::vector<std::string>& args, const std::filesystem::path& out,
+                       const std::filesystem::path& err) {
+  // Whatever this process has yet to print must not be printed again by the child.
+  std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
     const std::string outPath = out.string(), errPath = err.string();
@@ -57,10 +61,21 @@ inline Outcome RunGame(const std::vector<std::string>& args, const std::filesyst
     execv(argv[0], argv.data());
     _exit(127);
   }
+  return pid;
+}
+
+// Waits for a child to end: its exit status, or 128 and the signal that ended it.
+inline int WaitForGame(pid_t pid) {
   int raw = 0;
   waitpid(pid, &raw, 0);
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+}
+
+// Runs fruit-trails with the arguments, its output kept in files of dir.
+inline Outcome RunGame(const std::vector<std::string>& args, const std::filesystem::path& dir) {
+  const std::filesystem::path out = dir / "stdout.txt", err = dir / "stderr.txt";
   Outcome o;
-  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  o.status = WaitForGame(StartGame(args, out, err));
   o.out = ReadFile(out);
   o.err = ReadFile(err);
   return o;

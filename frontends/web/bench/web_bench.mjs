@@ -57,29 +57,33 @@ function sizes(site) {
 }
 
 // Times every animation-frame callback of the page (its logic and its
-// painting both run inside one) and notes the first in which the canvas was
-// drawn on. Runs before the page's own scripts.
+// painting both run inside one), and notes the first frame that shows the
+// game: the frame after the first drawing on the page's visible canvas
+// (the page paints once before its loop starts). Runs before the page's
+// own scripts.
 function timeFrames() {
   const frames = [];
-  let drawn = false;
-  globalThis.__ftBench = { frames, firstFrame: null };
+  const bench = { frames, firstDraw: null, firstFrame: null };
+  globalThis.__ftBench = bench;
+  const request = globalThis.requestAnimationFrame.bind(globalThis);
   const proto = CanvasRenderingContext2D.prototype;
   for (const name of ['drawImage', 'fillRect', 'fillText', 'fill', 'stroke', 'putImageData']) {
     const original = proto[name];
-    proto[name] = function (...args) {
-      drawn = true;
+    proto[name] = function drawn(...args) {
+      if (bench.firstDraw === null && this.canvas.isConnected) {
+        bench.firstDraw = performance.now();
+        request(() => {
+          bench.firstFrame = performance.now();
+        });
+      }
       return original.apply(this, args);
     };
   }
-  const request = globalThis.requestAnimationFrame.bind(globalThis);
   globalThis.requestAnimationFrame = (callback) =>
     request((time) => {
       const start = performance.now();
-      drawn = false;
       callback(time);
-      const end = performance.now();
-      frames.push(end - start);
-      if (drawn && globalThis.__ftBench.firstFrame === null) globalThis.__ftBench.firstFrame = end;
+      frames.push(performance.now() - start);
     });
 }
 

@@ -251,7 +251,7 @@ async function boot() {
     openLink,
     storageRead: (key) => storage.read(key),
     storageWrite: (key, value) => storage.write(key, value),
-    setVolume: (volume, muted) => sound.setVolume(volume, muted),
+    setVolume: (volume) => sound.setVolume(volume),
   };
   const damaged = () => new Error('the game\u2019s WebAssembly is missing or damaged');
   const loaded = new Promise((resolve, reject) => {

@@ -16,7 +16,6 @@ export class Sound {
     this.playing = [null, null];
     this.wanted = [false, false];
     this.volume = 0.8;
-    this.muted = false;
     this.paused = false;
     this.unlocked = false;
     if (this.ctx) {
@@ -104,14 +103,13 @@ export class Sound {
     this.playing[index] = null;
   }
 
-  // volume 0-100, as the settings keep it.
-  setVolume(volume, muted) {
+  // 0 (silent) to 100, as the game's sound settings give it.
+  setVolume(volume) {
     this.volume = Math.max(0, Math.min(100, volume)) / 100;
-    this.muted = muted;
     this.applyVolume();
   }
 
   applyVolume() {
-    if (this.gain) this.gain.gain.value = this.muted ? 0 : this.volume;
+    if (this.gain) this.gain.gain.value = this.volume;
   }
 }

@@ -1,0 +1,30 @@
+#include "frontends/view/sound_settings.h"
+
+#include <algorithm>
+
+namespace ft::view {
+
+SoundSettings::SoundSettings(IntStore& store) : store_(store) {
+  muted_ = store_.GetInt("Muted") != 0;
+  const int stored = store_.GetInt("Volume");
+  volume_ = stored > 0 ? std::clamp(stored, kLeast, kMost) : kDefaultVolume;
+}
+
+void SoundSettings::ToggleMute() {
+  muted_ = !muted_;
+  store_.SetInt("Muted", muted_ ? 1 : 0);
+}
+
+void SoundSettings::Louder() {
+  volume_ = std::min(kMost, volume_ + kStep);
+  SaveVolume();
+}
+
+void SoundSettings::Quieter() {
+  volume_ = std::max(kLeast, volume_ - kStep);
+  SaveVolume();
+}
+
+void SoundSettings::SaveVolume() { store_.SetInt("Volume", volume_); }
+
+}  // namespace ft::view

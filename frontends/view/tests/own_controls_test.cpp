@@ -1,0 +1,200 @@
+// The view's own controls: the sound settings panel, the status line, the
+// names of the buttons and the slower decorative lamps of reduced motion.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "frontends/view/screen_view.h"
+#include "frontends/view/sound_settings.h"
+#include "frontends/view/touch_targets.h"
+#include "script/headless_game.h"
+
+namespace ft::view {
+namespace {
+
+struct SettingsGame {
+  SettingsGame() : settings(run.platform.store), view(run.game) {
+    advert.ArtLoaded();
+    view.AttachSettings(settings);
+  }
+  Rect Centre(Hit::What what) {
+    for (const ScreenView::Target& t : Targets()) {
+      if (t.what == what) return {t.rect.x + t.rect.w / 2, t.rect.y + t.rect.h / 2, 0, 0};
+    }
+    ADD_FAILURE() << "no target " << static_cast<int>(what);
+    return {};
+  }
+  std::vector<ScreenView::Target> Targets() {
+    std::vector<ScreenView::Target> out;
+    view.PressableTargets(advert, out);
+    return out;
+  }
+  // A tap at the middle of a target, as a front end passes it on.
+  void Tap(Hit::What what) {
+    const Rect c = Centre(what);
+    Press(view.HitAt(c.x, c.y, advert), view, run.game, advert, run.platform.links);
+  }
+  bool Draws(std::string_view text) {
+    const std::vector<Item>& items = view.Frame(advert);
+    return std::any_of(items.begin(), items.end(), [&](const Item& i) { return i.text == text; });
+  }
+
+  script::HeadlessGame run;
+  SoundSettings settings;
+  HouseAdvert advert;
+  ScreenView view;
+};
+
+TEST(SoundSettings, StartFromTheStoreAndSaveEveryChange) {
+  struct Case {
+    int storedVolume, storedMuted;
+    int volume;
+    bool muted;
+  };
+  for (const Case c :
+       {Case{0, 0, 80, false}, Case{30, 1, 30, true}, Case{5, 0, 10, false}, Case{400, 0, 100, false}}) {
+    MemoryStore store;
+    if (c.storedVolume != 0) store.SetInt("Volume", c.storedVolume);
+    store.SetInt("Muted", c.storedMuted);
+    SoundSettings s(store);
+    EXPECT_EQ(s.volume(), c.volume) << c.storedVolume;
+    EXPECT_EQ(s.muted(), c.muted) << c.storedVolume;
+    EXPECT_EQ(s.audible(), c.muted ? 0 : c.volume);
+  }
+  MemoryStore store;
+  SoundSettings s(store);
+  for (int i = 0; i < 5; ++i) s.Louder();
+  EXPECT_EQ(store.GetInt("Volume"), SoundSettings::kMost);
+  for (int i = 0; i < 20; ++i) s.Quieter();
+  EXPECT_EQ(store.GetInt("Volume"), SoundSettings::kLeast);
+  s.ToggleMute();
+  EXPECT_EQ(store.GetInt("Muted"), 1);
+  EXPECT_EQ(SoundSettings(store).audible(), 0);
+  s.MuteForThisRun();
+  s.ToggleMute();
+  EXPECT_EQ(store.GetInt("Muted"), 0);
+}
+
+TEST(SettingsPanel, OpensByTouchAndSetsTheSound) {
+  SettingsGame g;
+  EXPECT_TRUE(g.Draws("SOUND"));
+  g.Tap(Hit::What::OpenSettings);
+  ASSERT_TRUE(g.view.SettingsShowing());
+  EXPECT_TRUE(g.Draws("SOUND ON"));
+  EXPECT_TRUE(g.Draws("VOLUME 80%"));
+  // While the panel shows it takes every press: only its own buttons can be pressed.
+  const std::vector<ScreenView::Target> targets = g.Targets();
+  ASSERT_EQ(targets.size(), 4u);
+  for (const ScreenView::Target& t : targets) {
+    EXPECT_EQ(t.button, nullptr);
+    EXPECT_GE(t.rect.h, kLeastTouchTarget - 0.01f);
+    std::string name;
+    g.view.NameOf(t, name);
+    EXPECT_FALSE(name.empty());
+  }
+  const Rect start = g.view.TouchTarget(g.run.game.layout.StartButton);
+  EXPECT_EQ(g.view.HitAt(start.x + 5, start.y + 5, g.advert).what, Hit::What::SettingsCard);
+
+  g.Tap(Hit::What::Quieter);
+  g.Tap(Hit::What::Quieter);
+  g.Tap(Hit::What::SoundOnOff);
+  EXPECT_EQ(g.settings.volume(), 60);
+  EXPECT_TRUE(g.settings.muted());
+  EXPECT_TRUE(g.Draws("SOUND OFF"));
+  EXPECT_TRUE(g.Draws("VOLUME 60%"));
+  EXPECT_EQ(g.run.platform.store.GetInt("Volume"), 60);
+  EXPECT_EQ(g.run.platform.store.GetInt("Muted"), 1);
+  g.Tap(Hit::What::CloseSettings);
+  EXPECT_FALSE(g.view.SettingsShowing());
+  EXPECT_EQ(g.run.game.shared.gameState, GameState::StartScreen) << "no press reached the machine";
+
+  // Escape closes the panel before anything else.
+  g.Tap(Hit::What::OpenSettings);
+  EXPECT_TRUE(CloseTopmost(g.view, g.run.game, g.advert));
+  EXPECT_FALSE(g.view.SettingsShowing());
+}
+
+TEST(SettingsPanel, IsOnlyOfferedWithSettingsAndNoOtherPanel) {
+  script::HeadlessGame run;
+  HouseAdvert advert;
+  ScreenView view(run.game);
+  std::vector<ScreenView::Target> targets;
+  view.PressableTargets(advert, targets);
+  EXPECT_TRUE(std::none_of(targets.begin(), targets.end(),
+                           [](const ScreenView::Target& t) { return t.what == Hit::What::OpenSettings; }));
+  const Rect sound = ScreenView::SoundButtonRect();
+  EXPECT_EQ(view.HitAt(sound.x + 2, sound.y + 2, advert).what, Hit::What::Nothing);
+
+  SettingsGame g;
+  g.run.game.Invoke("ShowCredits");
+  EXPECT_FALSE(g.Draws("SOUND"));
+  EXPECT_EQ(g.view.HitAt(sound.x + 2, sound.y + 2, g.advert).what, Hit::What::Nothing);
+}
+
+TEST(StatusLine, ShowsTheNewestReport) {
+  SettingsGame g;
+  EXPECT_TRUE(g.view.Status().empty());
+  g.view.Report("the browser's storage cannot be saved (QuotaExceededError)");
+  EXPECT_TRUE(g.Draws("the browser's storage cannot be saved (QuotaExceededError)"));
+  g.view.Report("a link that is not a web address was not opened");
+  EXPECT_FALSE(g.Draws("the browser's storage cannot be saved (QuotaExceededError)"));
+  EXPECT_TRUE(g.Draws("a link that is not a web address was not opened"));
+}
+
+TEST(ButtonNames, SayWhatEachButtonDoesNow) {
+  SettingsGame g;
+  ScreenLayout& l = g.run.game.layout;
+  const auto nameOf = [&](const Button& b) {
+    std::string name;
+    g.view.NameOf({&b, g.view.TouchTarget(b)}, name);
+    return name;
+  };
+  EXPECT_EQ(nameOf(l.StartButton), "Start");
+  EXPECT_EQ(nameOf(l.Hold2Button), "Hold 2");
+  EXPECT_EQ(nameOf(l.Exchange2[3]), "Exchange at step 9 between trails 2 and 3");
+  l.Hold2ButtonText.text = "NUDGE";
+  EXPECT_EQ(nameOf(l.Hold2Button), "Hold 2, NUDGE");
+  std::vector<std::string> names;
+  for (const ScreenView::Target& t : g.Targets()) {
+    std::string name;
+    g.view.NameOf(t, name);
+    EXPECT_FALSE(name.empty());
+    EXPECT_EQ(std::count(names.begin(), names.end(), name), 0) << name << " twice";
+    names.push_back(name);
+  }
+}
+
+TEST(ReducedMotion, DecorativeLampsChangeAtMostTwiceASecond) {
+  SettingsGame g;
+  g.view.SetReducedMotion(true);
+  // The start-screen chase moves ten steps a second; the view shows it
+  // twice a second.
+  int drawn = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    g.run.game.Frame(1.0f / 60);
+    g.view.Tick(1.0f / 60);
+    g.view.Frame(g.advert);
+    drawn += g.view.FrameHeld() ? 0 : 1;
+  }
+  EXPECT_LE(drawn, 5);
+  EXPECT_GE(drawn, 3);
+  // A press that changes what the player can do shows at once.
+  g.run.game.Invoke("ShowCredits");
+  g.view.Frame(g.advert);
+  EXPECT_FALSE(g.view.FrameHeld());
+  // In play every frame is drawn.
+  g.run.game.Invoke("HideCredits");
+  g.run.game.Invoke("SpinReels");
+  for (int frame = 0; frame < 10; ++frame) {
+    g.run.game.Frame(1.0f / 60);
+    g.view.Tick(1.0f / 60);
+    g.view.Frame(g.advert);
+    EXPECT_FALSE(g.view.FrameHeld());
+  }
+}
+
+}  // namespace
+}  // namespace ft::view

@@ -1,0 +1,25 @@
+# Runs one fuzz target for a fixed time from its committed seeds, with new
+# inputs kept in a scratch directory that starts empty every run, and fails
+# on a finding (the input that found it is left in FINDINGS).
+#
+#   -DFUZZER=path to the target  -DSEEDS=its seed corpus
+#   -DSCRATCH=a directory to empty  -DFINDINGS=where findings go  -DSECONDS=N
+
+file(REMOVE_RECURSE ${SCRATCH})
+file(MAKE_DIRECTORY ${SCRATCH} ${FINDINGS})
+execute_process(COMMAND ${FUZZER} -max_total_time=${SECONDS} -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+                        -artifact_prefix=${FINDINGS}/ ${SCRATCH} ${SEEDS}
+                RESULT_VARIABLE status ERROR_VARIABLE log)
+string(REGEX MATCH "stat::number_of_executed_units: *[0-9]+" runs "${log}")
+string(REGEX MATCH "stat::average_exec_per_sec: *[0-9]+" rate "${log}")
+string(REGEX MATCH "frames checked: *[0-9]+" frames "${log}")
+message("${runs}\n${rate}\n${frames}")
+if(NOT status EQUAL 0)
+  string(LENGTH "${log}" length)
+  math(EXPR start "${length} - 6000")
+  if(start LESS 0)
+    set(start 0)
+  endif()
+  string(SUBSTRING "${log}" ${start} -1 tail)
+  message(FATAL_ERROR "${FUZZER} found something (status ${status}); the input is in ${FINDINGS}\n${tail}")
+endif()
