@@ -81,6 +81,7 @@ set(FT_VIEW_SOURCES
   frontends/view/dot_matrix.cpp
   frontends/view/house_advert.cpp
   frontends/view/own_controls.cpp
+  frontends/view/recall.cpp
   frontends/view/screen_view.cpp
   frontends/view/sound_settings.cpp
   frontends/view/touch_targets.cpp

@@ -7,7 +7,8 @@
 #
 # Targets: play (the game as a player drives it, invariants after every
 # frame), operations (every operation and field write), script (the script
-# language), values (the runner's value parsing). New inputs are kept in
+# language), values (the runner's value parsing), snapshot (saved games as a
+# resumed game reads them). New inputs are kept in
 # build/fuzz/corpus/TARGET, findings and logs in build/fuzz/findings/TARGET.
 # Exits 1 when any target finds something.
 set -euo pipefail
@@ -18,7 +19,7 @@ ft_install_packages
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-if [ "${#targets[@]}" -eq 0 ]; then targets=(play operations script values); fi
+if [ "${#targets[@]}" -eq 0 ]; then targets=(play operations script values snapshot); fi
 workers="${FT_FUZZ_WORKERS:-$(nproc)}"
 
 cmake --preset fuzz >/dev/null
@@ -29,7 +30,7 @@ found=0
 for target in "${targets[@]}"; do
   binary="$root/build/fuzz/tests/fuzz/fuzz_$target"
   if [ ! -x "$binary" ]; then
-    echo "no fuzz target named $target (play, operations, script, values)" >&2
+    echo "no fuzz target named $target (play, operations, script, values, snapshot)" >&2
     exit 2
   fi
   corpus="$root/build/fuzz/corpus/$target"

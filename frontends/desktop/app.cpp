@@ -27,6 +27,7 @@
 #include "frontends/desktop/usage_log.h"
 #include "frontends/view/fixed_step.h"
 #include "frontends/view/house_advert.h"
+#include "frontends/view/recall.h"
 #include "frontends/view/screen_view.h"
 #include "frontends/view/sound_settings.h"
 #include "platform/headless.h"
@@ -341,7 +342,10 @@ class DesktopRun {
   }
 
   void DrawAndPresent() {
-    renderer_->Draw(platform_->adverts);
+    panelItems_.clear();
+    // The sound settings stand over the view's other panels.
+    if (!view_->SettingsShowing()) recall_.AddItems(*game_, platform_->adverts, panelItems_);
+    renderer_->Draw(platform_->adverts, panelItems_);
     SDL_RenderPresent(sdlRenderer_);
   }
 
@@ -424,7 +428,11 @@ class DesktopRun {
       const auto now = Clock::now();
       const int steps = stepper.Advance(std::chrono::duration<double>(now - last).count());
       last = now;
-      for (int i = 0; i < steps; ++i) Step(static_cast<float>(view::FixedStep::kStep));
+      for (int i = 0; i < steps; ++i) {
+        Step(static_cast<float>(view::FixedStep::kStep));
+        // Only a player sees the result card; scripts never meet it.
+        recall_.Watch(*game_, Recent());
+      }
       DrawAndPresent();
       // Without vsync, rest until the next step is due instead of spinning.
       if (!vsync_)
@@ -506,6 +514,16 @@ class DesktopRun {
     }
     // The advert and the sound settings take no presses of the machine's keys while they show.
     if (platform_->adverts.showing() || view_->SettingsShowing()) return;
+    if (key == SDLK_r) {
+      if (!recall_.Close(*game_, platform_->adverts)) recall_.OpenRecall(Recent());
+      return;
+    }
+    // A panel of the view's own takes the machine's keys: any of them closes
+    // the result card, and the game never sees that press.
+    if (recall_.Showing(*game_, platform_->adverts)) {
+      if (!recall_.recallShowing()) recall_.Close(*game_, platform_->adverts);
+      return;
+    }
     const Button* b = nullptr;
     switch (key) {
       case SDLK_SPACE:
@@ -549,15 +567,21 @@ class DesktopRun {
   }
 
   void CloseSomethingOrQuit() {
+    if (!platform_->adverts.showing() && !view_->SettingsShowing() &&
+        recall_.Close(*game_, platform_->adverts))
+      return;
     if (!view::CloseTopmost(*view_, *game_, platform_->adverts)) running_ = false;
     Save();
   }
 
   void PressAt(float x, float y) {
+    if (!view_->SettingsShowing() && recall_.TakePress(x, y, *game_, platform_->adverts, Recent())) return;
     view::Press(view_->HitAt(x, y, platform_->adverts), *view_, *game_, platform_->adverts, platform_->links);
     ApplySound();
     Save();
   }
+
+  const std::vector<view::FinishedGame>& Recent() const { return saved_ ? saved_->recent() : noGames_; }
 
   // The sound settings, as the settings panel or the keys left them.
   void ApplySound() {
@@ -572,6 +596,9 @@ class DesktopRun {
   std::unique_ptr<view::SoundSettings> sound_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<SavedGame> saved_;
+  view::RecallPanels recall_;
+  std::vector<view::Item> panelItems_;
+  const std::vector<view::FinishedGame> noGames_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<view::ScreenView> view_;

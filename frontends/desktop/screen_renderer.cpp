@@ -303,11 +303,14 @@ SDL_Texture* ScreenRenderer::Composite(const Item& item) {
 
 // --- Drawing ----------------------------------------------------------------
 
-void ScreenRenderer::Draw(const view::HouseAdvert& advert) {
+void ScreenRenderer::Draw(const view::HouseAdvert& advert) { Draw(advert, {}); }
+
+void ScreenRenderer::Draw(const view::HouseAdvert& advert, const std::vector<view::Item>& over) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, cabinet_.get(), nullptr, nullptr);
   for (const Item& item : view_.Frame(advert)) DrawItem(item);
+  for (const Item& item : over) DrawItem(item);
   if (clipped_) SDL_RenderSetClipRect(renderer_, nullptr);
   clipped_ = false;
 }

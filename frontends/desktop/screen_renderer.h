@@ -41,6 +41,8 @@ class ScreenRenderer {
 
   // Draws the whole screen (the caller presents it).
   void Draw(const view::HouseAdvert& advert);
+  // The same, with the items of the view's own panels drawn over it.
+  void Draw(const view::HouseAdvert& advert, const std::vector<view::Item>& over);
 
   // The window's icon: the cherries.
   SDL_Surface* Icon() { return art_.Fitted(Art::SymbolFile(1), 64, 64); }

@@ -185,7 +185,7 @@ SqliteStore::Outcome SqliteStore::OpenFile() {
   }
 
   if (!readOnly_) {
-    rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
+    rc = CreateTable();
     if (IsBusy(rc)) {
       CloseFile();
       return Outcome::Busy;
@@ -205,6 +205,26 @@ SqliteStore::Outcome SqliteStore::OpenFile() {
     return Outcome::Failed;
   }
   return Outcome::Done;
+}
+
+// Makes the records table where there is none yet, in a transaction that
+// waits its turn: copies starting together on a new file would otherwise
+// meet each other's locks at once, with no waiting.
+int SqliteStore::CreateTable() {
+  int rc = SQLITE_OK;
+  {
+    Prepared exists(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'records'");
+    if (!exists.ok()) return exists.code();
+    rc = sqlite3_step(exists.get());
+    if (rc == SQLITE_ROW) return SQLITE_OK;
+    if (rc != SQLITE_DONE) return rc;
+  }
+  rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK && sqlite3_get_autocommit(db_) == 0)
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return rc;
 }
 
 // The file's own check: SQLITE_OK with its verdict ("ok" when sound), or the

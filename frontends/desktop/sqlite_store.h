@@ -108,6 +108,7 @@ class SqliteStore final : public IntStore {
   Outcome EnsureOpen();
   Outcome OpenFile();
   int QuickCheck(std::string& verdict);
+  int CreateTable();
   bool MoveDamagedAside(std::string_view rawReason);
   Outcome CommitGroups(const std::vector<Group>& groups, Values& after);
   int ApplyChange(const Change& change, Values& after);

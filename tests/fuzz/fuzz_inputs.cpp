@@ -1,6 +1,7 @@
 // Converts between the game targets' inputs and scenario scripts:
-//   fuzz_inputs seeds OUT_DIR SCRIPT...   writes OUT_DIR/play/NAME and
-//                                         OUT_DIR/operations/NAME per script
+//   fuzz_inputs seeds OUT_DIR SCRIPT...   writes OUT_DIR/play/NAME,
+//                                         OUT_DIR/operations/NAME and
+//                                         OUT_DIR/snapshot/NAME per script
 //   fuzz_inputs script play|operations FILE
 //                                         prints an input as a script
 
@@ -13,6 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "script/headless_game.h"
+#include "script/script_runner.h"
+#include "shell/snapshot.h"
 #include "tests/fuzz/game_driver.h"
 
 namespace {
@@ -24,6 +28,26 @@ bool ReadFile(const char* path, std::string& text) {
   s << in.rdbuf();
   text = s.str();
   return true;
+}
+
+bool WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream file(path, std::ios::binary);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!file) std::cerr << path.string() << ": cannot be written\n";
+  return static_cast<bool>(file);
+}
+
+// The game as the script leaves it, saved without its checksum line, which
+// the snapshot target adds itself.
+std::string SnapshotBodyAfter(const std::string& script) {
+  ft::script::HeadlessGame run;
+  ft::script::ScriptHost host(run.game, run.platform.random, run.platform.store);
+  host.frame = [&run](float seconds) { run.game.Frame(seconds); };
+  std::ostringstream out, err;
+  ft::script::RunScript("seed", script, host, out, err);
+  std::string text = ft::WriteSnapshot(run.game);
+  text.erase(text.rfind('\n', text.size() - 2) + 1);
+  return text;
 }
 
 int WriteSeeds(const std::filesystem::path& out, int count, char** scripts) {
@@ -38,13 +62,11 @@ int WriteSeeds(const std::filesystem::path& out, int count, char** scripts) {
          {std::pair{"play", ft::fuzz::Reach::Player}, std::pair{"operations", ft::fuzz::Reach::Internal}}) {
       std::filesystem::create_directories(out / folder);
       const auto bytes = ft::fuzz::EncodeScript(text, reach);
-      std::ofstream file(out / folder / stem, std::ios::binary);
-      file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-      if (!file) {
-        std::cerr << (out / folder / stem).string() << ": cannot be written\n";
+      if (!WriteBytes(out / folder / stem, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}))
         return 2;
-      }
     }
+    std::filesystem::create_directories(out / "snapshot");
+    if (!WriteBytes(out / "snapshot" / stem, SnapshotBodyAfter(text))) return 2;
   }
   return 0;
 }

@@ -50,6 +50,8 @@ testing::Outcome RunScriptIn(const fs::path& data, const fs::path& dir, const fs
 }
 
 std::string SavedSnapshot(const fs::path& data) {
+  std::error_code ec;
+  if (!fs::exists(data / SqliteStore::kFileName, ec)) return {};
   try {
     return testing::Query(data, "SELECT snapshot FROM saved_game");
   } catch (const std::exception&) {

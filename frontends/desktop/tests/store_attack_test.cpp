@@ -87,32 +87,38 @@ int Wait(pid_t pid) { return testing::WaitForGame(pid); }
 // same time: every game, jackpot and best bank of every copy is on the file.
 TEST(StoreAttack, CopiesPlayingAtOnceAddUp) {
   constexpr int kCopies = 4, kGames = 40;
-  const fs::path dir = testing::FreshDir("attack_copies");
-  WriteRecords(dir, kBefore);
-  std::vector<pid_t> copies;
-  for (int c = 0; c < kCopies; ++c) {
-    copies.push_back(StartGame(
-        {"--games", std::to_string(kGames), "--seed", std::to_string(100 + c), "--data-dir", dir.string()},
-        dir / ("copy" + std::to_string(c) + ".txt")));
+  // On a file of earlier records, and on none: copies starting together on
+  // a new directory make the file between them.
+  for (const bool fresh : {false, true}) {
+    const Records before = fresh ? Records{} : kBefore;
+    const fs::path dir = testing::FreshDir(fresh ? "attack_copies_fresh" : "attack_copies");
+    if (!fresh) WriteRecords(dir, before);
+    std::vector<pid_t> copies;
+    for (int c = 0; c < kCopies; ++c) {
+      copies.push_back(StartGame(
+          {"--games", std::to_string(kGames), "--seed", std::to_string(100 + c), "--data-dir", dir.string()},
+          dir / ("copy" + std::to_string(c) + ".txt")));
+    }
+    Played all;
+    all.best = static_cast<int>(Number(before, "HighScore"));
+    for (int c = 0; c < kCopies; ++c) {
+      EXPECT_EQ(Wait(copies[static_cast<std::size_t>(c)]), 0) << "copy " << c;
+      const fs::path out = dir / ("copy" + std::to_string(c) + ".txt");
+      const Played p = ParsePlayed(testing::ReadFile(out));
+      EXPECT_EQ(p.games, kGames) << testing::ReadFile(out);
+      EXPECT_EQ(testing::ReadFile(out.string() + ".err"), "")
+          << "copy " << c << (fresh ? " on a new file" : "");
+      all.games += p.games;
+      all.jackpots += p.jackpots;
+      all.best = std::max(all.best, p.best);
+    }
+    const Records after = FileRecords(dir);
+    EXPECT_EQ(Number(after, "GamesPlayed"), Number(before, "GamesPlayed") + kCopies * kGames);
+    EXPECT_EQ(Number(after, "TotalJackpots"), Number(before, "TotalJackpots") + all.jackpots);
+    EXPECT_EQ(Number(after, "HighScore"), all.best);
+    std::printf("%d copies x %d games added up%s: GamesPlayed %lld, %lld jackpots, best bank %d\n", kCopies,
+                kGames, fresh ? " on a new file" : "", Number(after, "GamesPlayed"), all.jackpots, all.best);
   }
-  Played all;
-  all.best = static_cast<int>(Number(kBefore, "HighScore"));
-  for (int c = 0; c < kCopies; ++c) {
-    EXPECT_EQ(Wait(copies[static_cast<std::size_t>(c)]), 0) << "copy " << c;
-    const fs::path out = dir / ("copy" + std::to_string(c) + ".txt");
-    const Played p = ParsePlayed(testing::ReadFile(out));
-    EXPECT_EQ(p.games, kGames) << testing::ReadFile(out);
-    EXPECT_EQ(testing::ReadFile(out.string() + ".err"), "") << "copy " << c;
-    all.games += p.games;
-    all.jackpots += p.jackpots;
-    all.best = std::max(all.best, p.best);
-  }
-  const Records after = FileRecords(dir);
-  EXPECT_EQ(Number(after, "GamesPlayed"), Number(kBefore, "GamesPlayed") + kCopies * kGames);
-  EXPECT_EQ(Number(after, "TotalJackpots"), Number(kBefore, "TotalJackpots") + all.jackpots);
-  EXPECT_EQ(Number(after, "HighScore"), all.best);
-  std::printf("%d copies x %d games added up: GamesPlayed %lld, %lld jackpots, best bank %d\n", kCopies,
-              kGames, Number(after, "GamesPlayed"), all.jackpots, all.best);
 }
 
 // The same for the store alone, with many jackpots a game: processes making

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -43,6 +44,8 @@ struct Outcome {
 // going to the two files; the child's process id.
 inline pid_t StartGame(const std::vector<std::string>& args, const std::filesystem::path& out,
                        const std::filesystem::path& err) {
+  // Whatever this process has yet to print must not be printed again by the child.
+  std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
     const std::string outPath = out.string(), errPath = err.string();

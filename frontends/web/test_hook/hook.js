@@ -19,6 +19,11 @@ const ITEM_WORDS = 21;
 
 const rgba = (packed) => [packed >>> 24, (packed >>> 16) & 255, (packed >>> 8) & 255, packed & 255];
 
+function textOf(module, id) {
+  const at = module._ft_text(id);
+  return decoder.decode(module.HEAPU8.subarray(at, at + module._ft_text_length(id)));
+}
+
 function names(module, count, nameAt) {
   return Array.from({ length: count }, (_, i) => cString(module, nameAt(i)));
 }
@@ -80,7 +85,8 @@ export function attach(app) {
       return result(module, module._ft_test_run_fresh());
     },
     // This moment's draw list, as the painter gets it: each item's kind,
-    // art, rectangle in design units and colours (r, g, b, a from 0 to 255).
+    // art, rectangle in design units, colours (r, g, b, a from 0 to 255)
+    // and text.
     items() {
       const kinds = names(module, module._ft_kind_count(), (i) => module._ft_kind_name(i));
       const arts = names(module, module._ft_art_count(), (i) => module._ft_art_name(i));
@@ -98,6 +104,7 @@ export function attach(app) {
           rect: { x: f32[w + 6], y: f32[w + 7], w: f32[w + 8], h: f32[w + 9] },
           color: rgba(u32[w + 14]),
           color2: rgba(u32[w + 15]),
+          text: i32[w + 17] >= 0 ? textOf(module, i32[w + 17]) : null,
         });
       }
       return list;

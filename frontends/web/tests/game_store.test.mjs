@@ -56,6 +56,10 @@ describe('records in the browser', () => {
     assert.equal(played.status, 0, played.err);
     const said = await spoken(page);
     assert.match(said.status, /\S/, 'the status line is empty');
+    // The player sees it too: the view draws it on the machine.
+    const items = await page.evaluate(() => window.fruitTrailsTest.items());
+    assert.ok(items.some((item) => item.kind === 'Text' && item.text === said.status),
+      `no text on the canvas says "${said.status}"`);
     assert.equal(await read(page, 'store.GamesPlayed'), '1', 'the records go on in memory');
     check();
     await context.close();
