@@ -394,14 +394,16 @@ class DesktopRun {
     script::DemoPlayer player;
     std::vector<double> frames;
     frames.reserve(static_cast<std::size_t>(o_.benchFrames));
-    for (int i = 0; i < o_.benchFrames; ++i) {
+    script::PlayGoal goal;
+    goal.until = std::nullopt;
+    goal.maxFrames = o_.benchFrames;
+    script::PlayUntil(*game_, player, goal, [&] {
       const auto t = Clock::now();
       platform_->adverts.Close();
-      player.BeforeFrame(*game_);
       Step(static_cast<float>(view::FixedStep::kStep));
       DrawAndPresent();
       frames.push_back(MillisecondsSince(t));
-    }
+    });
     std::nth_element(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(frames.size() / 2),
                      frames.end());
     const double median = frames[frames.size() / 2];
