@@ -228,6 +228,7 @@ class ReelControllerScript {
     bool& hold;
   };
   ReelMotion Motion(int n);
+  void FirstThirtyTests();
   SoundEffectsHelper& Sounds() { return sounds_; }
   void PlayMusic(std::string_view name);
   void StopMusic(std::string_view name);
