@@ -8,6 +8,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -113,6 +114,11 @@ class ReportingLog final : public ErrorLog {
   Reporter report_;
 };
 
+template <typename Flat>
+bool Same(const std::vector<Flat>& a, const std::vector<Flat>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Flat)) == 0;
+}
+
 std::uint32_t Pack(const Color& c) {
   auto byte = [](float v) { return static_cast<std::uint32_t>((v < 0 ? 0 : v > 1 ? 1 : v) * 255.0f + 0.5f); };
   return byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a);
@@ -148,7 +154,9 @@ class WebGame {
     SendVolume();
     game_.Start();
     items_.reserve(1024);
+    shownItems_.reserve(1024);
     displays_.reserve(view_.Displays().size());
+    shownDisplays_.reserve(view_.Displays().size());
     targets_.reserve(64);
     shownTargets_.reserve(64);
     viewTargets_.reserve(64);
@@ -189,13 +197,19 @@ class WebGame {
     const std::vector<view::Item>& items = view_.Frame(platform_.adverts);
     // A frame the view repeats (reduced motion) is painted as it was.
     if (!view_.FrameHeld()) {
+      shownItems_.swap(items_);
+      shownDisplays_.swap(displays_);
       Flatten(items, items_);
       FlattenDisplays();
     }
+    changed_ = !Same(items_, shownItems_) || !Same(displays_, shownDisplays_);
     FindTargets();
     return static_cast<int>(items_.size());
   }
   const FlatItem* items() const { return items_.data(); }
+  // False when this frame's list is the last one's, word for word: the
+  // page need not paint it again.
+  bool changed() const { return changed_; }
   const std::vector<FlatItem>& Backdrop() const { return backdrop_; }
   const FlatDisplay* displays() const { return displays_.data(); }
   TextTable& texts() { return texts_; }
@@ -354,8 +368,9 @@ class WebGame {
   view::FixedStep stepper_;
   std::string name_;
   TextTable texts_;
-  std::vector<FlatItem> items_, backdrop_;
-  std::vector<FlatDisplay> displays_;
+  std::vector<FlatItem> items_, shownItems_, backdrop_;
+  std::vector<FlatDisplay> displays_, shownDisplays_;
+  bool changed_ = true;
   std::vector<view::ScreenView::Target> viewTargets_;
   std::vector<FlatTarget> targets_, shownTargets_;
   std::vector<view::Hit> hits_, shownHits_;
@@ -402,6 +417,7 @@ EMSCRIPTEN_KEEPALIVE int ft_key(int code) { return Running() && Running()->Key(c
 
 EMSCRIPTEN_KEEPALIVE int ft_draw() { return Running() ? Running()->Draw() : 0; }
 EMSCRIPTEN_KEEPALIVE const void* ft_items() { return Running() ? Running()->items() : nullptr; }
+EMSCRIPTEN_KEEPALIVE int ft_frame_changed() { return Running() && Running()->changed() ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE int ft_backdrop_count() {
   return Running() ? static_cast<int>(Running()->Backdrop().size()) : 0;
