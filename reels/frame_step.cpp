@@ -184,14 +184,30 @@ void ReelControllerScript::GameOverMessages() {
   if (t > 12) gameOverTimer = 0;
 }
 
+// The captions change a few times a game: they are written when the state
+// asks for the other ones, or when someone else has written them since.
 void ReelControllerScript::ButtonLabels() {
-  bool nudging =
+  static constexpr std::string_view kHold = "HOLD", kNudge = "NUDGE", kCancel = "CANCEL",
+                                    kCollect = "COLLECT";
+  const bool nudging =
       In(shared_.gameState, GameState::Nudges, GameState::Nudging1, GameState::Nudging2, GameState::Nudging3);
-  std::string_view holdLabel = nudging ? "NUDGE" : "HOLD";
-  hold1ButtonText->text = holdLabel;
-  hold2ButtonText->text = holdLabel;
-  hold3ButtonText->text = holdLabel;
-  collectButtonText->text = shared_.gameState == GameState::IdleHold ? "CANCEL" : "COLLECT";
+  const std::string_view* hold = nudging ? &kNudge : &kHold;
+  const std::string_view* collect = shared_.gameState == GameState::IdleHold ? &kCancel : &kCollect;
+  Label* const labels[4] = {hold1ButtonText, hold2ButtonText, hold3ButtonText, collectButtonText};
+  CaptionMemo& m = captionMemo_;
+  if (hold == m.hold && collect == m.collect) {
+    bool untouched = true;
+    for (int i = 0; i < 4; ++i)
+      untouched = untouched && labels[i] == m.labels[i] && labels[i]->text.writes() == m.writes[i];
+    if (untouched) return;
+  }
+  for (int i = 0; i < 4; ++i) {
+    labels[i]->text = i < 3 ? *hold : *collect;
+    m.labels[i] = labels[i];
+    m.writes[i] = labels[i]->text.writes();
+  }
+  m.hold = hold;
+  m.collect = collect;
 }
 
 // The offer messages move on every 10/3 seconds.

@@ -7,6 +7,7 @@
 // Super Hold and Reel Skill.
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/controls.h"
@@ -231,6 +232,18 @@ class ReelControllerScript {
 
   void MoveReel(int n);
   void MoveReelUp(int n);
+  static void AdvancePosition(float& position, int positions);
+  float& ReelPosition(int n);
+  int StepImages(int n, bool down);
+  // What ButtonLabels last wrote into the four captions, and their write
+  // counts just after.
+  struct CaptionMemo {
+    const std::string_view* hold = nullptr;
+    const std::string_view* collect = nullptr;
+    const Label* labels[4] = {};
+    std::uint64_t writes[4] = {};
+  };
+  CaptionMemo captionMemo_;
   void MoveReelForwardOnePosition(int n);
   void MoveReelBackOnePosition(int n);
 

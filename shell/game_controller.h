@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "shell/link_settings.h"
 #include "shell/shared_state.h"
+#include "shell/text_format.h"
 
 namespace ft {
 
@@ -68,6 +69,7 @@ class GameControllerScript {
   Platform platform_;
   const FrameTime& time_;
   LinkSettings links_;
+  NumberWriter playsWriter_, bankWriter_;
 };
 
 // AdsScript: stands between the game and the advertising service.

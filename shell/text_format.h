@@ -3,9 +3,12 @@
 // so that rewriting a label every frame never allocates.
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+
+#include "platform/controls.h"
 
 namespace ft {
 
@@ -81,5 +84,27 @@ inline std::string EscapeForLine(std::string_view text, char mark = 0) {
 inline std::string QuoteForLine(std::string_view text, char mark = '"') {
   return mark + EscapeForLine(text, mark) + mark;
 }
+
+// Writes a prefix and a number into one text, for the labels rewritten in
+// every frame ("PLAYS 19", "BANK £12"): while the number is the one it wrote
+// last and nobody has written the text since, the text already reads what
+// would be written, and it is left as it is.
+class NumberWriter {
+ public:
+  void Write(Text& text, std::string_view prefix, int value) {
+    if (&text == text_ && text.writes() == writes_ && value == value_ && prefix == prefix_) return;
+    text = MessageBuilder().Add(prefix).Add(value).view();
+    text_ = &text;
+    writes_ = text.writes();
+    value_ = value;
+    prefix_ = prefix;
+  }
+
+ private:
+  const Text* text_ = nullptr;
+  std::uint64_t writes_ = 0;
+  int value_ = 0;
+  std::string_view prefix_;
+};
 
 }  // namespace ft

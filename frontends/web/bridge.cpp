@@ -8,6 +8,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <random>
@@ -116,6 +117,11 @@ class ReportingLog final : public ErrorLog {
   Reporter report_;
 };
 
+template <typename Flat>
+bool Same(const std::vector<Flat>& a, const std::vector<Flat>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Flat)) == 0;
+}
+
 std::uint32_t Pack(const Color& c) {
   auto byte = [](float v) { return static_cast<std::uint32_t>((v < 0 ? 0 : v > 1 ? 1 : v) * 255.0f + 0.5f); };
   return byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a);
@@ -154,7 +160,9 @@ class WebGame {
         platform_.storage, [this](std::string_view line) { Report(line); }, PageTime, TabName());
     saved_->Resume(game_);
     items_.reserve(1024);
+    shownItems_.reserve(1024);
     displays_.reserve(view_.Displays().size());
+    shownDisplays_.reserve(view_.Displays().size());
     targets_.reserve(64);
     shownTargets_.reserve(64);
     viewTargets_.reserve(64);
@@ -218,17 +226,27 @@ class WebGame {
     const std::vector<view::Item>& items = view_.Frame(platform_.adverts);
     // A frame the view repeats (reduced motion) is painted as it was.
     if (!view_.FrameHeld()) {
+      shownItems_.swap(items_);
+      shownDisplays_.swap(displays_);
       Flatten(items, items_);
       FlattenDisplays();
+      panelCount_ = 0;
     }
-    // The view's own panels over the machine, the sound settings over them.
+    // The view's own panels over the machine (the sound settings over them),
+    // laid afresh over a held frame too.
+    items_.resize(items_.size() - panelCount_);
     panelItems_.clear();
     if (!view_.SettingsShowing()) recall_.AddItems(game_, platform_.adverts, panelItems_);
     Append(panelItems_, items_);
+    panelCount_ = panelItems_.size();
+    changed_ = !Same(items_, shownItems_) || !Same(displays_, shownDisplays_);
     FindTargets();
     return static_cast<int>(items_.size());
   }
   const FlatItem* items() const { return items_.data(); }
+  // False when this frame's list is the last one's, word for word: the
+  // page need not paint it again.
+  bool changed() const { return changed_; }
   const std::vector<FlatItem>& Backdrop() const { return backdrop_; }
   const FlatDisplay* displays() const { return displays_.data(); }
   TextTable& texts() { return texts_; }
@@ -409,14 +427,16 @@ class WebGame {
   std::unique_ptr<WebSavedGame> saved_;
   view::RecallPanels recall_;
   std::vector<view::Item> panelItems_;
+  std::size_t panelCount_ = 0;  // the panels' items at the end of items_
   view::ScreenView view_;
   view::SoundSettings settings_;
   int sentVolume_ = -1;
   view::FixedStep stepper_;
   std::string name_;
   TextTable texts_;
-  std::vector<FlatItem> items_, backdrop_;
-  std::vector<FlatDisplay> displays_;
+  std::vector<FlatItem> items_, shownItems_, backdrop_;
+  std::vector<FlatDisplay> displays_, shownDisplays_;
+  bool changed_ = true;
   std::vector<view::ScreenView::Target> viewTargets_;
   std::vector<FlatTarget> targets_, shownTargets_;
   std::vector<view::Hit> hits_, shownHits_;
@@ -463,6 +483,7 @@ EMSCRIPTEN_KEEPALIVE int ft_key(int code) { return Running() && Running()->Key(c
 
 EMSCRIPTEN_KEEPALIVE int ft_draw() { return Running() ? Running()->Draw() : 0; }
 EMSCRIPTEN_KEEPALIVE const void* ft_items() { return Running() ? Running()->items() : nullptr; }
+EMSCRIPTEN_KEEPALIVE int ft_frame_changed() { return Running() && Running()->changed() ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE int ft_backdrop_count() {
   return Running() ? static_cast<int>(Running()->Backdrop().size()) : 0;
