@@ -269,7 +269,9 @@ TEST(SavedGame, KilledAtRandomMomentsResumesTheLastSavedGame) {
     // The first round is killed only once it has saved a game in progress, so
     // that a slow build (sanitizers, a busy machine) still has one to resume;
     // every kill falls at a random moment after that.
-    if (round == 0) ASSERT_TRUE(WaitForSavedGame(data)) << "the first round never saved its game";
+    if (round == 0) {
+      ASSERT_TRUE(WaitForSavedGame(data)) << "the first round never saved its game";
+    }
     std::this_thread::sleep_for(
         std::chrono::milliseconds(std::uniform_int_distribution<int>(300, 1500)(rng)));
     Kill(pid);
