@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "frontends/view/lettering.h"
 #include "frontends/view/screen_view.h"
 #include "frontends/view/touch_targets.h"
 
@@ -17,10 +18,10 @@ namespace {
 
 // Places, in design units: the SOUND button sits in the corner of the title
 // plate, the status line in the strip between the gamble row and the reels.
-constexpr Rect kSoundButton{968, 13, 86, 44};
-constexpr float kSoundCaptionSize = 20;
+constexpr Rect kSoundButton{904, 13, 150, 44};
+constexpr float kSoundCaptionSize = kLeastTextSize;
 constexpr Rect kStatusStrip{20, 974, 1040, 42};
-constexpr float kStatusSize = 26;
+constexpr float kStatusSize = kLeastTextSize;
 constexpr Rect kSettingsCard{140, 560, 800, 640};
 constexpr Rect kSettingsTitle{140, 590, 800, 90};
 constexpr float kSettingsTitleSize = 56;
@@ -126,7 +127,7 @@ bool Decorative(GameState state) {
 
 }  // namespace
 
-Rect ScreenView::SoundButtonRect() { return kSoundButton; }
+Rect ScreenView::SoundButtonRect() const { return Placed(kSoundButton); }
 
 void ScreenView::PlaceSettingsTargets() {
   std::vector<Rect> buttons;
@@ -174,24 +175,25 @@ void ScreenView::AddOwnButton(int id, const Rect& rect, std::string_view caption
   b.art = Art::PanelButton;
   b.color = lit ? kWhite : kIdle;
   b.lit = lit;
-  AddText(id + 1, rect, caption, lit ? kWhite : kIdle, fontSize);
+  AddText(id + 1, rect, caption, InkOn(FaceOf(Art::PanelButton, b.color), !lit), fontSize);
 }
 
 void ScreenView::AddOwnControls() {
   if (!status_.empty()) {
-    Add(ItemKind::Highlight, OwnId(kStatusBackItem), kStatusStrip).color = kStatusBack;
-    AddText(OwnId(kStatusItem), kStatusStrip, status_, kStatusInk, kStatusSize);
+    const Rect strip = Placed(kStatusStrip);
+    Add(ItemKind::Highlight, OwnId(kStatusBackItem), strip).color = kStatusBack;
+    AddText(OwnId(kStatusItem), strip, status_, kStatusInk, FittedSize(status_, strip.w, kStatusSize));
   }
   if (settings_ == nullptr) return;
   if (settingsShowing_) {
     AddSettingsPanel();
   } else if (!PanelShows(PanelId::Credits) && !PanelShows(PanelId::RateMyApp)) {
-    AddOwnButton(OwnId(kSoundButtonItem), kSoundButton, "SOUND", kSoundCaptionSize, !settings_->muted());
+    AddOwnButton(OwnId(kSoundButtonItem), SoundButtonRect(), "SOUND", kSoundCaptionSize, !settings_->muted());
   }
 }
 
 void ScreenView::AddSettingsPanel() {
-  Add(ItemKind::Dim, OwnId(kSettingsDimItem), {0, 0, kDesignWidth, kDesignHeight}).color = kShade;
+  Add(ItemKind::Dim, OwnId(kSettingsDimItem), {0, 0, kDesignWidth, designHeight_}).color = kShade;
   Add(ItemKind::Card, OwnId(kSettingsCardItem), kSettingsCard).art = Art::PanelCard;
   AddText(OwnId(kSettingsTitleItem), kSettingsTitle, "SOUND", kWhite, kSettingsTitleSize);
   const bool on = !settings_->muted();

@@ -445,7 +445,9 @@ TEST(StoreAttack, EveryFailingCallOfTheDiskIsSurvived) {
       EXPECT_EQ(run.integrity, "ok") << where;
       EXPECT_FALSE(run.movedAside) << where << ": " << (run.lines.empty() ? "" : run.lines.front());
       EXPECT_TRUE(run.saved) << where;
-      EXPECT_LE(run.lines.size(), 1u) << where << ": " << (run.lines.empty() ? "" : run.lines.back());
+      // Every fault that struck is told once; a run the fault never reached tells nothing.
+      EXPECT_EQ(run.lines.size(), run.injected > 0 ? 1u : 0u)
+          << where << ": " << (run.lines.empty() ? "" : run.lines.back());
       EXPECT_EQ(run.gameThreadCalls, 0) << where << ": the game waited for the disk";
       EXPECT_EQ(Number(run.file, "GamesPlayed"), Number(kBefore, "GamesPlayed") + kFaultGames) << where;
       EXPECT_EQ(Number(run.file, "TotalJackpots"), Number(kBefore, "TotalJackpots") + run.jackpots) << where;

@@ -125,7 +125,7 @@ TEST(SettingsPanel, IsOnlyOfferedWithSettingsAndNoOtherPanel) {
   view.PressableTargets(advert, targets);
   EXPECT_TRUE(std::none_of(targets.begin(), targets.end(),
                            [](const ScreenView::Target& t) { return t.what == Hit::What::OpenSettings; }));
-  const Rect sound = ScreenView::SoundButtonRect();
+  const Rect sound = view.SoundButtonRect();
   EXPECT_EQ(view.HitAt(sound.x + 2, sound.y + 2, advert).what, Hit::What::Nothing);
 
   SettingsGame g;
