@@ -47,6 +47,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kTitle = "fruit-trails";
+constexpr const char* kHideHintsKey = "HideHints";
 
 // Whatever a line quotes (a path, an address, a script's text), it reaches
 // the terminal as one line with no control bytes.
@@ -199,6 +200,7 @@ class DesktopRun {
     std::string error;
     if (!OpenWindow(offscreen, error)) return Fail(error);
     view_ = std::make_unique<view::ScreenView>(*game_);
+    view_->SetShowHints(platform_->store->GetInt(kHideHintsKey) == 0);
     view_->AttachSettings(*sound_);
     status_.ShowOn(*view_);
     renderer_ = std::make_unique<ScreenRenderer>(sdlRenderer_, *view_);
@@ -392,14 +394,16 @@ class DesktopRun {
     script::DemoPlayer player;
     std::vector<double> frames;
     frames.reserve(static_cast<std::size_t>(o_.benchFrames));
-    for (int i = 0; i < o_.benchFrames; ++i) {
+    script::PlayGoal goal;
+    goal.until = std::nullopt;
+    goal.maxFrames = o_.benchFrames;
+    script::PlayUntil(*game_, player, goal, [&] {
       const auto t = Clock::now();
       platform_->adverts.Close();
-      player.BeforeFrame(*game_);
       Step(static_cast<float>(view::FixedStep::kStep));
       DrawAndPresent();
       frames.push_back(MillisecondsSince(t));
-    }
+    });
     std::nth_element(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(frames.size() / 2),
                      frames.end());
     const double median = frames[frames.size() / 2];
@@ -498,6 +502,9 @@ class DesktopRun {
         sound_->ToggleMute();
         ApplySound();
         return;
+      case SDLK_F1:
+        ToggleHints();
+        return;
       case SDLK_MINUS:
       case SDLK_KP_MINUS:
         sound_->Quieter();
@@ -581,6 +588,16 @@ class DesktopRun {
     Save();
   }
 
+  void ToggleHints() {
+    view_->SetShowHints(!view_->showHints());
+    platform_->store->SetInt(kHideHintsKey, view_->showHints() ? 0 : 1);
+  }
+
+  void ToggleMute() {
+    SdlAudio& audio = *platform_->audio;
+    audio.SetMuted(!audio.muted());
+    platform_->store->SetInt("Muted", audio.muted() ? 1 : 0);
+  }
   const std::vector<view::FinishedGame>& Recent() const { return saved_ ? saved_->recent() : noGames_; }
 
   // The sound settings, as the settings panel or the keys left them.
