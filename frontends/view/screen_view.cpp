@@ -335,6 +335,7 @@ const std::vector<Item>& ScreenView::Frame(const HouseAdvert& advert) {
   }
   AddOwnControls();
   AddAdvert(advert);
+  AddPressGlow();
   return items_;
 }
 
@@ -713,6 +714,7 @@ void Press(const Hit& hit, Game& game, HouseAdvert& advert, Links& links) {
 }
 
 void Press(const Hit& hit, ScreenView& view, Game& game, HouseAdvert& advert, Links& links) {
+  view.ShowPress(hit);
   if (!view.PressOwn(hit)) Press(hit, game, advert, links);
 }
 
