@@ -43,10 +43,6 @@ void TrailControllerScript::OnScreenStart() {
   }
 }
 
-Color TrailControllerScript::Lit(int t) const { return t == 1 ? blueLight : t == 2 ? redLight : greenLight; }
-
-Color TrailControllerScript::Unlit(int t) const { return t == 1 ? blueDark : t == 2 ? redDark : greenDark; }
-
 Color& TrailControllerScript::LampColor(int t, int k) {
   return k <= 5 ? trailStepImages[t - 1][k - 1]->color : trailStepLabels[t - 1][k - 6]->color;
 }

@@ -15,24 +15,22 @@ namespace ft {
 // A button below the step a trail stands on can no longer be used.
 void TrailControllerScript::HidePassedExchangeButtons() {
   const int highest = std::max(shared_.trail1, std::max(shared_.trail2, shared_.trail3));
-  for (int k = 0; k < 10; ++k) {
-    if (highest > k + 6) {
-      exchange1[k]->image.visible = false;
-      exchange2[k]->image.visible = false;
-    }
+  // (Written without arithmetic on the trail values, which a script may set
+  // to anything.)
+  const int passed = highest >= 16 ? 10 : highest > 6 ? highest - 6 : 0;
+  for (int k = 0; k < passed; ++k) {
+    exchange1[k]->image.visible = false;
+    exchange2[k]->image.visible = false;
   }
 }
 
+// An exchange is possible when a lit button stands level with a trail next
+// to it: row 1 serves trails 1 and 2, row 2 trails 2 and 3.
 void TrailControllerScript::CheckIfCanExchange() {
-  canExchange = false;
-  for (int k = 0; k < 10; ++k) {
-    const int step = 6 + k;
-    if ((shared_.trail1 == step && canExchange1[k]) ||
-        (shared_.trail2 == step && (canExchange1[k] || canExchange2[k])) ||
-        (shared_.trail3 == step && canExchange2[k])) {
-      canExchange = true;
-    }
-  }
+  auto level = [](int value) { return value >= 6 && value <= 15 ? value - 6 : -1; };
+  const int k1 = level(shared_.trail1), k2 = level(shared_.trail2), k3 = level(shared_.trail3);
+  canExchange = (k1 >= 0 && canExchange1[k1]) || (k2 >= 0 && (canExchange1[k2] || canExchange2[k2])) ||
+                (k3 >= 0 && canExchange2[k3]);
 }
 
 void TrailControllerScript::SwapTrail(int number) {

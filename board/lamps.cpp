@@ -1,6 +1,8 @@
 // The trail lamps follow the trail values only when told to; emptying trails;
 // and the way back from the board to idle.
 
+#include <algorithm>
+
 #include "board/trail_controller.h"
 #include "reels/reel_controller.h"
 
@@ -10,10 +12,11 @@ namespace ft {
 // a full refresh of a trail (all 16 lamps, and the symbol lamps of the cash
 // trail) happens only in the states that show the whole board.
 void TrailControllerScript::CheckTrailLights() {
+  const int values[3] = {shared_.trail1, shared_.trail2, shared_.trail3};
   for (int t = 1; t <= 3; ++t) {
-    for (int k = 1; k <= 5; ++k) {
-      if (shared_.Trail(t) >= k) LampColor(t, k) = Lit(t);
-    }
+    const Color lit = Lit(t);
+    const int upTo = std::min(values[t - 1], 5);
+    for (int k = 1; k <= upTo; ++k) trailStepImages[t - 1][k - 1]->color = lit;
   }
   using S = GameState;
   const GameState s = shared_.gameState;
@@ -24,23 +27,32 @@ void TrailControllerScript::CheckTrailLights() {
   if (wholeBoard || s == S::Trail3) RefreshTrail(3);
 }
 
+// Steps 1-5 are images and 6-16 labels (see LampColor); the colours are
+// read once, as no lamp is one of them.
 void TrailControllerScript::RefreshTrail(int t) {
   const int value = shared_.Trail(t);
-  for (int k = 1; k <= 16; ++k) {
-    LampColor(t, k) = value >= k ? Lit(t) : Unlit(t);
-    // The cash trail's steps 6-15 carry the symbol lamps of the line that starts there.
-    if (t == 2 && k >= 6 && k <= 15) {
-      for (Image* lamp : symbolLamps[k - 6]) lamp->color = value >= k ? alphaNone : alphaHalf;
-    }
+  const Color lit = Lit(t);
+  const Color unlit = Unlit(t);
+  for (int k = 1; k <= 5; ++k) trailStepImages[t - 1][k - 1]->color = value >= k ? lit : unlit;
+  for (int k = 6; k <= 16; ++k) trailStepLabels[t - 1][k - 6]->color = value >= k ? lit : unlit;
+  // The cash trail's steps 6-15 carry the symbol lamps of the line that starts there.
+  if (t != 2) return;
+  const Color shown = alphaNone;
+  const Color dimmed = alphaHalf;
+  for (int k = 6; k <= 15; ++k) {
+    for (Image* lamp : symbolLamps[k - 6]) lamp->color = value >= k ? shown : dimmed;
   }
 }
 
 void TrailControllerScript::ClearTrail(int t) {
   shared_.Trail(t) = 0;
-  for (int k = 1; k <= 16; ++k) LampColor(t, k) = Unlit(t);
+  const Color unlit = Unlit(t);
+  for (Image* lamp : trailStepImages[t - 1]) lamp->color = unlit;
+  for (Label* lamp : trailStepLabels[t - 1]) lamp->color = unlit;
   if (t == 2) {
+    const Color dimmed = alphaHalf;
     for (auto& group : symbolLamps) {
-      for (Image* lamp : group) lamp->color = alphaHalf;
+      for (Image* lamp : group) lamp->color = dimmed;
     }
   }
 }

@@ -11,6 +11,7 @@
 #include "platform/controls.h"
 #include "platform/platform.h"
 #include "shell/shared_state.h"
+#include "shell/text_format.h"
 
 namespace ft {
 
@@ -123,8 +124,8 @@ class TrailControllerScript {
   Color& LampColor(int t, int k);
 
  private:
-  Color Lit(int t) const;
-  Color Unlit(int t) const;
+  Color Lit(int t) const { return t == 1 ? blueLight : t == 2 ? redLight : greenLight; }
+  Color Unlit(int t) const { return t == 1 ? blueDark : t == 2 ? redDark : greenDark; }
   SoundEffectsHelper& Sounds() { return sounds_; }
   void StopMusic(std::string_view name);
   void PlayMusic(std::string_view name);
@@ -166,6 +167,7 @@ class TrailControllerScript {
   Platform platform_;
   const FrameTime& time_;
   SoundEffectsHelper& sounds_;
+  NumberWriter hiloWriter_{""};
 };
 
 }  // namespace ft

@@ -44,12 +44,18 @@ constexpr const TrailFeature* FeatureOfStep(int step) {
   return &kTrailFeatures[static_cast<std::size_t>(step - kFirstOfferStep)];
 }
 
-// The features-trail step whose feature plays in state s, or 0.
-constexpr int StepOfRunningFeature(GameState s) {
+// The features-trail step whose feature plays in state s, or 0. The frame
+// step asks every frame, so the answer is looked up, not searched for.
+inline constexpr auto kStepOfRunningFeature = [] {
+  std::array<int, kGameStateCount> steps{};
   for (int step = kFirstOfferStep; step <= kTopStep; ++step) {
-    if (FeatureOfStep(step)->running == s) return step;
+    steps[static_cast<std::size_t>(FeatureOfStep(step)->running)] = step;
   }
-  return 0;
+  return steps;
+}();
+constexpr int StepOfRunningFeature(GameState s) {
+  const auto index = static_cast<std::size_t>(s);
+  return index < kStepOfRunningFeature.size() ? kStepOfRunningFeature[index] : 0;
 }
 
 // Cash by step 6 to 15: the value of the symbol whose line of three starts

@@ -79,8 +79,11 @@ set(FT_SYNTH_SOURCES
 set(FT_VIEW_SOURCES
   frontends/view/control_table.cpp
   frontends/view/dot_matrix.cpp
+  frontends/view/hints.cpp
   frontends/view/house_advert.cpp
+  frontends/view/lettering.cpp
   frontends/view/own_controls.cpp
+  frontends/view/recall.cpp
   frontends/view/screen_view.cpp
   frontends/view/sound_settings.cpp
   frontends/view/touch_targets.cpp

@@ -5,6 +5,7 @@
 // and relabel freely.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -29,6 +30,12 @@ class Text {
 
   Text() = default;
   Text(std::string_view s) { Set(s); }  // NOLINT(google-explicit-constructor)
+  Text(const Text& other) { CopyFrom(other); }
+  Text& operator=(const Text& other) {
+    if (this != &other) CopyFrom(other);
+    ++writes_;
+    return *this;
+  }
 
   void Set(std::string_view s) {
     std::size_t n = s.size() < kCapacity ? s.size() : kCapacity;
@@ -37,7 +44,11 @@ class Text {
     std::memcpy(buf_, s.data(), n);
     buf_[n] = '\0';
     len_ = n;
+    ++writes_;
   }
+  // How many times the text has been written: a writer that remembers the
+  // count after its own write knows whether anyone has written since.
+  std::uint64_t writes() const { return writes_; }
   Text& operator=(std::string_view s) {
     Set(s);
     return *this;
@@ -48,8 +59,14 @@ class Text {
   friend bool operator==(const Text& t, std::string_view s) { return t.view() == s; }
 
  private:
+  void CopyFrom(const Text& other) {
+    std::memcpy(buf_, other.buf_, sizeof buf_);
+    len_ = other.len_;
+  }
+
   char buf_[kCapacity + 1] = {};
   std::size_t len_ = 0;
+  std::uint64_t writes_ = 0;
 };
 
 // A text label: its text and its colour (the step labels of the board use the

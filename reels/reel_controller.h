@@ -7,6 +7,7 @@
 // Super Hold and Reel Skill.
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/controls.h"
@@ -219,6 +220,15 @@ class ReelControllerScript {
     std::array<Image*, kStripLength>& images;
   };
   ReelFields Reel(int n);
+  // The four fields a reel's run reads in every spinning frame.
+  struct ReelMotion {
+    float& currentSpin;
+    float& spinLength;
+    int& end;
+    bool& hold;
+  };
+  ReelMotion Motion(int n);
+  void FirstThirtyTests();
   SoundEffectsHelper& Sounds() { return sounds_; }
   void PlayMusic(std::string_view name);
   void StopMusic(std::string_view name);
@@ -231,6 +241,18 @@ class ReelControllerScript {
 
   void MoveReel(int n);
   void MoveReelUp(int n);
+  static void AdvancePosition(float& position, int positions);
+  float& ReelPosition(int n);
+  int StepImages(int n, bool down);
+  // What ButtonLabels last wrote into the four captions, and their write
+  // counts just after.
+  struct CaptionMemo {
+    const std::string_view* hold = nullptr;
+    const std::string_view* collect = nullptr;
+    const Label* labels[4] = {};
+    std::uint64_t writes[4] = {};
+  };
+  CaptionMemo captionMemo_;
   void MoveReelForwardOnePosition(int n);
   void MoveReelBackOnePosition(int n);
 

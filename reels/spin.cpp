@@ -2,6 +2,8 @@
 // controller.
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "board/trail_controller.h"
 #include "reels/reel_controller.h"
@@ -85,29 +87,73 @@ void ReelControllerScript::FlashStartButton() { startButton->image.color = Flash
 
 // One step forward moves every image down by spinSpeed; the image that falls
 // below the lower wrap line goes back to the top, and the position on the win
-// line moves on by one. Two steps make one symbol pitch.
-void ReelControllerScript::MoveReel(int n) {
-  ReelFields r = Reel(n);
-  for (Image* image : r.images) {
-    image->position.y -= static_cast<float>(spinSpeed);
-    if (image->position.y < belowReel.y) {
-      image->position.y += kStripLength * ScreenLayout::kSymbolPitch;
-      r.position += 1;
-      if (r.position > kStripLength) r.position = 1;
-    }
-  }
+// line moves on by one. Two steps make one symbol pitch. The step runs for
+// every reel in every spinning frame, so it works on local copies and counts
+// the wraps before it moves the position on by as many.
+void ReelControllerScript::MoveReel(int n) { AdvancePosition(ReelPosition(n), StepImages(n, true)); }
+
+void ReelControllerScript::MoveReelUp(int n) { AdvancePosition(ReelPosition(n), -StepImages(n, false)); }
+
+float& ReelControllerScript::ReelPosition(int n) {
+  return n == 1 ? reel1Position : n == 2 ? reel2Position : reel3Position;
 }
 
-void ReelControllerScript::MoveReelUp(int n) {
-  ReelFields r = Reel(n);
-  for (Image* image : r.images) {
-    image->position.y += static_cast<float>(spinSpeed);
-    if (image->position.y > aboveReel.y) {
-      image->position.y -= kStripLength * ScreenLayout::kSymbolPitch;
-      r.position -= 1;
-      if (r.position < 1) r.position = kStripLength;
-    }
+namespace {
+
+using Floats4 = float __attribute__((vector_size(16)));
+using Ints4 = std::int32_t __attribute__((vector_size(16)));
+
+}  // namespace
+
+// Moves every image of reel n by spinSpeed, down or up, and wraps the one
+// that leaves the strip (below the lower wrap line going down, above the
+// upper one going up) to the other end; returns how many wrapped. Four images at a time, without a
+// branch: the one wrapping image in 26 stands where no predictor could guess.
+// The wrap subtracts the strip's span or 0, which leaves every other y
+// exactly as it was (-0 included).
+int ReelControllerScript::StepImages(int n, bool down) {
+  std::array<Image*, kStripLength>& images = n == 1 ? reel1 : n == 2 ? reel2 : reel3;
+  constexpr float kStripSpan = kStripLength * ScreenLayout::kSymbolPitch;
+  const float step = static_cast<float>(spinSpeed);
+  const float line = down ? belowReel.y : aboveReel.y;
+  const float span = down ? -kStripSpan : kStripSpan;
+  std::int32_t bits = 0;
+  std::memcpy(&bits, &span, sizeof bits);  // (the web build's library has no bit_cast)
+  const Ints4 spanBits = bits + Ints4{};
+  Ints4 wrapped = {};
+  std::size_t i = 0;
+  for (; i + 4 <= images.size(); i += 4) {
+    Floats4 y = {images[i]->position.y, images[i + 1]->position.y, images[i + 2]->position.y,
+                 images[i + 3]->position.y};
+    y = down ? y - step : y + step;
+    const Ints4 out = down ? y < line : y > line;
+    y -= reinterpret_cast<Floats4>(spanBits & out);
+    for (std::size_t k = 0; k < 4; ++k) images[i + k]->position.y = y[k];
+    wrapped -= out;
   }
+  int wraps = wrapped[0] + wrapped[1] + wrapped[2] + wrapped[3];
+  for (; i < images.size(); ++i) {
+    const float y = down ? images[i]->position.y - step : images[i]->position.y + step;
+    const bool out = down ? y < line : y > line;
+    images[i]->position.y = y - (out ? span : 0.0f);
+    wraps += out ? 1 : 0;
+  }
+  return wraps;
+}
+
+// Moves a reel's position on the win line by whole positions, forward for a
+// positive count, wrapping from the last position to 1 and back at each one.
+void ReelControllerScript::AdvancePosition(float& position, int positions) {
+  float p = position;
+  for (; positions > 0; --positions) {
+    p += 1;
+    if (p > kStripLength) p = 1;
+  }
+  for (; positions < 0; ++positions) {
+    p -= 1;
+    if (p < 1) p = kStripLength;
+  }
+  position = p;
 }
 
 void ReelControllerScript::MoveReelForwardOnePosition(int n) {
@@ -164,8 +210,19 @@ void ReelControllerScript::StartSpin() {
 }
 
 // One step of a reel's run; a held reel finishes its run at once, unmoved.
+ReelControllerScript::ReelMotion ReelControllerScript::Motion(int n) {
+  switch (n) {
+    case 1:
+      return {currentSpin1, spinLength1, reel1End, hold1};
+    case 2:
+      return {currentSpin2, spinLength2, reel2End, hold2};
+    default:
+      return {currentSpin3, spinLength3, reel3End, hold3};
+  }
+}
+
 void ReelControllerScript::RunReelOneStep(int n) {
-  ReelFields r = Reel(n);
+  ReelMotion r = Motion(n);
   if (r.hold) {
     r.currentSpin = r.spinLength;
   } else {
@@ -177,7 +234,7 @@ void ReelControllerScript::RunReelOneStep(int n) {
 // Runs one reel one step of its spin; true once it has run its length. A held
 // reel stops without its stop sound.
 bool ReelControllerScript::SpinReelOneStep(int n) {
-  ReelFields r = Reel(n);
+  ReelMotion r = Motion(n);
   if (r.currentSpin < r.spinLength) RunReelOneStep(n);
   if (r.currentSpin == r.spinLength && r.end < 2 && !r.hold) {
     r.end = 2;

@@ -120,17 +120,20 @@ float RestlessPlayer::FrameLength() {
 
 PlayOutcome PlayUntil(Game& game, Player& player, const PlayGoal& goal, const std::function<void()>& frame,
                       const std::function<bool(long long)>& afterFrame) {
-  const bool needsAGame = In(goal.until, GameState::StartScreen, GameState::GameOver);
+  const bool needsAGame = goal.until && In(*goal.until, GameState::StartScreen, GameState::GameOver);
   PlayOutcome outcome;
   bool played = false;
   for (;;) {
     const GameState now = game.shared.gameState;
     if (!In(now, GameState::StartScreen, GameState::GameOver)) played = true;
-    if (now == goal.until && (played || !needsAGame)) {
+    if (goal.until && now == *goal.until && (played || !needsAGame)) {
       outcome.reached = true;
       return outcome;
     }
-    if (outcome.frames == goal.maxFrames) return outcome;
+    if (outcome.frames == goal.maxFrames) {
+      outcome.reached = !goal.until;
+      return outcome;
+    }
     player.BeforeFrame(game);
     frame();
     ++outcome.frames;

@@ -62,10 +62,11 @@ class RestlessPlayer final : public Player {
 };
 
 // How long PlayUntil plays: until the machine shows `until`, at most
-// maxFrames frames. Game over and the start screen count only once a game has
-// been played, so from either of them a whole game is played.
+// maxFrames frames (without `until`, exactly maxFrames frames, game after
+// game). Game over and the start screen count only once a game has been
+// played, so from either of them a whole game is played.
 struct PlayGoal {
-  GameState until = GameState::GameOver;
+  std::optional<GameState> until = GameState::GameOver;
   long long maxFrames = 2'000'000;
 };
 

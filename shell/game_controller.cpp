@@ -26,8 +26,8 @@ void GameControllerScript::FrameStep() {
   } else {
     shared_.jackpotTimer = 0;
   }
-  playsText->text = MessageBuilder().Add("PLAYS ").Add(shared_.plays).view();
-  bankText->text = MessageBuilder().Add("BANK £").Add(shared_.bank).view();
+  playsWriter_.Write(playsText->text, shared_.plays);
+  bankWriter_.Write(bankText->text, shared_.bank);
 }
 
 // The credits open only between games, and never stand together with the

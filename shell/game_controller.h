@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "shell/link_settings.h"
 #include "shell/shared_state.h"
+#include "shell/text_format.h"
 
 namespace ft {
 
@@ -68,6 +69,8 @@ class GameControllerScript {
   Platform platform_;
   const FrameTime& time_;
   LinkSettings links_;
+  NumberWriter playsWriter_{"PLAYS "};
+  NumberWriter bankWriter_{"BANK £"};
 };
 
 // AdsScript: stands between the game and the advertising service.

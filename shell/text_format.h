@@ -3,9 +3,12 @@
 // so that rewriting a label every frame never allocates.
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+
+#include "platform/controls.h"
 
 namespace ft {
 
@@ -81,5 +84,28 @@ inline std::string EscapeForLine(std::string_view text, char mark = 0) {
 inline std::string QuoteForLine(std::string_view text, char mark = '"') {
   return mark + EscapeForLine(text, mark) + mark;
 }
+
+// Writes its prefix and a number into one text, for the labels rewritten in
+// every frame ("PLAYS 19", "BANK £12"): while the number is the one it wrote
+// last and nobody has written the text since, the text already reads what
+// would be written, and it is left as it is. The prefix is a string literal.
+class NumberWriter {
+ public:
+  explicit constexpr NumberWriter(std::string_view prefix) : prefix_(prefix) {}
+
+  void Write(Text& text, int value) {
+    if (&text == text_ && text.writes() == writes_ && value == value_) return;
+    text = MessageBuilder().Add(prefix_).Add(value).view();
+    text_ = &text;
+    writes_ = text.writes();
+    value_ = value;
+  }
+
+ private:
+  std::string_view prefix_;
+  const Text* text_ = nullptr;
+  std::uint64_t writes_ = 0;
+  int value_ = 0;
+};
 
 }  // namespace ft

@@ -27,6 +27,7 @@
 #include "frontends/desktop/usage_log.h"
 #include "frontends/view/fixed_step.h"
 #include "frontends/view/house_advert.h"
+#include "frontends/view/recall.h"
 #include "frontends/view/screen_view.h"
 #include "frontends/view/sound_settings.h"
 #include "platform/headless.h"
@@ -46,6 +47,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kTitle = "fruit-trails";
+constexpr const char* kHideHintsKey = "HideHints";
 
 // Whatever a line quotes (a path, an address, a script's text), it reaches
 // the terminal as one line with no control bytes.
@@ -198,6 +200,7 @@ class DesktopRun {
     std::string error;
     if (!OpenWindow(offscreen, error)) return Fail(error);
     view_ = std::make_unique<view::ScreenView>(*game_);
+    view_->SetShowHints(platform_->store->GetInt(kHideHintsKey) == 0);
     view_->AttachSettings(*sound_);
     status_.ShowOn(*view_);
     renderer_ = std::make_unique<ScreenRenderer>(sdlRenderer_, *view_);
@@ -341,7 +344,10 @@ class DesktopRun {
   }
 
   void DrawAndPresent() {
-    renderer_->Draw(platform_->adverts);
+    panelItems_.clear();
+    // The sound settings stand over the view's other panels.
+    if (!view_->SettingsShowing()) recall_.AddItems(*game_, platform_->adverts, panelItems_);
+    renderer_->Draw(platform_->adverts, panelItems_);
     SDL_RenderPresent(sdlRenderer_);
   }
 
@@ -388,14 +394,16 @@ class DesktopRun {
     script::DemoPlayer player;
     std::vector<double> frames;
     frames.reserve(static_cast<std::size_t>(o_.benchFrames));
-    for (int i = 0; i < o_.benchFrames; ++i) {
+    script::PlayGoal goal;
+    goal.until = std::nullopt;
+    goal.maxFrames = o_.benchFrames;
+    script::PlayUntil(*game_, player, goal, [&] {
       const auto t = Clock::now();
       platform_->adverts.Close();
-      player.BeforeFrame(*game_);
       Step(static_cast<float>(view::FixedStep::kStep));
       DrawAndPresent();
       frames.push_back(MillisecondsSince(t));
-    }
+    });
     std::nth_element(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(frames.size() / 2),
                      frames.end());
     const double median = frames[frames.size() / 2];
@@ -424,7 +432,11 @@ class DesktopRun {
       const auto now = Clock::now();
       const int steps = stepper.Advance(std::chrono::duration<double>(now - last).count());
       last = now;
-      for (int i = 0; i < steps; ++i) Step(static_cast<float>(view::FixedStep::kStep));
+      for (int i = 0; i < steps; ++i) {
+        Step(static_cast<float>(view::FixedStep::kStep));
+        // Only a player sees the result card; scripts never meet it.
+        recall_.Watch(*game_, Recent());
+      }
       DrawAndPresent();
       // Without vsync, rest until the next step is due instead of spinning.
       if (!vsync_)
@@ -490,6 +502,9 @@ class DesktopRun {
         sound_->ToggleMute();
         ApplySound();
         return;
+      case SDLK_F1:
+        ToggleHints();
+        return;
       case SDLK_MINUS:
       case SDLK_KP_MINUS:
         sound_->Quieter();
@@ -506,6 +521,16 @@ class DesktopRun {
     }
     // The advert and the sound settings take no presses of the machine's keys while they show.
     if (platform_->adverts.showing() || view_->SettingsShowing()) return;
+    if (key == SDLK_r) {
+      if (!recall_.Close(*game_, platform_->adverts)) recall_.OpenRecall(Recent());
+      return;
+    }
+    // A panel of the view's own takes the machine's keys: any of them closes
+    // the result card, and the game never sees that press.
+    if (recall_.Showing(*game_, platform_->adverts)) {
+      if (!recall_.recallShowing()) recall_.Close(*game_, platform_->adverts);
+      return;
+    }
     const Button* b = nullptr;
     switch (key) {
       case SDLK_SPACE:
@@ -549,15 +574,31 @@ class DesktopRun {
   }
 
   void CloseSomethingOrQuit() {
+    if (!platform_->adverts.showing() && !view_->SettingsShowing() &&
+        recall_.Close(*game_, platform_->adverts))
+      return;
     if (!view::CloseTopmost(*view_, *game_, platform_->adverts)) running_ = false;
     Save();
   }
 
   void PressAt(float x, float y) {
+    if (!view_->SettingsShowing() && recall_.TakePress(x, y, *game_, platform_->adverts, Recent())) return;
     view::Press(view_->HitAt(x, y, platform_->adverts), *view_, *game_, platform_->adverts, platform_->links);
     ApplySound();
     Save();
   }
+
+  void ToggleHints() {
+    view_->SetShowHints(!view_->showHints());
+    platform_->store->SetInt(kHideHintsKey, view_->showHints() ? 0 : 1);
+  }
+
+  void ToggleMute() {
+    SdlAudio& audio = *platform_->audio;
+    audio.SetMuted(!audio.muted());
+    platform_->store->SetInt("Muted", audio.muted() ? 1 : 0);
+  }
+  const std::vector<view::FinishedGame>& Recent() const { return saved_ ? saved_->recent() : noGames_; }
 
   // The sound settings, as the settings panel or the keys left them.
   void ApplySound() {
@@ -572,6 +613,9 @@ class DesktopRun {
   std::unique_ptr<view::SoundSettings> sound_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<SavedGame> saved_;
+  view::RecallPanels recall_;
+  std::vector<view::Item> panelItems_;
+  const std::vector<view::FinishedGame> noGames_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<view::ScreenView> view_;

@@ -97,7 +97,7 @@ Surface Art::Stretched(std::string_view name, int w, int h) {
   return out;
 }
 
-Surface Tinted(SDL_Surface* body, SDL_Surface* gloss, Rgba tint, bool glowing, SDL_Surface* under) {
+Surface Tinted(SDL_Surface* body, SDL_Surface* gloss, Rgba tint, Glass glass, SDL_Surface* under) {
   Surface out = under != nullptr ? Converted(under) : NewSurface(body->w, body->h);
   if (!out) return nullptr;
   Surface tinted = NewSurface(body->w, body->h);
@@ -114,19 +114,21 @@ Surface Tinted(SDL_Surface* body, SDL_Surface* gloss, Rgba tint, bool glowing, S
   }
   Canvas canvas(out.get());
   canvas.Blend(tinted.get(), 0, 0);
-  if (glowing) {
+  if (glass == Glass::Lit) {
     const float w = static_cast<float>(body->w), h = static_cast<float>(body->h);
     const Rgba hot = Mix(tint, Hex(0xffffff), 0.6f);
     canvas.Glow(w / 2, h / 2, w * 0.46f, h * 0.5f, {hot.r, hot.g, hot.b, 235});
   }
   if (gloss != nullptr) {
     Surface glossTinted = NewSurface(gloss->w, gloss->h);
-    // The gloss keeps its own white; only the tint's opacity fades it.
+    // The gloss keeps its own white; the tint's opacity fades it, and an
+    // unlit glass shines less.
+    const std::uint32_t shine = glass == Glass::Unlit ? tint.a * 2u / 5 : tint.a;
     for (int y = 0; y < gloss->h; ++y) {
       const std::uint32_t* in = Row(gloss, y);
       std::uint32_t* px = Row(glossTinted.get(), y);
       for (int x = 0; x < gloss->w; ++x) {
-        const std::uint32_t a = ((in[x] >> 24) * tint.a + 127) / 255;
+        const std::uint32_t a = ((in[x] >> 24) * shine + 127) / 255;
         px[x] = (a << 24) | (in[x] & 0xffffff);
       }
     }

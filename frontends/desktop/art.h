@@ -36,7 +36,9 @@ class Art {
 
 // The body tinted by the colour (its channels multiplied), then the gloss,
 // over `under`: a copy of what lies beneath, or null for a transparent
-// picture. A lit lamp also glows from its middle.
-Surface Tinted(SDL_Surface* body, SDL_Surface* gloss, Rgba tint, bool glowing, SDL_Surface* under);
+// picture. A lit lamp also glows from its middle; an unlit one's glass
+// shines less.
+enum class Glass { Lit, Plain, Unlit };
+Surface Tinted(SDL_Surface* body, SDL_Surface* gloss, Rgba tint, Glass glass, SDL_Surface* under);
 
 }  // namespace ft::desktop

@@ -60,10 +60,12 @@ int EnsureTables(sqlite3* db) {
 }
 
 // A connection that only reads, for start-up; null when there is no file.
+// It opens the file for writing all the same, so that it can roll back what
+// a copy of the game killed in the middle of a write left behind.
 class Reader {
  public:
   explicit Reader(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) Close();
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) Close();
     if (db_ != nullptr) sqlite3_busy_timeout(db_, kReadBusyMs);
   }
   ~Reader() { Close(); }

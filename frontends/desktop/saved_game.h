@@ -18,19 +18,12 @@
 
 #include "frontends/desktop/report.h"
 #include "frontends/desktop/sqlite_store.h"
+#include "frontends/view/recall.h"
 #include "shell/game.h"
 
 namespace ft::desktop {
 
-// One finished game, as the recall shows it.
-struct FinishedGame {
-  std::int64_t endedAt = 0;  // seconds since 1970, UTC
-  int bank = 0;
-  int bestWin = 0;
-  int features = 0;
-  int jackpots = 0;
-  friend bool operator==(const FinishedGame&, const FinishedGame&) = default;
-};
+using view::FinishedGame;
 
 class SavedGame {
  public:

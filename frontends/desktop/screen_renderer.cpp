@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "frontends/view/lettering.h"
 #include "reels/strips.h"
 
 namespace ft::desktop {
@@ -26,6 +27,8 @@ constexpr Rgba kBezelRing = Hex(0x9a9a9a);
 constexpr Rgba kPaper = Hex(0xf7efd8);
 constexpr Rgba kWinLine = Hex(0xe61414, 110);
 constexpr float kFrameInset = 9;
+// Letters darker than this are dark ink.
+constexpr float kDarkInk = 0.18f;
 
 constexpr int kSymbolSize = static_cast<int>(view::ScreenView::kReelSymbolSize);
 constexpr int kMark = static_cast<int>(view::ScreenView::kMarkSize);
@@ -284,10 +287,10 @@ SDL_Texture* ScreenRenderer::Composite(const Item& item) {
   const SDL_Rect rect = ToRect(item.rect);
   const Rgba tint = ToRgba(item.color);
   const std::optional<Rgba> under = UnderOf(item);
-  // A lit lamp or button glows from its middle.
-  const bool glowing = (item.art == view::Art::Lamp || item.art == view::Art::Button) && item.lit;
-  const CompositeKey key{item.art, item.symbol, rect.w, rect.h, Pack(tint), under ? Pack(*under) : 0,
-                         glowing};
+  // A lit lamp or button glows from its middle; an unlit one is dim glass.
+  const bool lamp = item.art == view::Art::Lamp || item.art == view::Art::Button;
+  const Glass glass = !lamp ? Glass::Plain : item.lit ? Glass::Lit : Glass::Unlit;
+  const CompositeKey key{item.art, item.symbol, rect.w, rect.h, Pack(tint), under ? Pack(*under) : 0, glass};
   auto it = composites_.find(key);
   if (it != composites_.end()) return it->second.get();
   Surface body = Body(item.art, item.symbol, rect.w, rect.h);
@@ -296,18 +299,21 @@ SDL_Texture* ScreenRenderer::Composite(const Item& item) {
       item.art == view::Art::Lamp || item.art == view::Art::Button || item.art == view::Art::PanelButton;
   Surface gloss = glassy ? art_.Stretched("gloss.svg", rect.w, rect.h) : nullptr;
   Surface beneath = under ? Filled(rect.w, rect.h, *under) : nullptr;
-  Surface done = Tinted(body.get(), gloss.get(), tint, glowing, beneath.get());
+  Surface done = Tinted(body.get(), gloss.get(), tint, glass, beneath.get());
   Texture t(Upload(done, under ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND));
   return composites_.emplace(key, std::move(t)).first->second.get();
 }
 
 // --- Drawing ----------------------------------------------------------------
 
-void ScreenRenderer::Draw(const view::HouseAdvert& advert) {
+void ScreenRenderer::Draw(const view::HouseAdvert& advert) { Draw(advert, {}); }
+
+void ScreenRenderer::Draw(const view::HouseAdvert& advert, const std::vector<view::Item>& over) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, cabinet_.get(), nullptr, nullptr);
   for (const Item& item : view_.Frame(advert)) DrawItem(item);
+  for (const Item& item : over) DrawItem(item);
   if (clipped_) SDL_RenderSetClipRect(renderer_, nullptr);
   clipped_ = false;
 }
@@ -345,7 +351,11 @@ void ScreenRenderer::DrawItem(const Item& item) {
       break;
     case ItemKind::Highlight:
     case ItemKind::Dim:
-      Fill(item);
+      if (item.radius > 0) {
+        Copy(Plate(item), item);
+      } else {
+        Fill(item);
+      }
       break;
     case ItemKind::ReelSymbol:
       Copy(reelSymbols_[std::clamp<std::size_t>(item.symbol, 0, 10)].get(), item);
@@ -376,20 +386,36 @@ void ScreenRenderer::Fill(const Item& item) {
   SDL_RenderFillRect(renderer_, &r);
 }
 
+SDL_Texture* ScreenRenderer::Plate(const Item& item) {
+  const SDL_Rect r = ToRect(item.rect);
+  const Rgba c = ToRgba(item.color);
+  const PlateKey key{r.w, r.h, Pack(c), static_cast<int>(std::lround(item.radius))};
+  auto it = plates_.find(key);
+  if (it != plates_.end()) return it->second.get();
+  Texture t = Paint(r.w, r.h, SDL_BLENDMODE_BLEND, [&](Canvas& canvas, SDL_Surface*) {
+    canvas.RoundBox({0, 0, static_cast<float>(r.w), static_cast<float>(r.h)}, item.radius, c);
+  });
+  return plates_.emplace(key, std::move(t)).first->second.get();
+}
+
 void ScreenRenderer::DrawText(const Item& item) {
   const Rgba color = ToRgba(item.color);
   if (item.text.empty() || color.a == 0) return;
   CachedText& cache = texts_[item.id];
   const int px = static_cast<int>(std::lround(item.fontSize));
-  SDL_Texture* t = cache.Get(renderer_, fonts_, item.text, px, static_cast<int>(std::lround(item.wrapWidth)));
+  // Light letters stand in a black outline; dark ones on a light face need none.
+  const bool outlined = view::Luminance(item.color) >= kDarkInk;
+  SDL_Texture* t =
+      cache.Get(renderer_, fonts_, item.text, px, static_cast<int>(std::lround(item.wrapWidth)), outlined);
   if (t == nullptr) return;
   SDL_SetTextureColorMod(t, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(t, color.a);
-  // Text too wide for its place shrinks to fit; it never grows.
+  // The view sizes text to fit its width; should the font set it wider, it
+  // shrinks to fit, and never grows. Its line may stand taller than its
+  // place: capitals fill little of it.
   const SDL_Rect rect = ToRect(item.rect);
   const float room = static_cast<float>(rect.w - 10);
-  const float scale = std::min({1.0f, room / static_cast<float>(cache.w()),
-                                static_cast<float>(rect.h) / static_cast<float>(cache.h())});
+  const float scale = std::min(1.0f, room / static_cast<float>(cache.w()));
   const int w = static_cast<int>(std::lround(static_cast<float>(cache.w()) * scale));
   const int h = static_cast<int>(std::lround(static_cast<float>(cache.h()) * scale));
   const SDL_Rect at{rect.x + (rect.w - w) / 2, rect.y + (rect.h - h) / 2, w, h};

@@ -41,6 +41,8 @@ class ScreenRenderer {
 
   // Draws the whole screen (the caller presents it).
   void Draw(const view::HouseAdvert& advert);
+  // The same, with the items of the view's own panels drawn over it.
+  void Draw(const view::HouseAdvert& advert, const std::vector<view::Item>& over);
 
   // The window's icon: the cherries.
   SDL_Surface* Icon() { return art_.Fitted(Art::SymbolFile(1), 64, 64); }
@@ -58,10 +60,11 @@ class ScreenRenderer {
     view::Art art;
     int symbol, w, h;
     std::uint32_t tint, under;
-    bool glowing;
+    Glass glass;
     auto operator<=>(const CompositeKey&) const = default;
   };
   using RectKey = std::tuple<int, int, int, int>;
+  using PlateKey = std::tuple<int, int, std::uint32_t, int>;  // size, colour, corner radius
 
   void PaintBackdrop(Canvas& c, const view::Item& item) const;
   void FindWhatLiesUnder(SDL_Surface* cabinet);
@@ -85,6 +88,8 @@ class ScreenRenderer {
   void DrawReelShade(const view::Item& item);
   void DrawPicture(const view::Item& item);
   void Fill(const view::Item& item);
+  // A rounded plate of the item's colour.
+  SDL_Texture* Plate(const view::Item& item);
   void ClipTo(const view::Item& item);
   // A card stretched to the rectangle with its rounded corners kept.
   void DrawCard(SDL_Texture* card, const SDL_Rect& at);
@@ -100,6 +105,7 @@ class ScreenRenderer {
   std::unordered_map<int, std::optional<Rgba>> underById_;
   std::unordered_map<int, CachedText> texts_;
   std::map<CompositeKey, Texture> composites_;
+  std::map<PlateKey, Texture> plates_;
   std::array<Texture, 11> reelSymbols_;                // by symbol code
   std::array<std::array<Texture, 4>, 3> numberMarks_;  // by reel, number 1-3
   Texture bonusMark_;

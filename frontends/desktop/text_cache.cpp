@@ -31,7 +31,7 @@ TTF_Font* Fonts::At(int px, int outline) {
   return font;
 }
 
-Surface Fonts::Caption(std::string_view text, int px, int wrapWidth) {
+Surface Fonts::Caption(std::string_view text, int px, int wrapWidth, bool outlined) {
   // In a text that wraps, two spaces start a new line.
   std::string s;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -55,23 +55,27 @@ Surface Fonts::Caption(std::string_view text, int px, int wrapWidth) {
                        : TTF_RenderUTF8_Blended(f, s.c_str(), c));
   };
   Surface letters = render(fill, white);
-  Surface outlined = render(edge, black);
-  if (!letters || !outlined) return nullptr;
-  Surface out = Converted(outlined.get());
+  if (!letters) return nullptr;
+  if (!outlined) return Converted(letters.get());
+  Surface edges = render(edge, black);
+  if (!edges) return nullptr;
+  Surface out = Converted(edges.get());
   if (!out) return nullptr;
   Canvas(out.get()).Blend(letters.get(), outline, outline);
   return out;
 }
 
 SDL_Texture* CachedText::Get(SDL_Renderer* renderer, Fonts& fonts, std::string_view text, int px,
-                             int wrapWidth) {
-  if (texture_ && text == text_ && px == px_ && wrapWidth == wrap_) return texture_.get();
+                             int wrapWidth, bool outlined) {
+  if (texture_ && text == text_ && px == px_ && wrapWidth == wrap_ && outlined == outlined_)
+    return texture_.get();
   text_.assign(text);
   px_ = px;
   wrap_ = wrapWidth;
+  outlined_ = outlined;
   texture_.reset();
   w_ = h_ = 0;
-  Surface s = fonts.Caption(text, px, wrapWidth);
+  Surface s = fonts.Caption(text, px, wrapWidth, outlined);
   if (!s) return nullptr;
   texture_.reset(SDL_CreateTextureFromSurface(renderer, s.get()));
   if (texture_) SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_BLEND);

@@ -25,9 +25,10 @@ class Fonts {
   // The font at a pixel size, with an outline of `outline` pixels.
   TTF_Font* At(int px, int outline);
 
-  // White text in a black outline; wrapWidth > 0 wraps lines, centred, and
-  // makes two spaces a line break.
-  Surface Caption(std::string_view text, int px, int wrapWidth = 0);
+  // White text in a black outline (or without, for dark letters, which
+  // need none); wrapWidth > 0 wraps lines, centred, and makes two spaces a
+  // line break.
+  Surface Caption(std::string_view text, int px, int wrapWidth = 0, bool outlined = true);
 
  private:
   std::string path_;
@@ -38,7 +39,8 @@ class Fonts {
 class CachedText {
  public:
   // The texture for text at px, remade if it differs from the last one.
-  SDL_Texture* Get(SDL_Renderer* renderer, Fonts& fonts, std::string_view text, int px, int wrapWidth = 0);
+  SDL_Texture* Get(SDL_Renderer* renderer, Fonts& fonts, std::string_view text, int px, int wrapWidth = 0,
+                   bool outlined = true);
   int w() const { return w_; }
   int h() const { return h_; }
 
@@ -46,6 +48,7 @@ class CachedText {
   std::string text_;
   int px_ = 0;
   int wrap_ = 0;
+  bool outlined_ = true;
   Texture texture_;
   int w_ = 0, h_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "frontends/view/control_table.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -60,13 +61,25 @@ Table TableOf(const ScreenLayout& l) {
 
   t.Add(&l.LCDText, {Look::DotDisplay, Palette::None, 0, {}, 26});
   t.Add(&l.HiLoText, {Look::DotDisplay, Palette::None, 0, {}, 2});
-  for (const Label* caption :
-       {&l.Hold1ButtonText, &l.Hold2ButtonText, &l.Hold3ButtonText, &l.CollectButtonText, &l.StartButtonText,
-        &l.HiButtonText, &l.LoButtonText, &l.StepButtonText, &l.BoardCollectText, &l.CreditsText, &l.RateText,
-        &l.CreditsCloseText, &l.PrivacyPolicyText, &l.DeveloperPageText, &l.RateButtonText, &l.OtherGameText,
-        &l.RateCloseText}) {
-    t.Add(caption, {Look::Caption});
-  }
+  // The words on the buttons, each with the button it is written on.
+  const std::pair<const Label*, const Button*> kWritten[] = {{&l.Hold1ButtonText, &l.Hold1Button},
+                                                             {&l.Hold2ButtonText, &l.Hold2Button},
+                                                             {&l.Hold3ButtonText, &l.Hold3Button},
+                                                             {&l.CollectButtonText, &l.CollectButton},
+                                                             {&l.StartButtonText, &l.StartButton},
+                                                             {&l.HiButtonText, &l.HiButton},
+                                                             {&l.LoButtonText, &l.LoButton},
+                                                             {&l.StepButtonText, &l.StepButton},
+                                                             {&l.BoardCollectText, &l.BoardCollectButton},
+                                                             {&l.CreditsCloseText, &l.CreditsCloseButton},
+                                                             {&l.PrivacyPolicyText, &l.PrivacyPolicyButton},
+                                                             {&l.DeveloperPageText, &l.DeveloperPageButton},
+                                                             {&l.RateButtonText, &l.RateButton},
+                                                             {&l.OtherGameText, &l.OtherGameButton},
+                                                             {&l.RateCloseText, &l.RateCloseButton}};
+  for (const auto& [caption, button] : kWritten)
+    t.Add(caption, ControlRole(Look::Caption, Palette::None, 0, std::string_view{}, 0, button));
+  for (const Label* words : {&l.CreditsText, &l.RateText}) t.Add(words, {Look::Caption});
   t.Add(&l.PlaysText, {Look::Counter});
   t.Add(&l.BankText, {Look::Counter});
   t.Add(&l.CreditsCanvas, {Look::PanelCard});
@@ -118,6 +131,55 @@ ColourPair ColoursOf(Palette palette, const Game& game) {
 bool IsLit(Palette palette, const Color& color, const Game& game) {
   const ColourPair pair = ColoursOf(palette, game);
   return pair.lit == nullptr || color == *pair.lit;
+}
+
+namespace {
+
+// A lit lamp is lightened towards white so that black letters read on it.
+constexpr float kLitLightening = 0.55f;
+// An unlit lamp keeps a third of its colour.
+constexpr float kUnlitDimming = 0.3f;
+// The title lit and unlit: always light enough to read on its plate.
+constexpr Color kTitleLit{1, 0.55f, 0.55f, 1};
+constexpr Color kTitleUnlit{0.74f, 0.54f, 0.54f, 1};
+// The grey of the lamp and button drawings where their caption sits, and
+// the colour of the panels' blue button.
+constexpr float kGreyFace = 0.7f;
+constexpr Color kPanelButtonFace{0.118f, 0.435f, 0.816f, 1};
+
+Color Lightened(const Color& c, float by) {
+  return {c.r + (1 - c.r) * by, c.g + (1 - c.g) * by, c.b + (1 - c.b) * by, c.a};
+}
+Color Dimmed(const Color& c, float keep) { return {c.r * keep, c.g * keep, c.b * keep, std::max(c.a, 1.0f)}; }
+
+}  // namespace
+
+Appearance AppearanceOf(Palette palette, const Color& color, const Game& game) {
+  const ColourPair pair = ColoursOf(palette, game);
+  if (pair.lit == nullptr) return {color, true};
+  const bool lit = color == *pair.lit;
+  if (!lit && !(color == *pair.unlit)) return {color, false};
+  switch (palette) {
+    case Palette::Highlight:
+      // The highlight is a wash over the reels: the game's colours show as they are.
+      return {color, lit};
+    case Palette::Title:
+      return {lit ? kTitleLit : kTitleUnlit, lit};
+    default:
+      return {lit ? Lightened(color, kLitLightening) : Dimmed(color, kUnlitDimming), lit};
+  }
+}
+
+Color FaceOf(Art art, const Color& tint) {
+  switch (art) {
+    case Art::Lamp:
+    case Art::Button:
+      return {tint.r * kGreyFace, tint.g * kGreyFace, tint.b * kGreyFace, 1};
+    case Art::PanelButton:
+      return {kPanelButtonFace.r * tint.r, kPanelButtonFace.g * tint.g, kPanelButtonFace.b * tint.b, 1};
+    default:
+      return tint;
+  }
 }
 
 }  // namespace ft::view

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontends/view/draw_list.h"
 #include "shell/game.h"
 #include "shell/screen_layout.h"
 
@@ -49,14 +50,15 @@ enum class Palette : std::uint8_t {
 struct ControlRole {
   constexpr ControlRole() = default;
   constexpr ControlRole(Look l, Palette p = Palette::None, std::uint8_t s = 0, std::string_view c = {},
-                        int n = 0)
-      : look(l), palette(p), symbol(s), caption(c), characters(n) {}
+                        int n = 0, const void* o = nullptr)
+      : look(l), palette(p), symbol(s), caption(c), characters(n), on(o) {}
 
   Look look = Look::Caption;
   Palette palette = Palette::None;
   std::uint8_t symbol = 0;   // symbol lamps: the symbol code
   std::string_view caption;  // step lamps 1-5: their step number
   int characters = 0;        // dot displays: how many characters fit
+  const void* on = nullptr;  // a caption: the button or lamp it is written on
 };
 
 // The role of every entry of the layout, in the order of its entries; known
@@ -78,5 +80,20 @@ ColourPair ColoursOf(Palette palette, const Game& game);
 // colour or a colour the controller never gives, shows unlit; a control of
 // no palette is always lit.
 bool IsLit(Palette palette, const Color& color, const Game& game);
+
+// How a control shows the colour its controller gave it: lit at full
+// brightness (lighter than the game's colour where its text needs it),
+// unlit dim; a colour of no palette, or one its controller never gives, as
+// it is.
+struct Appearance {
+  Color fill;
+  bool lit = false;
+};
+Appearance AppearanceOf(Palette palette, const Color& color, const Game& game);
+
+// What the eye sees of a drawing tinted by a colour, near its middle where a
+// caption sits: the drawings are greys (a lamp's lens, a button's body) or
+// colours of their own (a panel's blue button).
+Color FaceOf(Art art, const Color& tint);
 
 }  // namespace ft::view

@@ -14,6 +14,9 @@ namespace ft::view {
 
 inline constexpr float kDesignWidth = 1080;
 inline constexpr float kDesignHeight = 1920;
+// The narrowest phone the machine is made readable and pressable on, in CSS
+// pixels: there the design's 1080 units span this many.
+inline constexpr float kPhoneCssWidth = 390;
 
 enum class ItemKind : std::uint8_t {
   // The cabinet, the same in every frame (ScreenView::Backdrop).

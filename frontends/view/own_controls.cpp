@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "frontends/view/lettering.h"
 #include "frontends/view/screen_view.h"
 #include "frontends/view/touch_targets.h"
 
@@ -17,10 +18,10 @@ namespace {
 
 // Places, in design units: the SOUND button sits in the corner of the title
 // plate, the status line in the strip between the gamble row and the reels.
-constexpr Rect kSoundButton{968, 13, 86, 44};
-constexpr float kSoundCaptionSize = 20;
+constexpr Rect kSoundButton{904, 13, 150, 44};
+constexpr float kSoundCaptionSize = kLeastTextSize;
 constexpr Rect kStatusStrip{20, 974, 1040, 42};
-constexpr float kStatusSize = 26;
+constexpr float kStatusSize = kLeastTextSize;
 constexpr Rect kSettingsCard{140, 560, 800, 640};
 constexpr Rect kSettingsTitle{140, 590, 800, 90};
 constexpr float kSettingsTitleSize = 56;
@@ -37,6 +38,9 @@ constexpr Color kIdle{0.44f, 0.44f, 0.5f, 1};
 constexpr Color kShade{0, 0, 0, 150.0f / 255};
 constexpr Color kStatusInk{1, 0.82f, 0.3f, 1};
 constexpr Color kStatusBack{0, 0, 0, 0.7f};
+// A press lights its button with this for a moment.
+constexpr Color kPressGlow{1, 1, 1, 0.3f};
+constexpr float kPressSeconds = 0.12f;
 
 // Decorative lamp shows are drawn anew at most this often with reduced
 // motion: twice a second.
@@ -59,6 +63,7 @@ enum OwnItem : int {
   kLouderCaptionItem,
   kCloseItem,
   kCloseCaptionItem,
+  kPressItem,
   kOwnItemCount,
 };
 static_assert(kOwnItemCount <= ScreenView::kOwnItems);
@@ -126,7 +131,7 @@ bool Decorative(GameState state) {
 
 }  // namespace
 
-Rect ScreenView::SoundButtonRect() { return kSoundButton; }
+Rect ScreenView::SoundButtonRect() const { return Placed(kSoundButton); }
 
 void ScreenView::PlaceSettingsTargets() {
   std::vector<Rect> buttons;
@@ -158,7 +163,7 @@ bool ScreenView::HoldFrame(const HouseAdvert& advert) {
   const std::uint32_t look =
       static_cast<std::uint32_t>(game_.shared.gameState) | flag(game_.layout.CreditsCanvas.visible, 8) |
       flag(game_.layout.RateMyAppCanvas.visible, 9) | flag(advert.showing(), 10) |
-      flag(advert.closable(), 11) | flag(settingsShowing_, 12) |
+      flag(advert.closable(), 11) | flag(settingsShowing_, 12) | flag(pressShownFor_ > 0, 13) |
       static_cast<std::uint32_t>(status_.size() & 0xff) << 16 |
       static_cast<std::uint32_t>(settings_ != nullptr ? settings_->audible() : 0) << 24;
   held_ = reducedMotion_ && Decorative(game_.shared.gameState) && look == drawnLook_ &&
@@ -174,24 +179,49 @@ void ScreenView::AddOwnButton(int id, const Rect& rect, std::string_view caption
   b.art = Art::PanelButton;
   b.color = lit ? kWhite : kIdle;
   b.lit = lit;
-  AddText(id + 1, rect, caption, lit ? kWhite : kIdle, fontSize);
+  AddText(id + 1, rect, caption, InkOn(FaceOf(Art::PanelButton, b.color), !lit), fontSize);
+}
+
+void ScreenView::ShowPress(const Hit& hit) {
+  Rect at;
+  if (hit.what == Hit::What::Button) {
+    at = RectOf(hit.button);
+  } else if (hit.what == Hit::What::AdvertPlay) {
+    at = AdvertPlayButton();
+  } else if (hit.what == Hit::What::AdvertClose) {
+    at = AdvertCloseButton();
+  } else {
+    for (const OwnButton& b : kSettingsButtons) {
+      if (b.what == hit.what) at = b.rect;
+    }
+    if (hit.what == Hit::What::OpenSettings) at = kSoundButton;
+  }
+  if (at.w <= 0) return;
+  pressed_ = at;
+  pressShownFor_ = kPressSeconds;
+}
+
+// Over everything, the place just pressed.
+void ScreenView::AddPressGlow() {
+  if (pressShownFor_ > 0) Add(ItemKind::Highlight, OwnId(kPressItem), pressed_).color = kPressGlow;
 }
 
 void ScreenView::AddOwnControls() {
   if (!status_.empty()) {
-    Add(ItemKind::Highlight, OwnId(kStatusBackItem), kStatusStrip).color = kStatusBack;
-    AddText(OwnId(kStatusItem), kStatusStrip, status_, kStatusInk, kStatusSize);
+    const Rect strip = Placed(kStatusStrip);
+    Add(ItemKind::Highlight, OwnId(kStatusBackItem), strip).color = kStatusBack;
+    AddText(OwnId(kStatusItem), strip, status_, kStatusInk, FittedSize(status_, strip.w, kStatusSize));
   }
   if (settings_ == nullptr) return;
   if (settingsShowing_) {
     AddSettingsPanel();
   } else if (!PanelShows(PanelId::Credits) && !PanelShows(PanelId::RateMyApp)) {
-    AddOwnButton(OwnId(kSoundButtonItem), kSoundButton, "SOUND", kSoundCaptionSize, !settings_->muted());
+    AddOwnButton(OwnId(kSoundButtonItem), SoundButtonRect(), "SOUND", kSoundCaptionSize, !settings_->muted());
   }
 }
 
 void ScreenView::AddSettingsPanel() {
-  Add(ItemKind::Dim, OwnId(kSettingsDimItem), {0, 0, kDesignWidth, kDesignHeight}).color = kShade;
+  Add(ItemKind::Dim, OwnId(kSettingsDimItem), {0, 0, kDesignWidth, designHeight_}).color = kShade;
   Add(ItemKind::Card, OwnId(kSettingsCardItem), kSettingsCard).art = Art::PanelCard;
   AddText(OwnId(kSettingsTitleItem), kSettingsTitle, "SOUND", kWhite, kSettingsTitleSize);
   const bool on = !settings_->muted();

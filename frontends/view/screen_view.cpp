@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "frontends/view/hints.h"
+#include "frontends/view/lettering.h"
 #include "frontends/view/touch_targets.h"
 #include "reels/strips.h"
 
@@ -37,6 +39,9 @@ constexpr Color kWhite = Hex(0xffffff);
 constexpr Color kShade = Hex(0x000000, 150.0f / 255);
 constexpr Color kAdvertIdleButton = Hex(0x707080);
 constexpr Color kAdvertIdleText = Hex(0xd0d0d0);
+constexpr Color kHintInk = Hex(0xffd27a);
+constexpr Color kHeldTag = Hex(0xffcc1a, 0.92f);
+constexpr Color kBlack = Hex(0x000000);
 // The reels' number marks in the colours of the trails they climb.
 constexpr std::array<Color, 3> kTrailInk = {Hex(0x1f6fff), Hex(0xe01020), Hex(0x10a020)};
 
@@ -60,6 +65,31 @@ constexpr std::string_view kAdvertPlay = "PLAY VORTANE";
 constexpr std::string_view kAdvertClose = "CLOSE";
 constexpr std::array<std::string_view, 3> kAdvertCloseIn = {"CLOSE", "CLOSE IN 1", "CLOSE IN 2"};
 
+// The tag on a held reel, at the top of its window.
+constexpr std::string_view kHeld = "HELD";
+constexpr float kHeldWidth = 170, kHeldHeight = 48, kHeldTop = 6, kHeldSize = 34, kHeldRadius = 10;
+constexpr float kHintSize = 34;
+
+// The parts of the machine, top to bottom, as bands of the layout's height,
+// and how high each is shown on a screen of the layout's proportions. The
+// message display's bezel grows a line for the hints, which the board gives
+// up. A taller screen shares its extra height among the parts.
+struct Band {
+  float top, bottom;  // in the layout
+  float shown;        // its height on a 1080 x 1920 screen
+  float share;        // its part of any extra height
+};
+constexpr std::array<Band, 7> kBands = {{
+    {0, 846, 796, 0.40f},      // the feature board
+    {846, 972, 126, 0.08f},    // the gamble row
+    {972, 1486, 514, 0.25f},   // the reels
+    {1486, 1602, 116, 0.02f},  // the message display
+    {1602, 1608, 56, 0.03f},   // the hint line
+    {1608, 1680, 72, 0.04f},   // the counters
+    {1680, 1920, 240, 0.18f},  // the buttons
+}};
+constexpr std::size_t kHintBand = 4;
+
 // The view's own items that are not controls, numbered after the controls.
 enum ViewItem : int {
   kDimItem,
@@ -71,22 +101,23 @@ enum ViewItem : int {
   kAdvertPlayTextItem,
   kAdvertCloseItem,
   kAdvertCloseTextItem,
-  kReelShadeItems,  // one for each reel
-  kViewItems = kReelShadeItems + 3,
+  kHintItem,
+  kReelShadeItems,                      // one for each reel
+  kHeldTagItems = kReelShadeItems + 3,  // a tag and its word for each reel
+  kViewItems = kHeldTagItems + 6,
 };
 static_assert(kViewItems > 0);
 
 Rect Grown(const Rect& r, float by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
 
-// Text size and wrap by what the text is and how much room it has.
+// The letter size a text prefers by what it is and how much room it has;
+// each frame fits it to its words.
 void SizeText(const ControlRole& role, const Rect& r, float& fontSize, float& wrapWidth) {
   switch (role.look) {
     case Look::TrailLamp:
     case Look::GambleStepLamp:
-      fontSize = std::round(std::min(r.h, 50.0f) * 0.5f);
-      break;
     case Look::StepLamp:
-      fontSize = std::round(r.h * 0.45f);
+      fontSize = std::clamp(std::round(r.h * 0.75f), kLeastTextSize, 36.0f);
       break;
     case Look::Caption:
     case Look::Counter:
@@ -95,7 +126,7 @@ void SizeText(const ControlRole& role, const Rect& r, float& fontSize, float& wr
         fontSize = 46;
         wrapWidth = r.w - 40;
       } else {
-        fontSize = std::round(r.h >= 80 ? r.h * 0.42f : r.h * 0.62f);
+        fontSize = std::max(kLeastTextSize, std::round(r.h >= 80 ? r.h * 0.42f : r.h * 0.62f));
       }
       break;
     default:
@@ -107,8 +138,7 @@ void SizeText(const ControlRole& role, const Rect& r, float& fontSize, float& wr
 
 ScreenView::ScreenView(const Game& game) : game_(game) {
   ReadControls();
-  PlaceTouchTargets();
-  BuildBackdrop();
+  SetScreen(kDesignWidth, kDesignHeight);
   // Every control may give an item and a caption, and the view adds its own.
   items_.reserve(controls_.size() * 2 + 3 * 2 * kStripLength + kViewItems + kOwnItems);
 }
@@ -117,15 +147,9 @@ void ScreenView::ReadControls() {
   const std::vector<EntryRole> roles = RolesOf(game_.layout);
   const std::vector<ControlEntry>& entries = game_.layout.entries();
   controls_.reserve(entries.size());
-  displays_.reserve(2);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const ControlEntry& e = entries[i];
-    Control c{&e, roles[i].known, roles[i].role};
-    SizeText(c.role, e.rect, c.fontSize, c.wrapWidth);
-    if (c.role.look == Look::DotDisplay) {
-      c.display = static_cast<int>(displays_.size());
-      displays_.emplace_back(e.rect, c.role.characters);
-    }
+    Control c{&e, roles[i].known, roles[i].role, e.rect};
     if (c.role.look == Look::ReelSymbol) {
       const auto& images = e.reel == 1   ? game_.layout.Reel1
                            : e.reel == 2 ? game_.layout.Reel2
@@ -134,9 +158,85 @@ void ScreenView::ReadControls() {
     }
     indexOf_.emplace(e.control, static_cast<int>(i));
     controls_.push_back(c);
-    if (c.known) places_.push_back({e.control, e.rect, c.role.look, e.panel});
   }
   firstViewId_ = static_cast<int>(controls_.size()) * 2;
+}
+
+void ScreenView::SetScreen(float width, float height) {
+  const float tall = width > 0 && height > 0 ? kDesignWidth * height / width : kDesignHeight;
+  designHeight_ = std::max(kDesignHeight, tall);
+  const float extra = designHeight_ - kDesignHeight;
+  float top = 0;
+  for (std::size_t b = 0; b < kBands.size(); ++b) {
+    bandTops_[b] = top;
+    top += kBands[b].shown + kBands[b].share * extra;
+  }
+  bandTops_[kBands.size()] = top;
+  overlayShift_ = extra / 2;
+  PlaceControls();
+  PlaceTouchTargets();
+  BuildBackdrop();
+  ++placement_;
+}
+
+float ScreenView::Y(float layoutY) const {
+  for (std::size_t b = 0; b < kBands.size(); ++b) {
+    const Band& band = kBands[b];
+    if (layoutY <= band.bottom || b + 1 == kBands.size()) {
+      const float along = (layoutY - band.top) / (band.bottom - band.top);
+      return bandTops_[b] + along * (bandTops_[b + 1] - bandTops_[b]);
+    }
+  }
+  return layoutY;
+}
+
+Rect ScreenView::Placed(const Rect& r, PanelId panel) const {
+  // The panels float over the machine, centred, as the advert does.
+  if (panel != PanelId::None) return {r.x, r.y + overlayShift_, r.w, r.h};
+  const float top = Y(r.y);
+  return {r.x, top, r.w, Y(r.y + r.h) - top};
+}
+
+void ScreenView::PlaceControls() {
+  displays_.clear();
+  places_.clear();
+  for (Control& c : controls_) {
+    const ControlEntry& e = *c.entry;
+    c.placed = e.kind == ControlKind::Panel ? Placed(e.rect, PanelId::Credits) : Placed(e.rect, e.panel);
+    SizeText(c.role, c.placed, c.fontSize, c.wrapWidth);
+    if (c.role.look == Look::DotDisplay) {
+      c.display = static_cast<int>(displays_.size());
+      displays_.emplace_back(c.placed, c.role.characters);
+    }
+    if (c.known) places_.push_back({e.control, c.placed, c.role.look, e.panel});
+  }
+}
+
+Rect ScreenView::ReelWindow(int reel) const { return Placed(game_.layout.ReelWindow(reel)); }
+
+Rect ScreenView::HintLine() const {
+  const float top = bandTops_[kHintBand], bottom = bandTops_[kHintBand + 1];
+  return {40, top + 2, 1000, bottom - top - 6};
+}
+
+Rect ScreenView::HeldTag(int reel) const {
+  const Rect w = ReelWindow(reel);
+  return {w.x + (w.w - kHeldWidth) / 2, w.y + kHeldTop, kHeldWidth, kHeldHeight};
+}
+
+bool ScreenView::ReelHeld(int reel) const {
+  const ReelControllerScript& r = game_.reel;
+  const bool superHold = game_.shared.gameState == GameState::SuperHold;
+  switch (reel) {
+    case 1:
+      return r.hold1 || (superHold && r.superHoldHold1);
+    case 2:
+      return r.hold2 || (superHold && r.superHoldHold2);
+    case 3:
+      return r.hold3 || (superHold && r.superHoldHold3);
+    default:
+      return false;
+  }
 }
 
 // --- The cabinet --------------------------------------------------------------
@@ -153,11 +253,12 @@ void ScreenView::AddBackdrop(ItemKind kind, const Rect& rect, float radius, Colo
 }
 
 void ScreenView::BuildBackdrop() {
-  AddBackdrop(ItemKind::Cabinet, {0, 0, kDesignWidth, kDesignHeight}, 0, kCabinetTop, kCabinetBottom);
-  AddBackdrop(ItemKind::Board, kBoardPanel, 28, kBoard, kBoard);
+  backdrop_.clear();
+  AddBackdrop(ItemKind::Cabinet, {0, 0, kDesignWidth, designHeight_}, 0, kCabinetTop, kCabinetBottom);
+  AddBackdrop(ItemKind::Board, Placed(kBoardPanel), 28, kBoard, kBoard);
   AddBackdrop(ItemKind::TitlePlate, Grown(RectOf(&game_.layout.VortaneText), -1), 18, kTitleTop,
               kTitleBottom);
-  AddBackdrop(ItemKind::GamblePanel, kGambleRow, 22, kGamblePanel, kGamblePanel);
+  AddBackdrop(ItemKind::GamblePanel, Placed(kGambleRow), 22, kGamblePanel, kGamblePanel);
 
   const Rect first = ReelWindow(1), last = ReelWindow(3);
   const Rect frame{first.x - kFrameSide, first.y - kFrameTop, last.x + last.w - first.x + 2 * kFrameSide,
@@ -174,13 +275,13 @@ void ScreenView::BuildBackdrop() {
   AddBackdrop(ItemKind::WinLineMarker,
               {right + 1, mid - kMarkerHalfHeight, innerRight - 1 - (right + 1), 2 * kMarkerHalfHeight}, 0,
               kWinLine, kWinLine);
-  AddBackdrop(ItemKind::LcdBezel, kLcdBezel, 18, kBezelTop, kBezelBottom);
+  AddBackdrop(ItemKind::LcdBezel, Placed(kLcdBezel), 18, kBezelTop, kBezelBottom);
 
   // Dark sockets under the buttons and slots under the small lamps, so that
   // a lamp that is hidden leaves its place visibly empty.
   for (const Control& c : controls_) {
     if (c.entry->panel != PanelId::None) continue;
-    const Rect& r = c.entry->rect;
+    const Rect& r = c.placed;
     switch (c.role.look) {
       case Look::MachineButton:
       case Look::BoardButton:
@@ -220,15 +321,21 @@ const std::vector<Item>& ScreenView::Frame(const HouseAdvert& advert) {
     const Control& c = controls_[i];
     if (!c.known || !PanelShows(c.entry->panel)) continue;
     if (c.role.look == Look::ReelSymbol) {
-      // The reels are drawn together, where their first image stands.
-      if (!reelsAdded) AddReels(static_cast<int>(i));
+      // The reels are drawn together, where their first image stands, and
+      // the held reels' tags over them.
+      if (!reelsAdded) {
+        AddReels(static_cast<int>(i));
+        AddHeldTags();
+      }
       reelsAdded = true;
       continue;
     }
     AddControl(static_cast<int>(i), c);
+    if (c.entry->control == &game_.layout.LCDText) AddHint();
   }
   AddOwnControls();
   AddAdvert(advert);
+  AddPressGlow();
   return items_;
 }
 
@@ -238,14 +345,24 @@ bool ScreenView::Lit(const Control& c, const Color& color) const {
   return IsLit(c.role.palette, color, game_);
 }
 
+// A lamp, symbol lamp or button: the drawing tinted by how its colour shows.
+void ScreenView::AddTintedItem(ItemKind kind, Art art, int id, const Control& c, const Color& color) {
+  const Appearance look = AppearanceOf(c.role.palette, color, game_);
+  Item& it = Add(kind, id, c.placed);
+  it.art = art;
+  it.symbol = c.role.symbol;
+  it.color = look.fill;
+  it.lit = look.lit;
+}
+
 void ScreenView::AddLamp(int index, const Control& c, const Color& color, bool visible,
                          std::string_view caption) {
   if (!visible) return;
-  Item& lamp = Add(ItemKind::Lamp, 2 * index, c.entry->rect);
-  lamp.art = Art::Lamp;
-  lamp.color = color;
-  lamp.lit = Lit(c, color);
-  if (!caption.empty()) AddText(2 * index + 1, c.entry->rect, caption, kWhite, c.fontSize);
+  AddTintedItem(ItemKind::Lamp, Art::Lamp, 2 * index, c, color);
+  const Item& lamp = items_.back();
+  const Color ink = InkOn(FaceOf(Art::Lamp, lamp.color), !lamp.lit);
+  if (!caption.empty())
+    AddText(2 * index + 1, c.placed, caption, ink, FittedSize(caption, c.placed.w, c.fontSize));
 }
 
 void ScreenView::AddText(int id, const Rect& rect, std::string_view text, const Color& color, float fontSize,
@@ -256,6 +373,20 @@ void ScreenView::AddText(int id, const Rect& rect, std::string_view text, const 
   t.color = color;
   t.fontSize = fontSize;
   t.wrapWidth = wrapWidth;
+}
+
+// Words written on a button take the ink that reads on the button's face
+// as it shows now; other words keep their own colour.
+Color ScreenView::CaptionInk(const Control& c, const Color& own) const {
+  if (c.role.on == nullptr) return own;
+  const auto it = indexOf_.find(c.role.on);
+  if (it == indexOf_.end()) return own;
+  const Control& under = controls_[static_cast<std::size_t>(it->second)];
+  const auto& button = *static_cast<const Button*>(under.entry->control);
+  if (!button.image.visible) return own;
+  const Art art = under.role.look == Look::PanelButton ? Art::PanelButton : Art::Button;
+  const Appearance look = AppearanceOf(under.role.palette, button.image.color, game_);
+  return InkOn(FaceOf(art, look.fill), !look.lit);
 }
 
 void ScreenView::AddControl(int index, const Control& c) {
@@ -273,18 +404,30 @@ void ScreenView::AddControl(int index, const Control& c) {
       AddLamp(index, c, label.color, label.visible, label.text.view());
       break;
     }
-    case Look::Title:
+    case Look::Title: {
+      const auto& label = *static_cast<const Label*>(e.control);
+      if (!label.visible) break;
+      const Appearance look = AppearanceOf(c.role.palette, label.color, game_);
+      const std::string_view text = label.text.view();
+      AddText(id, c.placed, text, look.fill, FittedSize(text, c.placed.w, c.fontSize));
+      if (!text.empty()) items_.back().lit = look.lit;
+      break;
+    }
     case Look::Caption:
     case Look::Counter: {
       const auto& label = *static_cast<const Label*>(e.control);
-      if (label.visible) AddText(id, e.rect, label.text.view(), label.color, c.fontSize, c.wrapWidth);
+      if (!label.visible) break;
+      const std::string_view text = label.text.view();
+      // Wrapped words keep their size; a line is fitted to its place.
+      const float size = c.wrapWidth > 0 ? c.fontSize : FittedSize(text, c.placed.w, c.fontSize);
+      AddText(id, c.placed, text, CaptionInk(c, label.color), size, c.wrapWidth);
       break;
     }
     case Look::DotDisplay: {
       const auto& label = *static_cast<const Label*>(e.control);
       DotDisplay& d = displays_[static_cast<std::size_t>(c.display)];
       d.Show(label.visible ? label.text.view() : std::string_view{});
-      Item& it = Add(ItemKind::DotDisplay, id, e.rect);
+      Item& it = Add(ItemKind::DotDisplay, id, c.placed);
       it.color = label.color;
       it.dots = c.display;
       it.lit = label.visible && !d.text().empty();
@@ -292,20 +435,12 @@ void ScreenView::AddControl(int index, const Control& c) {
     }
     case Look::SymbolLamp: {
       const auto& image = *static_cast<const Image*>(e.control);
-      if (!image.visible) break;
-      Item& it = Add(ItemKind::SymbolLamp, id, e.rect);
-      it.art = Art::Symbol;
-      it.symbol = c.role.symbol;
-      it.color = image.color;
-      it.lit = Lit(c, image.color);
+      if (image.visible) AddTintedItem(ItemKind::SymbolLamp, Art::Symbol, id, c, image.color);
       break;
     }
     case Look::Highlight: {
       const auto& image = *static_cast<const Image*>(e.control);
-      if (!image.visible) break;
-      Item& it = Add(ItemKind::Highlight, id, e.rect);
-      it.color = image.color;
-      it.lit = Lit(c, image.color);
+      if (image.visible) AddTintedItem(ItemKind::Highlight, Art::None, id, c, image.color);
       break;
     }
     case Look::MachineButton:
@@ -314,12 +449,10 @@ void ScreenView::AddControl(int index, const Control& c) {
     case Look::ExchangeButton: {
       const auto& button = *static_cast<const Button*>(e.control);
       if (!button.image.visible) break;
-      Item& it = Add(ItemKind::Button, id, e.rect);
-      it.art = c.role.look == Look::ExchangeButton ? Art::Exchange
-               : c.role.look == Look::PanelButton  ? Art::PanelButton
-                                                   : Art::Button;
-      it.color = button.image.color;
-      it.lit = Lit(c, button.image.color);
+      const Art art = c.role.look == Look::ExchangeButton ? Art::Exchange
+                      : c.role.look == Look::PanelButton  ? Art::PanelButton
+                                                          : Art::Button;
+      AddTintedItem(ItemKind::Button, art, id, c, button.image.color);
       break;
     }
     case Look::PanelCard:
@@ -332,16 +465,39 @@ void ScreenView::AddControl(int index, const Control& c) {
 
 void ScreenView::AddPanelCard(int index, const Control& c) {
   if (!static_cast<const Panel*>(c.entry->control)->visible) return;
-  Add(ItemKind::Dim, 2 * index, {0, 0, kDesignWidth, kDesignHeight}).color = kShade;
-  Add(ItemKind::Card, 2 * index + 1, c.entry->rect).art = Art::PanelCard;
+  Add(ItemKind::Dim, 2 * index, {0, 0, kDesignWidth, designHeight_}).color = kShade;
+  Add(ItemKind::Card, 2 * index + 1, c.placed).art = Art::PanelCard;
+}
+
+void ScreenView::AddHint() {
+  if (!showHints_) return;
+  const std::string_view hint = HintFor(game_);
+  const Rect line = HintLine();
+  AddText(firstViewId_ + kHintItem, line, hint, kHintInk, FittedSize(hint, line.w, kHintSize));
+}
+
+void ScreenView::AddHeldTags() {
+  for (int n = 1; n <= 3; ++n) {
+    if (!ReelHeld(n)) continue;
+    const Rect tag = HeldTag(n);
+    Item& plate = Add(ItemKind::Highlight, firstViewId_ + kHeldTagItems + 2 * (n - 1), tag);
+    plate.color = kHeldTag;
+    plate.radius = kHeldRadius;
+    plate.lit = true;
+    AddText(firstViewId_ + kHeldTagItems + 2 * (n - 1) + 1, tag, kHeld, kBlack, kHeldSize);
+  }
 }
 
 // Each reel's images are placed in reel units, y growing up, one symbol
-// pitch apart; the win line is the middle of the window's three rows.
+// pitch apart; the win line is the middle of the window's three rows. On a
+// taller screen the rows, and the symbols with them, grow.
 void ScreenView::AddReels(int firstIndex) {
+  const float layoutRow = game_.layout.ReelWindow(1).h / 3;
   for (int n = 1; n <= 3; ++n) {
     const Rect window = ReelWindow(n);
     const float row = window.h / 3;
+    const float scale = row / layoutRow;
+    const float size = std::round(kReelSymbolSize * scale), markSize = std::round(kMarkSize * scale);
     const float middle = window.y + window.h / 2;
     for (std::size_t i = static_cast<std::size_t>(firstIndex); i < controls_.size(); ++i) {
       const Control& c = controls_[i];
@@ -352,11 +508,11 @@ void ScreenView::AddReels(int firstIndex) {
           middle - (image.position.y - ScreenLayout::kWinLineY) / ScreenLayout::kSymbolPitch * row;
       const float y = std::round(cy);
       // Only what shows through the window.
-      if (y + kReelSymbolSize / 2 <= window.y || y - kReelSymbolSize / 2 >= window.y + window.h) continue;
+      if (y + size / 2 <= window.y || y - size / 2 >= window.y + window.h) continue;
       const int id = 2 * static_cast<int>(i);
-      Item& symbol = Add(ItemKind::ReelSymbol, id,
-                         {std::round(window.x + window.w / 2 - 18 - kReelSymbolSize / 2),
-                          y - kReelSymbolSize / 2, kReelSymbolSize, kReelSymbolSize});
+      Item& symbol =
+          Add(ItemKind::ReelSymbol, id,
+              {std::round(window.x + window.w / 2 - 18 * scale - size / 2), y - size / 2, size, size});
       symbol.art = Art::Symbol;
       symbol.symbol = static_cast<std::uint8_t>(c.entry->symbol);
       symbol.reel = static_cast<std::uint8_t>(n);
@@ -365,7 +521,7 @@ void ScreenView::AddReels(int firstIndex) {
       const int mark = StripOf(n)[c.strip][kMarkColumn];
       if (mark == 0) continue;
       Item& m = Add(ItemKind::ReelMark, id + 1,
-                    {window.x + window.w - kMarkSize - 12, y - kMarkSize / 2, kMarkSize, kMarkSize});
+                    {window.x + window.w - markSize - 12, y - std::round(markSize / 2), markSize, markSize});
       m.art = mark == kBonusMark ? Art::BonusMark : Art::None;
       m.symbol = static_cast<std::uint8_t>(mark);
       m.reel = static_cast<std::uint8_t>(n);
@@ -382,7 +538,7 @@ void ScreenView::AddReels(int firstIndex) {
 void ScreenView::AddAdvert(const HouseAdvert& advert) {
   if (!advert.showing()) return;
   const int base = firstViewId_;
-  Add(ItemKind::Dim, base + kDimItem, {0, 0, kDesignWidth, kDesignHeight}).color = kShade;
+  Add(ItemKind::Dim, base + kDimItem, {0, 0, kDesignWidth, designHeight_}).color = kShade;
   const Rect card = AdvertCard();
   Add(ItemKind::Card, base + kAdvertCardItem, card).art = Art::AdvertCard;
   Add(ItemKind::Picture, base + kAdvertPictureItem,
@@ -422,7 +578,7 @@ Color ScreenView::MarkInk(int reel) {
 
 Rect ScreenView::RectOf(const void* control) const {
   const auto it = indexOf_.find(control);
-  return it == indexOf_.end() ? Rect{} : controls_[static_cast<std::size_t>(it->second)].entry->rect;
+  return it == indexOf_.end() ? Rect{} : controls_[static_cast<std::size_t>(it->second)].placed;
 }
 
 const ControlRole* ScreenView::RoleOf(const void* control) const {
@@ -436,18 +592,19 @@ const ControlRole* ScreenView::RoleOf(const void* control) const {
 // machine's buttons on the screen, each panel's buttons on its card, the
 // advert's two on its card.
 void ScreenView::PlaceTouchTargets() {
+  touchTargets_.clear();
   for (const PanelId panel : {PanelId::None, PanelId::Credits, PanelId::RateMyApp}) {
     std::vector<Rect> buttons;
     std::vector<int> indices;
     for (std::size_t i = 0; i < controls_.size(); ++i) {
       const ControlEntry& e = *controls_[i].entry;
       if (e.kind != ControlKind::Button || e.panel != panel) continue;
-      buttons.push_back(e.rect);
+      buttons.push_back(controls_[i].placed);
       indices.push_back(static_cast<int>(i));
     }
     // The SOUND button stands among the machine's buttons.
     if (panel == PanelId::None) buttons.push_back(SoundButtonRect());
-    const Rect bounds = panel == PanelId::None ? Rect{0, 0, kDesignWidth, kDesignHeight} : PanelCard(panel);
+    const Rect bounds = panel == PanelId::None ? Rect{0, 0, kDesignWidth, designHeight_} : PanelCard(panel);
     const std::vector<Rect> targets = EnlargeTouchTargets(buttons, bounds);
     for (std::size_t k = 0; k < indices.size(); ++k) touchTargets_.emplace(indices[k], targets[k]);
     if (panel == PanelId::None)
@@ -554,6 +711,7 @@ void Press(const Hit& hit, Game& game, HouseAdvert& advert, Links& links) {
 }
 
 void Press(const Hit& hit, ScreenView& view, Game& game, HouseAdvert& advert, Links& links) {
+  view.ShowPress(hit);
   if (!view.PressOwn(hit)) Press(hit, game, advert, links);
 }
 

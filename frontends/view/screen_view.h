@@ -5,6 +5,7 @@
 // a warm frame allocates nothing. A front end paints the list, turns its own
 // input into design-unit points, and plays the sound.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -53,11 +54,25 @@ class ScreenView {
   // Items the view's own controls may add to a frame.
   static constexpr int kOwnItems = 24;
   // Where the button that opens the sound settings is drawn.
-  static Rect SoundButtonRect();
+  Rect SoundButtonRect() const;
 
   explicit ScreenView(const Game& game);
   ScreenView(const ScreenView&) = delete;
   ScreenView& operator=(const ScreenView&) = delete;
+
+  // --- The screen ---
+  // The size of the screen's safe area, in any unit (CSS pixels, say). The
+  // design is always 1080 units wide; a screen taller than 9:16 makes it
+  // taller too, and the machine's parts share the extra height, so a phone's
+  // screen is filled; a wider one keeps the 1080 x 1920 design, to be shown
+  // centred. Everything the view gives is placed anew.
+  void SetScreen(float width, float height);
+  float DesignHeight() const { return designHeight_; }
+  // Counts the placements, so a painter knows when to draw the backdrop again.
+  int placement() const { return placement_; }
+  // Whether the hint line under the message display is shown (a setting).
+  void SetShowHints(bool show) { showHints_ = show; }
+  bool showHints() const { return showHints_; }
 
   // The cabinet: the same in every frame, so a painter may draw it once.
   const std::vector<Item>& Backdrop() const { return backdrop_; }
@@ -80,10 +95,16 @@ class ScreenView {
   Rect AdvertCloseTarget() const { return advertTargets_[1]; }
   // The card of a panel.
   Rect PanelCard(PanelId panel) const;
-  static Rect AdvertCard() { return {90, 300, 900, 1260}; }
-  static Rect AdvertPlayButton() { return {260, 1266, 560, 110}; }
-  static Rect AdvertCloseButton() { return {260, 1406, 560, 110}; }
-  Rect ReelWindow(int reel) const { return game_.layout.ReelWindow(reel); }
+  Rect AdvertCard() const { return {90, 300 + overlayShift_, 900, 1260}; }
+  Rect AdvertPlayButton() const { return {260, 1266 + overlayShift_, 560, 110}; }
+  Rect AdvertCloseButton() const { return {260, 1406 + overlayShift_, 560, 110}; }
+  Rect ReelWindow(int reel) const;
+  // The hint line, under the message display.
+  Rect HintLine() const;
+  // Where a held reel's tag shows, at the top of its window.
+  Rect HeldTag(int reel) const;
+  // True when reel n (1-3) is held: by its hold button, or in Super Hold.
+  bool ReelHeld(int reel) const;
   // The colour of reel n's number marks: that of the trail they climb.
   static Color MarkInk(int reel);
   // Every control's place and look, in the layout's order.
@@ -127,7 +148,13 @@ class ScreenView {
   // displays the player stops keep their pace. Tick gives the view each
   // step's seconds.
   void SetReducedMotion(bool reduced) { reducedMotion_ = reduced; }
-  void Tick(float seconds) { sinceDrawn_ += seconds; }
+  void Tick(float seconds) {
+    sinceDrawn_ += seconds;
+    pressShownFor_ -= seconds;
+  }
+  // Lights the place of a press for a moment, so that a touch shows at once
+  // whatever the machine does with it.
+  void ShowPress(const Hit& hit);
   // True when the last Frame repeated the one before (reduced motion); its
   // items and displays are then those of that frame.
   bool FrameHeld() const { return held_; }
@@ -137,6 +164,7 @@ class ScreenView {
     const ControlEntry* entry;
     bool known;
     ControlRole role;
+    Rect placed;  // where it shows on this screen
     float fontSize = 0;
     float wrapWidth = 0;
     int display = -1;  // dot displays: index in displays_
@@ -144,20 +172,29 @@ class ScreenView {
   };
 
   void ReadControls();
+  void PlaceControls();
   void PlaceTouchTargets();
   // The view's own controls (own_controls.cpp).
   void PlaceSettingsTargets();
   bool HoldFrame(const HouseAdvert& advert);
   void AddOwnControls();
+  void AddPressGlow();
   void AddSettingsPanel();
   void AddOwnButton(int id, const Rect& rect, std::string_view caption, float fontSize, bool lit);
   Hit OwnHitAt(float x, float y) const;
   bool AddOwnTargets(std::vector<Target>& out) const;
   int OwnId(int k) const;
   void BuildBackdrop();
+  // From the layout's heights to this screen's.
+  float Y(float layoutY) const;
+  Rect Placed(const Rect& layoutRect, PanelId panel = PanelId::None) const;
+  void AddHint();
+  void AddHeldTags();
+  Color CaptionInk(const Control& c, const Color& own) const;
   void AddBackdrop(ItemKind kind, const Rect& rect, float radius, Color top, Color bottom);
   void AddControl(int index, const Control& c);
   void AddLamp(int index, const Control& c, const Color& color, bool visible, std::string_view caption);
+  void AddTintedItem(ItemKind kind, Art art, int id, const Control& c, const Color& color);
   void AddText(int id, const Rect& rect, std::string_view text, const Color& color, float fontSize,
                float wrapWidth = 0);
   void AddReels(int index);
@@ -168,6 +205,11 @@ class ScreenView {
   bool Lit(const Control& c, const Color& color) const;
 
   const Game& game_;
+  float designHeight_ = kDesignHeight;
+  std::array<float, 8> bandTops_{};  // where each band starts on this screen, and the last ends
+  float overlayShift_ = 0;           // panels and the advert stay centred
+  int placement_ = 0;
+  bool showHints_ = true;
   std::vector<Control> controls_;
   std::vector<Place> places_;
   std::unordered_map<const void*, int> indexOf_;
@@ -188,6 +230,8 @@ class ScreenView {
   float sinceDrawn_ = 0;
   std::uint32_t drawnLook_ = 0;
   std::string volumeText_;
+  Rect pressed_;
+  float pressShownFor_ = 0;
   // The label drawn in each button's place: its caption.
   std::unordered_map<const void*, const Label*> captionOf_;
 };

@@ -13,7 +13,6 @@ namespace ft::view {
 
 // A fingertip needs 44 CSS px; on a 390 px wide phone the design's 1080
 // units span 390 px, so the smallest target is this many design units.
-inline constexpr float kPhoneCssWidth = 390;
 inline constexpr float kLeastTouchCss = 44;
 inline constexpr float kLeastTouchTarget = kLeastTouchCss * kDesignWidth / kPhoneCssWidth;
 

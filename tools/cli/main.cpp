@@ -11,6 +11,7 @@
 #include "script/script_runner.h"
 #include "script/script_values.h"
 #include "script/terminal_demo.h"
+#include "shell/text_format.h"
 #include "tools/cli/simulate_command.h"
 
 namespace {
@@ -43,8 +44,9 @@ void PrintHelp() {
   std::cout << '\n';
 }
 
+// What was typed reaches the terminal with its control bytes escaped.
 int UsageError(std::string_view reason) {
-  std::cerr << "fruit-trails-cli: " << reason << " (see fruit-trails-cli --help)\n";
+  std::cerr << "fruit-trails-cli: " << ft::EscapeForLine(reason) << " (see fruit-trails-cli --help)\n";
   return ft::script::kExitBadScript;
 }
 

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "script/script_values.h"
+#include "shell/text_format.h"
 #include "tools/sim/report.h"
 #include "tools/sim/run_file.h"
 #include "tools/sim/simulator.h"
@@ -41,7 +42,7 @@ struct BadInput {
 };
 
 int Fail(const std::string& message) {
-  std::cerr << "fruit-trails-cli: simulate: " << message << '\n';
+  std::cerr << "fruit-trails-cli: simulate: " << ft::EscapeForLine(message) << '\n';
   return kExitBadInput;
 }
 

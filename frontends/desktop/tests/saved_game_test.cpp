@@ -50,6 +50,8 @@ testing::Outcome RunScriptIn(const fs::path& data, const fs::path& dir, const fs
 }
 
 std::string SavedSnapshot(const fs::path& data) {
+  std::error_code ec;
+  if (!fs::exists(data / SqliteStore::kFileName, ec)) return {};
   try {
     return testing::Query(data, "SELECT snapshot FROM saved_game");
   } catch (const std::exception&) {
@@ -264,6 +266,12 @@ TEST(SavedGame, KilledAtRandomMomentsResumesTheLastSavedGame) {
       args.insert(args.end(), {"--frames", "2000000"});
     }
     const pid_t pid = Spawn(args, dir);
+    // The first round is killed only once it has saved a game in progress, so
+    // that a slow build (sanitizers, a busy machine) still has one to resume;
+    // every kill falls at a random moment after that.
+    if (round == 0) {
+      ASSERT_TRUE(WaitForSavedGame(data)) << "the first round never saved its game";
+    }
     std::this_thread::sleep_for(
         std::chrono::milliseconds(std::uniform_int_distribution<int>(300, 1500)(rng)));
     Kill(pid);

@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "frontends/desktop/sqlite_store.h"
 #include "frontends/desktop/tests/support.h"
@@ -51,6 +53,12 @@ class Picture {
   }
   // A point of a control's place given as fractions of its width and height.
   Rgb In(const Rect& r, float fx, float fy) const { return At(r.x + r.w * fx, r.y + r.h * fy); }
+  // The brightness of a pixel as the eye weighs its channels (Rec. 709 luma
+  // of the stored values), 0 for black to 1 for white.
+  double Luma(int x, int y) const {
+    const Rgb p = At(static_cast<float>(x), static_cast<float>(y));
+    return (0.2126 * p.r + 0.7152 * p.g + 0.0722 * p.b) / 255;
+  }
   // Pixels of the rectangle whose brightest channel is above `level`.
   int Bright(const Rect& r, int level) const {
     int n = 0;
@@ -199,6 +207,111 @@ TEST_F(Screenshots, AScriptErrorNamesItsLineAndStopsTheRun) {
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.err, "fruit-trails: " + script.string() + ":2: gameState: expected Idle, got StartScreen\n");
   EXPECT_FALSE(fs::exists(dir / "shot.png"));
+}
+
+// --- Lit and unlit ------------------------------------------------------------
+
+// The mean luma of a control lit over that of the same control unlit,
+// over the pixels of its place that differ between the two pictures.
+double LitOverUnlit(const Picture& lit, const Picture& unlit, const Rect& place) {
+  double litSum = 0, unlitSum = 0;
+  int changed = 0;
+  for (int y = static_cast<int>(place.y); y < static_cast<int>(place.y + place.h); ++y) {
+    for (int x = static_cast<int>(place.x); x < static_cast<int>(place.x + place.w); ++x) {
+      const Rgb a = lit.At(static_cast<float>(x), static_cast<float>(y));
+      const Rgb b = unlit.At(static_cast<float>(x), static_cast<float>(y));
+      if (std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) <= 10) continue;
+      litSum += lit.Luma(x, y);
+      unlitSum += unlit.Luma(x, y);
+      ++changed;
+    }
+  }
+  return changed == 0 || unlitSum == 0 ? 0 : litSum / unlitSum;
+}
+
+// The pictures of the three screens a player meets first (the start, a
+// trail on offer, nudges with a reel held) and of the board lit up, each
+// taken once.
+class ReadableScreens : public Screenshots {
+ protected:
+  enum Screen { kStart, kTrailOffer, kNudgesHeld, kBoardLit, kOfferButtonsLit, kScreens };
+
+  static void SetUpTestSuite() {
+    const char* scenes[kScreens] = {nullptr, "trail_offer.ft", "nudges_held.ft", "board_lit.ft",
+                                    "offer_lit.ft"};
+    const char* names[kScreens] = {"readable_start.png", "readable_trail_offer.png",
+                                   "readable_nudges_held.png", "readable_board_lit.png",
+                                   "readable_offer_lit.png"};
+    for (int s = 0; s < kScreens; ++s) {
+      const fs::path dir = testing::FreshDir(std::string("shot_readable_") + std::to_string(s));
+      const fs::path png = Shot(names[s]);
+      std::vector<std::string> args = {"--screenshot", png.string(), "--data-dir", dir.string(),
+                                       "--no-stats"};
+      if (scenes[s] != nullptr) {
+        args.push_back("--script");
+        args.push_back(Scene(scenes[s]));
+      }
+      const testing::Outcome o = testing::RunGame(args, dir);
+      ASSERT_EQ(o.status, 0) << names[s] << ": " << o.err;
+      pictures_[s] = std::make_unique<Picture>(png);
+      ASSERT_TRUE(pictures_[s]->loaded()) << names[s];
+    }
+  }
+  static void TearDownTestSuite() {
+    for (auto& p : pictures_) p.reset();
+  }
+  static const Picture& Of(Screen s) { return *pictures_[s]; }
+
+  static inline std::unique_ptr<Picture> pictures_[kScreens];
+};
+
+// Every kind of lamp and button is at least two and a half times as bright
+// lit as unlit, over the pixels that change: the same control in a picture
+// where its controller lights it and in one where it does not.
+TEST_F(ReadableScreens, ALitControlIsMuchBrighterThanTheSameControlUnlit) {
+  ScreenLayout& l = layout();
+  struct Case {
+    const char* kind;
+    const void* control;
+    Screen lit, unlit;
+  };
+  const Case cases[] = {
+      {"trail 1 lamp 3", &l.TrailStepImage(1, 3), kBoardLit, kStart},
+      {"trail 1 lamp 7", &l.TrailStepLabel(1, 7), kBoardLit, kStart},
+      {"trail 2 lamp 3", &l.TrailStepImage(2, 3), kTrailOffer, kStart},
+      {"trail 2 lamp 7", &l.TrailStepLabel(2, 7), kTrailOffer, kStart},
+      {"trail 3 lamp 3", &l.TrailStepImage(3, 3), kBoardLit, kStart},
+      {"trail 3 lamp 7", &l.TrailStepLabel(3, 7), kBoardLit, kStart},
+      {"symbol lamp", &l.SymbolLamps[0][1], kTrailOffer, kStart},
+      {"step lamp", &l.Step1Text, kTrailOffer, kStart},
+      {"machine button", &l.Hold1Button, kNudgesHeld, kStart},
+      {"machine button", &l.Hold3Button, kNudgesHeld, kStart},
+      {"board button", &l.HiButton, kOfferButtonsLit, kStart},
+      {"board button", &l.LoButton, kOfferButtonsLit, kStart},
+  };
+  for (const Case& c : cases) {
+    EXPECT_GE(LitOverUnlit(Of(c.lit), Of(c.unlit), Place(c.control)), 2.5) << c.kind;
+  }
+}
+
+// A held reel says so in its window; the others do not.
+TEST_F(ReadableScreens, AHeldReelShowsItsTag) {
+  auto amber = [](const Picture& p, const Rect& r) {
+    int n = 0, all = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); y += 2) {
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); x += 2) {
+        const Rgb c = p.At(static_cast<float>(x), static_cast<float>(y));
+        n += c.r > 200 && c.g > 150 && c.b < 90 ? 1 : 0;
+        ++all;
+      }
+    }
+    return static_cast<double>(n) / all;
+  };
+  const Picture& held = Of(kNudgesHeld);
+  EXPECT_GT(amber(held, view.HeldTag(2)), 0.5);
+  EXPECT_LT(amber(held, view.HeldTag(1)), 0.2);
+  EXPECT_LT(amber(held, view.HeldTag(3)), 0.2);
+  EXPECT_LT(amber(Of(kStart), view.HeldTag(2)), 0.2);
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ TEST(SettingsPanel, IsOnlyOfferedWithSettingsAndNoOtherPanel) {
   view.PressableTargets(advert, targets);
   EXPECT_TRUE(std::none_of(targets.begin(), targets.end(),
                            [](const ScreenView::Target& t) { return t.what == Hit::What::OpenSettings; }));
-  const Rect sound = ScreenView::SoundButtonRect();
+  const Rect sound = view.SoundButtonRect();
   EXPECT_EQ(view.HitAt(sound.x + 2, sound.y + 2, advert).what, Hit::What::Nothing);
 
   SettingsGame g;
@@ -165,6 +165,27 @@ TEST(ButtonNames, SayWhatEachButtonDoesNow) {
     EXPECT_EQ(std::count(names.begin(), names.end(), name), 0) << name << " twice";
     names.push_back(name);
   }
+}
+
+TEST(PressGlow, LightsThePressedButtonForAMoment) {
+  SettingsGame g;
+  const Button& start = g.run.game.layout.StartButton;
+  const Rect drawn = g.view.RectOf(&start);
+  const auto glows = [&] {
+    for (const Item& it : g.view.Frame(g.advert)) {
+      if (it.kind == ItemKind::Highlight && it.rect.x == drawn.x && it.rect.y == drawn.y &&
+          it.rect.w == drawn.w) {
+        return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_FALSE(glows());
+  const Rect t = g.view.TouchTarget(start);
+  Press(g.view.HitAt(t.x + 1, t.y + 1, g.advert), g.view, g.run.game, g.advert, g.run.platform.links);
+  EXPECT_TRUE(glows()) << "the press shows in the very next frame";
+  for (int i = 0; i < 12; ++i) g.view.Tick(1.0f / 60);
+  EXPECT_FALSE(glows());
 }
 
 TEST(ReducedMotion, DecorativeLampsChangeAtMostTwiceASecond) {

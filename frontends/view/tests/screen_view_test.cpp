@@ -211,8 +211,7 @@ TEST(ScreenView, TheAdvertsCloseButtonCountsDownThenCloses) {
   v.advert.ShowDefault();
   auto closeText = [&] {
     for (const Item& it : v.Frame()) {
-      if (it.kind == ItemKind::Text && it.rect.y == ScreenView::AdvertCloseButton().y)
-        return std::string(it.text);
+      if (it.kind == ItemKind::Text && it.rect.y == v.view.AdvertCloseButton().y) return std::string(it.text);
     }
     return std::string();
   };
@@ -276,9 +275,11 @@ TEST(HitTest, AShownPanelTakesThePressesThatLandOnIt) {
   v.game().Invoke("ShowCredits");
   const Rect close = Centre(v.view.TouchTarget(l.CreditsCloseButton));
   EXPECT_EQ(v.view.HitAt(close.x, close.y, v.advert), (Hit{Hit::What::Button, &l.CreditsCloseButton}));
-  // The card swallows a press on its words, over the reels; the Start button outside it still plays.
-  const Rect words = Centre(v.view.RectOf(&l.CreditsText));
-  EXPECT_EQ(v.view.HitAt(words.x, words.y, v.advert), Hit{Hit::What::PanelCard});
+  // The card swallows a press on a machine's button that it covers; the
+  // Start button outside it still plays.
+  const Rect hi = Centre(v.view.TouchTarget(l.HiButton));
+  ASSERT_TRUE(v.view.PanelCard(PanelId::Credits).Contains(hi.x, hi.y));
+  EXPECT_EQ(v.view.HitAt(hi.x, hi.y, v.advert), Hit{Hit::What::PanelCard});
   const Rect start = Centre(v.view.TouchTarget(l.StartButton));
   EXPECT_EQ(v.view.HitAt(start.x, start.y, v.advert), (Hit{Hit::What::Button, &l.StartButton}));
   // Pressing close hides the panel through the game's bindings.
@@ -291,14 +292,14 @@ TEST(HitTest, TheAdvertTakesEveryPressWhileItShows) {
   v.advert.ShowDefault();
   const Rect start = Centre(v.view.TouchTarget(v.layout().StartButton));
   EXPECT_EQ(v.view.HitAt(start.x, start.y, v.advert), Hit{});
-  const Rect play = Centre(ScreenView::AdvertPlayButton());
+  const Rect play = Centre(v.view.AdvertPlayButton());
   const Hit playHit = v.view.HitAt(play.x, play.y, v.advert);
   EXPECT_EQ(playHit.what, Hit::What::AdvertPlay);
   Press(playHit, v.game(), v.advert, v.run.platform.links);
   ASSERT_EQ(v.run.platform.links.opened.size(), 1u);
   EXPECT_EQ(v.run.platform.links.opened[0], v.game().game.links().otherGamePage);
   // Close works only once the advert may be closed.
-  const Rect close = Centre(ScreenView::AdvertCloseButton());
+  const Rect close = Centre(v.view.AdvertCloseButton());
   Press(v.view.HitAt(close.x, close.y, v.advert), v.game(), v.advert, v.run.platform.links);
   EXPECT_TRUE(v.advert.showing());
   v.advert.Advance(HouseAdvert::kSecondsBeforeClose);

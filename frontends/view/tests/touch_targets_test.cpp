@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -48,23 +49,25 @@ std::vector<Group> Groups(const ScreenLayout& layout, const ScreenView& view) {
 TEST(TouchTargets, EveryButtonOfTheGameHasRoomForAFingertip) {
   script::HeadlessGame run;
   const ScreenView view(run.game);
+  const float stepPitch =
+      std::fabs(view.RectOf(&run.game.layout.Exchange1[1]).y - view.RectOf(&run.game.layout.Exchange1[0]).y);
   int enlarged = 0;
   for (const Group& g : Groups(run.game.layout, view)) {
     ASSERT_FALSE(g.buttons.empty()) << g.name;
     for (const ControlEntry* e : g.buttons) {
       const Rect t = view.TouchTarget(*static_cast<const Button*>(e->control));
-      EXPECT_TRUE(Covers(t, e->rect)) << e->name << " is not inside its own target";
+      EXPECT_TRUE(Covers(t, view.RectOf(e->control))) << e->name << " is not inside its own target";
       EXPECT_TRUE(Covers(g.bounds, t)) << e->name << "'s target leaves the " << g.name;
       EXPECT_GE(t.w, kLeastTouchTarget - kTolerance) << e->name;
       // The exchange buttons stand one trail step apart: each has that step.
       const bool exchange = e->name.rfind("Exchange", 0) == 0;
-      EXPECT_GE(t.h, exchange ? 48 - kTolerance : kLeastTouchTarget - kTolerance) << e->name;
-      enlarged += t.w > e->rect.w || t.h > e->rect.h ? 1 : 0;
+      EXPECT_GE(t.h, exchange ? stepPitch - kTolerance : kLeastTouchTarget - kTolerance) << e->name;
+      enlarged += t.w > view.RectOf(e->control).w || t.h > view.RectOf(e->control).h ? 1 : 0;
     }
   }
   EXPECT_GT(enlarged, 20) << "the small buttons grow";
   const Rect play = view.AdvertPlayTarget(), close = view.AdvertCloseTarget();
-  EXPECT_TRUE(Covers(play, ScreenView::AdvertPlayButton()) && Covers(close, ScreenView::AdvertCloseButton()));
+  EXPECT_TRUE(Covers(play, view.AdvertPlayButton()) && Covers(close, view.AdvertCloseButton()));
   EXPECT_GE(play.h, kLeastTouchTarget - kTolerance);
   EXPECT_GE(close.h, kLeastTouchTarget - kTolerance);
   EXPECT_FALSE(Overlap(play, close));
@@ -78,7 +81,7 @@ TEST(TouchTargets, NoTargetReachesAnotherButton) {
       const Rect ta = view.TouchTarget(*static_cast<const Button*>(a->control));
       for (const ControlEntry* b : g.buttons) {
         if (a == b) continue;
-        EXPECT_FALSE(Overlap(ta, b->rect)) << a->name << "'s target covers " << b->name;
+        EXPECT_FALSE(Overlap(ta, view.RectOf(b->control))) << a->name << "'s target covers " << b->name;
         EXPECT_FALSE(Overlap(ta, view.TouchTarget(*static_cast<const Button*>(b->control))))
             << a->name << " and " << b->name;
       }

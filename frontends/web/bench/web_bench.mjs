@@ -9,6 +9,7 @@
 //   node frontends/web/bench/web_bench.mjs [--site DIR] [--seconds N] [--loads N]
 
 import { readFileSync, statSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 
@@ -100,21 +101,22 @@ async function firstFrames(browser, base, loads) {
   return times;
 }
 
-// A minute of play: Start pressed as a player presses it, twice a second,
+// A minute of play: Start tapped twice a second, as a player presses it,
 // with the collector's pauses traced.
 async function play(browser, base, seconds) {
   const { context, page, check } = await openDevicePage(browser, 'phone');
   await page.addInitScript(timeFrames);
   await page.goto(base);
   await page.waitForFunction(() => globalThis.__ftBench.firstFrame !== null);
-  const start = page.getByRole('button', { name: /^start/i });
+  // Start stays where it is; finding it once keeps the test tool's own
+  // scripts (and their garbage) out of the minute measured.
+  const box = await page.getByRole('button', { name: /^start/i }).boundingBox();
   await browser.startTracing(page, { categories: ['devtools.timeline', 'v8'] });
   await page.evaluate(() => globalThis.__ftBench.frames.splice(0));
   const until = Date.now() + seconds * 1000;
   while (Date.now() < until) {
-    const box = await start.boundingBox();
-    if (box) await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
-    await page.waitForTimeout(500);
+    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    await new Promise((resolve) => setTimeout(resolve, 500));
   }
   const trace = JSON.parse((await browser.stopTracing()).toString());
   const frames = await page.evaluate(() => globalThis.__ftBench.frames);
@@ -147,6 +149,9 @@ async function main() {
   console.log(`Whole first load with the art: ${kb(size.allGzipped)} gzipped, ${kb(size.allRaw)} raw, ` +
     `${size.rows.length} files (aim: under 300 KB)`);
 
+  // The timings below depend on what else the machine is doing.
+  const load = os.loadavg().map((value) => value.toFixed(1)).join(', ');
+  console.log(`Timings on ${os.availableParallelism?.() ?? os.cpus().length} cores, load average ${load}:`);
   const server = await startServer({ root: site, port: 0 });
   const browser = await launchBrowser();
   try {

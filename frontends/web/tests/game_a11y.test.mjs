@@ -5,7 +5,7 @@ import { after, before, describe, it } from 'node:test';
 
 import { AxeBuilder } from '@axe-core/playwright';
 
-import { centre, openGame, read, runOnPage, startGameServer, tapAt, target } from './game_page.mjs';
+import { centre, openGame, read, runOnPage, startGameServer, tapAt, target, targets } from './game_page.mjs';
 
 async function seriousViolations(page) {
   const { violations } = await new AxeBuilder({ page }).analyze();
@@ -21,7 +21,7 @@ describe('accessibility', () => {
   });
   after(() => run?.stop());
 
-  it('has no serious violation on the start screen, in play, or with a panel open', async () => {
+  it('has no serious violation on the start screen, in play, or with the credits or settings panel open', async () => {
     const { context, page, check } = await openGame(run, 'phone', { hook: true });
     assert.deepEqual(await seriousViolations(page), [], 'start screen');
 
@@ -32,6 +32,19 @@ describe('accessibility', () => {
 
     const closed = await runOnPage(page, 'press HideCredits');
     assert.equal(closed.status, 0, closed.err);
+
+    // The sound settings panel, reached by touch: its own controls appear.
+    const before = (await targets(page)).map((t) => t.name);
+    await tapAt(page, centre(await target(page, /settings/i)));
+    const panel = (await targets(page)).map((t) => t.name).filter((name) => !before.includes(name));
+    assert.ok(panel.length > 0, `the settings panel brought no controls (${before.join(', ')})`);
+    assert.deepEqual(await seriousViolations(page), [], 'settings panel');
+    const close = panel.find((name) => /close|done|back/i.test(name));
+    assert.ok(close, `no way to close the settings panel among ${panel.join(', ')}`);
+    await tapAt(page, centre(await target(page, close)));
+    const after = (await targets(page)).map((t) => t.name);
+    assert.ok(panel.every((name) => !after.includes(name)), `the settings panel stayed open: ${after.join(', ')}`);
+
     await tapAt(page, centre(await target(page, /^start/i)));
     assert.equal(await read(page, 'gameState'), 'Spinning');
     assert.deepEqual(await seriousViolations(page), [], 'in play');

@@ -88,8 +88,10 @@ export function targets(page) {
   );
 }
 
+// The target whose name matches a pattern, or is a given name.
 export async function target(page, pattern) {
-  const found = (await targets(page)).find((t) => pattern.test(t.name));
+  const matches = typeof pattern === 'string' ? (name) => name === pattern : (name) => pattern.test(name);
+  const found = (await targets(page)).find((t) => matches(t.name));
   if (!found) throw new Error(`no control named like ${pattern} can be pressed now`);
   return found;
 }

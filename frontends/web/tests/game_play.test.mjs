@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
 import { decodePng } from './png.mjs';
-import { centre, openGame, read, readUntil, spoken, startGameServer, tapAt, target } from './game_page.mjs';
+import { centre, openGame, read, readUntil, runOnPage, spoken, startGameServer, tapAt, target } from './game_page.mjs';
 
 const DESIGN = { width: 1080, height: 1920 };
 
@@ -67,8 +67,11 @@ describe('playing the web game', () => {
 
   it('paints the draw list: each lamp shows in its own colour', async () => {
     const { context, page, check } = await openGame(run, 'phone', { hook: true });
+    // The three trails lit to step 8 while a trail is picked: lit and unlit
+    // lamps stand still; read the list and the screen at once.
+    const set = await runOnPage(page, ['set trail1 8', 'set trail2 8', 'set trail3 8', 'set gameState PickATrail', 'frame'].join('\n'));
+    assert.equal(set.status, 0, set.err);
     const canvasBox = await page.locator('#screen').boundingBox();
-    // The start screen's lamps stand still; read the list and the screen at once.
     const [items, shot] = await Promise.all([
       page.evaluate(() => window.fruitTrailsTest.items()),
       page.screenshot().then(decodePng),

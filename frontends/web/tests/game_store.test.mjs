@@ -42,6 +42,23 @@ describe('records in the browser', () => {
     await context.close();
   });
 
+  it('adds up the games of two tabs open at once', async () => {
+    const first = await openGame(run, 'phone', { hook: true, seed: 3 });
+    const second = await first.context.newPage();
+    second.on('pageerror', (error) => first.faults.push(`second tab: ${error.message}`));
+    await second.goto(first.url.replace('seed=3', 'seed=4'));
+    await whenShown(second, { hook: true });
+    for (const page of [first.page, second, first.page]) {
+      const played = await runOnPage(page, 'play GameOver');
+      assert.equal(played.status, 0, played.err);
+    }
+    const stored = await first.page.evaluate(() => localStorage.getItem('fruit-trails/v1/GamesPlayed'));
+    assert.equal(stored, '3');
+    await second.close();
+    first.check();
+    await first.context.close();
+  });
+
   it('plays on with a storage that throws on write, and shows the status line', async () => {
     const { context, page, check } = await openGame(run, 'phone', {
       hook: true,
@@ -56,6 +73,10 @@ describe('records in the browser', () => {
     assert.equal(played.status, 0, played.err);
     const said = await spoken(page);
     assert.match(said.status, /\S/, 'the status line is empty');
+    // The player sees it too: the view draws it on the machine.
+    const items = await page.evaluate(() => window.fruitTrailsTest.items());
+    assert.ok(items.some((item) => item.kind === 'Text' && item.text === said.status),
+      `no text on the canvas says "${said.status}"`);
     assert.equal(await read(page, 'store.GamesPlayed'), '1', 'the records go on in memory');
     check();
     await context.close();

@@ -9,7 +9,6 @@ import { openGame, runOnPage, startGameServer, tapAt, targets } from './game_pag
 
 const DESIGN_WIDTH = 1080;
 const MIN_TARGET = 44;
-const EXCHANGE_PITCH = 48;
 
 // An offer of the features trail at step 8 with seven exchanges drawn.
 const EXCHANGE_OFFER = [
@@ -57,8 +56,11 @@ describe('touch targets', () => {
       const all = await targets(page);
       const exchanges = all.filter((t) => drawnIn(items, canvasBox, t)?.art === 'Exchange');
       if (lines) assert.ok(exchanges.length >= 7, `${exchanges.length} exchange targets`);
+      // The exchange buttons stand one trail step apart: the pitch of the trail lamps as drawn.
+      const trailLamps = items.filter((item) => item.kind === 'Lamp' && item.rect.x === items.find((i) => i.kind === 'Lamp').rect.x);
+      const pitch = Math.min(...trailLamps.slice(1).map((lamp, i) => Math.abs(lamp.rect.y - trailLamps[i].rect.y)));
       for (const t of all) {
-        const high = exchanges.includes(t) ? EXCHANGE_PITCH * scale : MIN_TARGET;
+        const high = exchanges.includes(t) ? pitch * scale : MIN_TARGET;
         assert.ok(t.width >= MIN_TARGET - 0.5 && t.height >= high - 0.5, `${t.name}: ${t.width}×${t.height}`);
       }
       for (const [i, a] of all.entries()) {

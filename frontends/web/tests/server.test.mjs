@@ -5,6 +5,8 @@ import { after, before, describe, it } from 'node:test';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import http from 'node:http';
+import { spawn, spawnSync } from 'node:child_process';
+import { once } from 'node:events';
 
 import { HEADER_POLICY } from '../policy.mjs';
 import { fileForRequest, serverUrl, startServer } from '../serve.mjs';
@@ -96,5 +98,41 @@ describe('static server', () => {
     assert.equal(fileForRequest('/site', '/art/a.svg?v=2'), path.resolve('/site/art/a.svg'));
     assert.equal(fileForRequest('/site', '/a/../../etc/passwd'), path.resolve('/site/etc/passwd'));
     assert.equal(fileForRequest('/site', '/..%2F..%2Fetc%2Fpasswd'), null);
+  });
+});
+
+describe('serve.mjs from the command line', () => {
+  const serve = fileURLToPath(new URL('../serve.mjs', import.meta.url));
+
+  it('says where it serves, serves, and stops on Ctrl-C', async () => {
+    const child = spawn(process.execPath, [serve, '--root', root, '--port', '0'], { stdio: ['ignore', 'pipe', 'pipe'] });
+    let said = '';
+    child.stdout.setEncoding('utf8');
+    while (!/\n/.test(said)) {
+      const [chunk] = await once(child.stdout, 'data');
+      said += chunk;
+    }
+    const url = said.match(/^Serving .* on (http:\/\/127\.0\.0\.1:\d+\/) \(Ctrl-C stops\)$/m);
+    assert.ok(url, said);
+    const response = await request(url[1], 'GET', '/empty.wasm');
+    assert.equal(response.headers['content-type'], 'application/wasm');
+    child.kill('SIGINT');
+    const [code] = await once(child, 'exit');
+    assert.equal(code, 0);
+  });
+
+  it('refuses bad arguments and a folder without a game in one line', () => {
+    const cases = [
+      [['--port', 'eighty'], /^serve: --port "eighty" is not a port number\n$/],
+      [['--colour', 'red'], /^serve: unknown argument "--colour"/],
+      [['--root'], /^serve: --root needs a value\n$/],
+      [['--root', path.join(root, 'no-such-folder')], /holds no built game \(no index\.html\); build it first\n$/],
+    ];
+    for (const [args, message] of cases) {
+      const run = spawnSync(process.execPath, [serve, ...args], { encoding: 'utf8' });
+      assert.equal(run.status, 2, args.join(' '));
+      assert.match(run.stderr, message, args.join(' '));
+      assert.equal(run.stderr.trim().split('\n').length, 1, args.join(' '));
+    }
   });
 });

@@ -77,7 +77,8 @@ class App {
     const kinds = names(module, module._ft_kind_count(), (i) => module._ft_kind_name(i));
     const arts = names(module, module._ft_art_count(), (i) => module._ft_art_name(i));
     this.painter = new Painter(canvas, module, art, kinds, arts);
-    this.last = 0;
+    // The time of the last frame, kept where a number costs no allocation.
+    this.clock = new Float64Array(1);
     this.running = false;
     this.needsPaint = true;
     this.said = { message: -2, plays: -2, bank: -2, status: -2 };
@@ -91,7 +92,7 @@ class App {
     window.addEventListener('resize', () => this.fit());
     if (window.visualViewport) window.visualViewport.addEventListener('resize', () => this.fit());
     document.addEventListener('visibilitychange', () => this.visibilityChanged());
-    window.addEventListener('pagehide', () => this.module._ft_flush());
+    window.addEventListener('pagehide', () => this.module._ft_page_gone());
     machine.addEventListener('pointerdown', (e) => this.pointerDown(e));
     window.addEventListener('keydown', (e) => this.keyDown(e));
     // No zoom, no scroll, no bounce, no long-press menu on the game.
@@ -124,7 +125,7 @@ class App {
   resume() {
     if (this.running) return;
     this.running = true;
-    this.last = 0;
+    this.clock[0] = 0;
     this.module._ft_resume();
     requestAnimationFrame(this.tick);
   }
@@ -142,16 +143,17 @@ class App {
 
   tick(now) {
     if (!this.running) return;
-    const seconds = this.last === 0 ? 0 : (now - this.last) / 1000;
-    this.last = now;
-    const steps = this.module._ft_advance(seconds);
-    if (steps > 0 || this.needsPaint) this.paintNow();
+    const seconds = this.clock[0] === 0 ? 0 : (now - this.clock[0]) / 1000;
+    this.clock[0] = now;
+    if (this.module._ft_advance(seconds) > 0 || this.needsPaint) this.paintNow(this.needsPaint);
     requestAnimationFrame(this.tick);
   }
 
-  paintNow() {
+  // Paints this moment, unless it looks exactly as the last painted one.
+  paintNow(always = true) {
     const m = this.module;
-    this.painter.paint(m._ft_draw());
+    const count = m._ft_draw();
+    if (always || m._ft_frame_changed()) this.painter.paint(count);
     this.needsPaint = false;
     this.say();
     if (m._ft_target_serial() !== this.targetSerial) this.placeTargets();
@@ -161,12 +163,15 @@ class App {
   // rewritten only when it changes.
   say() {
     const m = this.module;
-    const ids = [m._ft_message_text(), m._ft_plays_text(), m._ft_bank_text(), m._ft_status_text()];
-    // A text the draw list does not show (the status line) may be newer
-    // than the painter's copy of the table.
+    const message = m._ft_message_text(), plays = m._ft_plays_text(), bank = m._ft_bank_text();
+    const status = m._ft_status_text();
+    // Asking for them may have numbered texts the painter has not seen.
     this.painter.syncTexts();
     const texts = this.painter.texts;
-    ['message', 'plays', 'bank', 'status'].forEach((what, i) => this.sayOne(what, ids[i], texts));
+    this.sayOne('message', message, texts);
+    this.sayOne('plays', plays, texts);
+    this.sayOne('bank', bank, texts);
+    this.sayOne('status', status, texts);
   }
 
   sayOne(what, id, texts) {

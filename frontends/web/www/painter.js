@@ -1,8 +1,10 @@
 // Paints the game's draw list on a Canvas 2D. The list is read straight out
 // of the module's memory through typed-array views; everything that looks
 // the same from frame to frame (the cabinet, a lamp in a colour, a text, a
-// display's dots) is drawn once into a bitmap of its own and copied after
-// that, so a frame is mostly drawImage calls and allocates nothing.
+// display's dots, a reel's mark) is drawn once into a bitmap of its own and
+// copied after that, at whole device pixels. A frame thus calls little more
+// than drawImage with small integers, and allocates nothing: no strings, no
+// objects, no boxed numbers.
 
 export const DESIGN_WIDTH = 1080;
 export const DESIGN_HEIGHT = 1920;
@@ -22,6 +24,9 @@ export const FONT_FAMILY = 'system-ui, -apple-system, "Segoe UI", Roboto, "Helve
 const SYMBOL_FILES = ['', 'cherry', 'lemon', 'orange', 'plum', 'straw', 'melon', 'bell', 'bar', 'seven', 'diamond'];
 const SHADE_HEIGHT = 60;
 const GOLD = '#f2c14e', GOLD_DARK = '#8a5a12';
+const DIGITS = ['', '1', '2', '3'];
+// A lamp that flashes takes two colours; a few more room for the rest.
+const COLOURS_PER_ITEM = 4;
 
 // The art files each art name of the draw list is drawn from.
 const ART_FILES = {
@@ -32,14 +37,15 @@ const ART_FILES = {
   BonusMark: 'assets/bonus.svg',
   AdvertPicture: 'assets/vortane.svg',
 };
+const GLOSS_FILE = 'assets/gloss.svg';
 // Art stretched to its rectangle with its rounded corners kept; the rest is fitted.
 const STRETCHED = new Set(['Lamp', 'Button', 'PanelButton']);
 const GLASSY = new Set(['Lamp', 'Button', 'PanelButton']);
 const GLOWING = new Set(['Lamp', 'Button']);
 
-// Every file of art the painter needs, for the loader and the offline cache.
+// Every file of art the painter needs.
 export function artFiles() {
-  const files = Object.values(ART_FILES).concat(['assets/gloss.svg']);
+  const files = Object.values(ART_FILES).concat([GLOSS_FILE]);
   for (let s = 1; s < SYMBOL_FILES.length; s++) files.push(`assets/symbols/${SYMBOL_FILES[s]}.svg`);
   return files;
 }
@@ -47,9 +53,12 @@ export function artFiles() {
 function loadImage(src) {
   const img = new Image();
   img.src = src;
-  return img.decode().then(() => img, () => {
-    throw new Error(`the picture ${src} is missing or damaged`);
-  });
+  return img.decode().then(
+    () => img,
+    () => {
+      throw new Error(`the picture ${src} is missing or damaged`);
+    },
+  );
 }
 
 // Loads the art; rejects, naming the file, when one cannot be drawn.
@@ -79,6 +88,126 @@ function roundRectPath(ctx, x, y, w, h, r) {
   ctx.closePath();
 }
 
+const red = (c) => c >>> 24;
+const green = (c) => (c >>> 16) & 255;
+const blue = (c) => (c >>> 8) & 255;
+const alpha = (c) => (c & 255) / 255;
+
+// CSS colours by packed RGBA, kept in a small open-addressed table of
+// int32 keys, so that looking one up allocates nothing.
+class ColourTable {
+  constructor() {
+    this.size = 2048;
+    this.keys = new Int32Array(this.size);
+    this.used = new Uint8Array(this.size);
+    this.css = new Array(this.size).fill('');
+  }
+
+  get(packed) {
+    let h = Math.imul(packed, -1640531535) >>> 21;
+    for (;;) {
+      if (this.used[h] === 0) return this.add(h, packed);
+      if (this.keys[h] === packed) return this.css[h];
+      h = (h + 1) & (this.size - 1);
+    }
+  }
+
+  add(h, packed) {
+    const css = `rgba(${red(packed)},${green(packed)},${blue(packed)},${alpha(packed).toFixed(3)})`;
+    // A full table (never in practice) starts again.
+    if (this.count === this.size / 2) this.clear();
+    this.used[h] = 1;
+    this.keys[h] = packed;
+    this.css[h] = css;
+    this.count = (this.count || 0) + 1;
+    return css;
+  }
+
+  clear() {
+    this.used.fill(0);
+    this.count = 0;
+  }
+}
+
+// A canvas of the given size, cleared: the one passed in when it has that
+// size already (so that a text or a display redrawn often reuses its
+// bitmap), else a new one.
+function canvasFor(reuse, w, h) {
+  w = Math.max(1, Math.ceil(w));
+  h = Math.max(1, Math.ceil(h));
+  if (reuse === null || reuse.width !== w || reuse.height !== h) return makeCanvas(w, h);
+  const ctx = reuse.getContext('2d');
+  ctx.setTransform(1, 0, 0, 1, 0, 0);
+  ctx.globalAlpha = 1;
+  ctx.globalCompositeOperation = 'source-over';
+  ctx.clearRect(0, 0, w, h);
+  return reuse;
+}
+
+// What a drawn thing was made for, and the bitmaps of the colours it takes.
+class Slot {
+  constructor() {
+    this.pw = -1;
+    this.ph = -1;
+    this.art = -1;
+    this.symbol = -1;
+    this.text = -1;
+    this.size = 0;
+    this.colours = new Int32Array(COLOURS_PER_ITEM);
+    this.valid = new Uint8Array(COLOURS_PER_ITEM);
+    this.bitmaps = new Array(COLOURS_PER_ITEM).fill(null);
+    this.next = 0;
+    this.owned = false;
+  }
+
+  // Makes the slot hold bitmaps of this shape. A change of size drops the
+  // bitmaps; a change of words only marks them stale, to be drawn over.
+  fits(pw, ph, art, symbol, text, size) {
+    if (this.text === text && this.size === size && this.pw === pw && this.ph === ph && this.art === art &&
+      this.symbol === symbol) {
+      return;
+    }
+    if (this.pw !== pw || this.ph !== ph || !this.owned) this.bitmaps.fill(null);
+    this.pw = pw;
+    this.ph = ph;
+    this.art = art;
+    this.symbol = symbol;
+    this.text = text;
+    this.size = size;
+    this.valid.fill(0);
+    this.next = 0;
+  }
+
+  find(colour) {
+    for (let i = 0; i < COLOURS_PER_ITEM; i++) {
+      if (this.valid[i] === 1 && this.colours[i] === colour) return this.bitmaps[i];
+    }
+    return null;
+  }
+
+  // Keeps a bitmap that others share (a lamp in a colour).
+  keep(colour, bitmap) {
+    const i = this.next;
+    this.next = (i + 1) % COLOURS_PER_ITEM;
+    this.colours[i] = colour;
+    this.valid[i] = 1;
+    this.bitmaps[i] = bitmap;
+    this.owned = false;
+    return bitmap;
+  }
+
+  // The canvas of its own to draw the bitmap of a new colour into (cleared).
+  take(colour, w, h) {
+    const i = this.next;
+    this.next = (i + 1) % COLOURS_PER_ITEM;
+    this.colours[i] = colour;
+    this.valid[i] = 1;
+    this.bitmaps[i] = canvasFor(this.owned ? this.bitmaps[i] : null, w, h);
+    this.owned = true;
+    return this.bitmaps[i];
+  }
+}
+
 export class Painter {
   constructor(canvas, module, art, kindNames, artNames) {
     this.canvas = canvas;
@@ -89,12 +218,14 @@ export class Painter {
     this.texts = [];
     this.textGeneration = -1;
     this.decoder = new TextDecoder();
-    this.colors = new Map(); // packed RGBA -> CSS colour
-    this.composites = new Map(); // shape key -> Map(colour -> bitmap)
-    this.textBitmaps = new Map(); // item id -> { key, bitmap }
-    this.displayBitmaps = [];
+    this.colours = new ColourTable();
+    this.slots = []; // by item id
+    this.rasters = new Map(); // art drawn at one size, by name and size
+    this.squares = new Map(); // stretched art drawn large, by name
+    this.composites = new Map(); // lamps by art, size and colour
+    this.displays = [];
     this.backdrop = null;
-    this.shades = null;
+    this.shades = [];
     // The handler of each kind of item, by the number the list uses for it.
     const handlers = {
       Cabinet: this.box, Board: this.box, TitlePlate: this.box, GamblePanel: this.box, ReelFrame: this.box,
@@ -103,12 +234,20 @@ export class Painter {
       Lamp: this.composite, SymbolLamp: this.composite, Button: this.composite,
       Highlight: this.fill, Dim: this.fill, Text: this.text, DotDisplay: this.dots,
       ReelSymbol: this.reelSymbol, ReelMark: this.reelMark, ReelShade: this.reelShade,
-      Card: this.card, Picture: this.picture, Box: this.fill,
+      Card: this.card, Picture: this.picture,
     };
     this.handlers = kindNames.map((name) => handlers[name] || this.fill);
     this.artNames = artNames;
+    this.bonusArt = artNames.indexOf('BonusMark');
+    this.advertCardArt = artNames.indexOf('AdvertCard');
     this.clipped = false;
-    this.clipId = -1;
+    this.clipX = -1;
+    this.clipY = -1;
+    // The device-pixel box of the item being drawn.
+    this.px = 0;
+    this.py = 0;
+    this.pw = 0;
+    this.ph = 0;
   }
 
   // The canvas now covers cssWidth x cssHeight CSS pixels at this many device pixels each.
@@ -119,21 +258,16 @@ export class Painter {
     this.canvas.style.width = `${cssWidth}px`;
     this.canvas.style.height = `${cssHeight}px`;
     this.scale = w / DESIGN_WIDTH;
+    this.slots.length = 0;
+    this.rasters.clear();
     this.composites.clear();
-    this.textBitmaps.clear();
-    this.displayBitmaps.length = 0;
+    this.displays.length = 0;
     this.backdrop = null;
-    this.shades = null;
+    this.shades.length = 0;
   }
 
   color(packed) {
-    let css = this.colors.get(packed);
-    if (css === undefined) {
-      const r = packed >>> 24, g = (packed >>> 16) & 255, b = (packed >>> 8) & 255, a = packed & 255;
-      css = `rgba(${r},${g},${b},${(a / 255).toFixed(3)})`;
-      this.colors.set(packed, css);
-    }
-    return css;
+    return this.colours.get(packed | 0);
   }
 
   // The texts the list refers to by number; only new ones are decoded.
@@ -142,7 +276,7 @@ export class Painter {
     const generation = m._ft_text_generation();
     if (generation !== this.textGeneration) {
       this.texts.length = 0;
-      this.textBitmaps.clear();
+      this.slots.length = 0;
       this.textGeneration = generation;
     }
     const count = m._ft_text_count();
@@ -152,29 +286,53 @@ export class Painter {
     }
   }
 
-  // Draws the items [at, at + count) of the list starting at byte `pointer`.
-  paintList(ctx, pointer, count) {
+  slot(id) {
+    let s = this.slots[id];
+    if (s === undefined) {
+      s = new Slot();
+      this.slots[id] = s;
+    }
+    return s;
+  }
+
+  // Sets px, py, pw, ph to the item's box in whole device pixels. The size
+  // is rounded on its own, so a moving symbol keeps one size (and bitmap).
+  place(f32, w) {
+    const s = this.scale;
+    this.px = (f32[w + X] * s + 0.5) | 0;
+    this.py = (f32[w + Y] * s + 0.5) | 0;
+    this.pw = (f32[w + W] * s + 0.5) | 0;
+    this.ph = (f32[w + H] * s + 0.5) | 0;
+  }
+
+  // Draws the items [0, count) of the list starting at byte `pointer`; at
+  // whole device pixels, or (the cabinet) in design units.
+  paintList(ctx, pointer, count, devicePixels) {
     const m = this.module;
     const i32 = m.HEAP32, f32 = m.HEAPF32, u32 = m.HEAPU32;
     let w = pointer >> 2;
     for (let n = 0; n < count; n++, w += ITEM_WORDS) {
       if (f32[w + CLIP_W] > 0) this.clipTo(ctx, f32, w);
       else if (this.clipped) this.unclip(ctx);
+      if (devicePixels) this.place(f32, w);
       this.handlers[i32[w + KIND]].call(this, ctx, i32, f32, u32, w);
     }
     if (this.clipped) this.unclip(ctx);
   }
 
   clipTo(ctx, f32, w) {
-    const key = f32[w + CLIP_X] * 4096 + f32[w + CLIP_Y];
-    if (this.clipped && this.clipId === key) return;
+    const s = this.scale;
+    const x = (f32[w + CLIP_X] * s + 0.5) | 0, y = (f32[w + CLIP_Y] * s + 0.5) | 0;
+    if (this.clipped && this.clipX === x && this.clipY === y) return;
     if (this.clipped) ctx.restore();
     ctx.save();
     ctx.beginPath();
-    ctx.rect(f32[w + CLIP_X], f32[w + CLIP_Y], f32[w + CLIP_W], f32[w + CLIP_H]);
+    ctx.rect(x, y, (((f32[w + CLIP_X] + f32[w + CLIP_W]) * s + 0.5) | 0) - x,
+      (((f32[w + CLIP_Y] + f32[w + CLIP_H]) * s + 0.5) | 0) - y);
     ctx.clip();
     this.clipped = true;
-    this.clipId = key;
+    this.clipX = x;
+    this.clipY = y;
   }
 
   unclip(ctx) {
@@ -187,23 +345,22 @@ export class Painter {
     const m = this.module, ctx = this.ctx;
     this.syncTexts();
     if (this.backdrop === null) this.drawBackdrop();
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.drawImage(this.backdrop, 0, 0);
-    ctx.setTransform(this.scale, 0, 0, this.scale, 0, 0);
-    this.paintList(ctx, m._ft_items(), count);
+    this.paintList(ctx, m._ft_items(), count, true);
   }
 
   drawBackdrop() {
     const m = this.module;
     this.backdrop = makeCanvas(this.canvas.width, this.canvas.height);
     const ctx = this.backdrop.getContext('2d', { alpha: false });
-    ctx.setTransform(this.scale, 0, 0, this.scale, 0, 0);
     ctx.fillStyle = '#000';
-    ctx.fillRect(0, 0, DESIGN_WIDTH, DESIGN_HEIGHT);
-    this.paintList(ctx, m._ft_backdrop(), m._ft_backdrop_count());
+    ctx.fillRect(0, 0, this.backdrop.width, this.backdrop.height);
+    ctx.setTransform(this.scale, 0, 0, this.scale, 0, 0);
+    this.paintList(ctx, m._ft_backdrop(), m._ft_backdrop_count(), false);
   }
 
-  // Backdrop shapes: rounded boxes shaded from color at the top to color2 at the bottom.
+  // Backdrop shapes, in design units: rounded boxes shaded from color at the
+  // top to color2 at the bottom.
   box(ctx, i32, f32, u32, w) {
     const x = f32[w + X], y = f32[w + Y], width = f32[w + W], height = f32[w + H];
     const top = u32[w + COLOR], bottom = u32[w + COLOR2];
@@ -219,7 +376,8 @@ export class Painter {
     ctx.fill();
   }
 
-  // A win-line marker: an arrow pointing at the reels from the side it stands on.
+  // A win-line marker, in design units: an arrow pointing at the reels from
+  // the side it stands on.
   marker(ctx, i32, f32, u32, w) {
     const x = f32[w + X], y = f32[w + Y], width = f32[w + W], height = f32[w + H];
     ctx.fillStyle = this.color(u32[w + COLOR]);
@@ -238,10 +396,10 @@ export class Painter {
   }
 
   fill(ctx, i32, f32, u32, w) {
-    const c = u32[w + COLOR];
+    const c = i32[w + COLOR];
     if ((c & 255) === 0) return;
-    ctx.fillStyle = this.color(c);
-    ctx.fillRect(f32[w + X], f32[w + Y], f32[w + W], f32[w + H]);
+    ctx.fillStyle = this.colours.get(c);
+    ctx.fillRect(this.px, this.py, this.pw, this.ph);
   }
 
   artImage(name, symbol) {
@@ -249,85 +407,96 @@ export class Painter {
     return this.art.get(ART_FILES[name]);
   }
 
-  // A lamp, a button or a symbol lamp: its drawing in greys multiplied by its
-  // colour, lit ones glowing, glass ones with their shine; made once for each
-  // size and colour.
-  composite(ctx, i32, f32, u32, w) {
-    const x = f32[w + X], y = f32[w + Y], width = f32[w + W], height = f32[w + H];
-    const pw = Math.round(width * this.scale), ph = Math.round(height * this.scale);
-    const art = i32[w + ART], symbol = i32[w + SYMBOL], c = u32[w + COLOR];
-    const shape = ((art * 16 + symbol) * 4096 + pw) * 4096 + ph;
-    let byColour = this.composites.get(shape);
-    if (byColour === undefined) {
-      byColour = new Map();
-      this.composites.set(shape, byColour);
-    }
-    let bitmap = byColour.get(c);
-    if (bitmap === undefined) {
-      bitmap = this.makeComposite(this.artNames[art], symbol, pw, ph, c, i32[w + LIT] !== 0);
-      byColour.set(c, bitmap);
-    }
-    ctx.drawImage(bitmap, x, y, width, height);
-  }
-
-  drawArt(ctx, name, symbol, pw, ph) {
-    const img = this.artImage(name, symbol);
-    if (!img) return;
-    if (STRETCHED.has(name)) {
-      // Nine pieces: the corners stay round whatever the button's shape.
-      const side = Math.min(pw, ph);
+  // The art drawn once at a size: stretched art in nine pieces so that its
+  // corners stay round, the rest fitted and centred.
+  raster(name, symbol, pw, ph) {
+    const key = `${name}/${symbol}/${pw}x${ph}`;
+    let out = this.rasters.get(key);
+    if (out !== undefined) return out;
+    out = makeCanvas(pw, ph);
+    const ctx = out.getContext('2d');
+    const img = name === 'Gloss' ? this.art.get(GLOSS_FILE) : this.artImage(name, symbol);
+    if (img && (STRETCHED.has(name) || name === 'Gloss')) {
       const src = img.naturalWidth || 96;
-      const corner = src * 0.3, dst = side * 0.3;
-      const sx = [0, corner, src - corner, src], dx = [0, dst, pw - dst, pw];
-      const dy = [0, dst, ph - dst, ph];
+      const corner = src * 0.3, dst = Math.min(pw, ph) * 0.3;
+      const sx = [0, corner, src - corner, src], dx = [0, dst, pw - dst, pw], dy = [0, dst, ph - dst, ph];
+      const square = this.square(name, img, src * 4);
       for (let r = 0; r < 3; r++) {
         for (let q = 0; q < 3; q++) {
-          ctx.drawImage(img, sx[q], sx[r], sx[q + 1] - sx[q], sx[r + 1] - sx[r], dx[q], dy[r], dx[q + 1] - dx[q],
-            dy[r + 1] - dy[r]);
+          ctx.drawImage(square, sx[q] * 4, sx[r] * 4, (sx[q + 1] - sx[q]) * 4, (sx[r + 1] - sx[r]) * 4, dx[q], dy[r],
+            dx[q + 1] - dx[q], dy[r + 1] - dy[r]);
         }
       }
-      return;
+    } else if (img) {
+      const iw = img.naturalWidth || 1, ih = img.naturalHeight || 1;
+      const fit = Math.min(pw / iw, ph / ih);
+      ctx.drawImage(img, (pw - iw * fit) / 2, (ph - ih * fit) / 2, iw * fit, ih * fit);
     }
-    const iw = img.naturalWidth || 1, ih = img.naturalHeight || 1;
-    const fit = Math.min(pw / iw, ph / ih);
-    ctx.drawImage(img, (pw - iw * fit) / 2, (ph - ih * fit) / 2, iw * fit, ih * fit);
+    this.rasters.set(key, out);
+    return out;
   }
 
-  makeComposite(name, symbol, pw, ph, packed, lit) {
-    // The art drawn once on its own: a stretched drawing is nine pieces, and
-    // cutting the colour to its outline must take all of them in one pass.
-    const shape = makeCanvas(pw, ph);
-    this.drawArt(shape.getContext('2d'), name, symbol, pw, ph);
-    const out = makeCanvas(pw, ph);
+  // Stretched art drawn once, large, to cut its nine pieces from.
+  square(name, img, size) {
+    let out = this.squares.get(name);
+    if (out === undefined) {
+      out = makeCanvas(size, size);
+      out.getContext('2d').drawImage(img, 0, 0, size, size);
+      this.squares.set(name, out);
+    }
+    return out;
+  }
+
+  // A lamp, a button or a symbol lamp: its drawing in greys multiplied by its
+  // colour, lit ones glowing, glass ones with their shine; made once for each
+  // size and colour it takes.
+  composite(ctx, i32, f32, u32, w) {
+    const pw = this.pw, ph = this.ph, art = i32[w + ART], symbol = i32[w + SYMBOL], c = i32[w + COLOR];
+    const slot = this.slot(i32[w + ID]);
+    slot.fits(pw, ph, art, symbol, -1, 0);
+    let bitmap = slot.find(c);
+    if (bitmap === null) bitmap = slot.keep(c, this.sharedComposite(this.artNames[art], symbol, pw, ph, c, i32[w + LIT] !== 0));
+    ctx.drawImage(bitmap, this.px, this.py);
+  }
+
+  // Lamps of one size and colour share one bitmap.
+  sharedComposite(name, symbol, pw, ph, packed, lit) {
+    const key = `${name}/${symbol}/${pw}x${ph}/${packed}/${lit}`;
+    let bitmap = this.composites.get(key);
+    if (bitmap === undefined) {
+      bitmap = makeCanvas(pw, ph);
+      this.makeComposite(bitmap, name, symbol, pw, ph, packed, lit);
+      this.composites.set(key, bitmap);
+    }
+    return bitmap;
+  }
+
+  makeComposite(out, name, symbol, pw, ph, packed, lit) {
     const ctx = out.getContext('2d');
-    const r = packed >>> 24, g = (packed >>> 16) & 255, b = (packed >>> 8) & 255, a = (packed & 255) / 255;
-    ctx.drawImage(shape, 0, 0);
+    const r = red(packed), g = green(packed), b = blue(packed), a = alpha(packed);
+    const body = this.raster(name, symbol, pw, ph);
+    ctx.drawImage(body, 0, 0);
     ctx.globalCompositeOperation = 'multiply';
     ctx.fillStyle = `rgb(${r},${g},${b})`;
     ctx.fillRect(0, 0, pw, ph);
     ctx.globalCompositeOperation = 'destination-in';
-    ctx.drawImage(shape, 0, 0);
-    ctx.globalCompositeOperation = 'source-over';
+    ctx.drawImage(body, 0, 0);
     if (lit && GLOWING.has(name)) {
       const glow = ctx.createRadialGradient(pw / 2, ph / 2, 0, pw / 2, ph / 2, Math.max(pw, ph) * 0.5);
-      glow.addColorStop(0, `rgba(${(r + 2 * 255) / 3 | 0},${(g + 2 * 255) / 3 | 0},${(b + 2 * 255) / 3 | 0},0.9)`);
+      glow.addColorStop(0, `rgba(${(r + 510) / 3 | 0},${(g + 510) / 3 | 0},${(b + 510) / 3 | 0},0.9)`);
       glow.addColorStop(1, `rgba(${r},${g},${b},0)`);
       ctx.globalCompositeOperation = 'source-atop';
       ctx.fillStyle = glow;
       ctx.fillRect(0, 0, pw, ph);
-      ctx.globalCompositeOperation = 'source-over';
     }
-    if (GLASSY.has(name)) {
-      const gloss = this.art.get('assets/gloss.svg');
-      if (gloss) ctx.drawImage(gloss, 0, 0, pw, ph);
-    }
-    if (a >= 1) return out;
+    ctx.globalCompositeOperation = 'source-over';
+    if (GLASSY.has(name)) ctx.drawImage(this.raster('Gloss', 0, pw, ph), 0, 0);
+    if (a >= 1) return;
     // The colour's opacity fades the whole lamp.
-    const faded = makeCanvas(pw, ph);
-    const fctx = faded.getContext('2d');
-    fctx.globalAlpha = a;
-    fctx.drawImage(out, 0, 0);
-    return faded;
+    ctx.globalCompositeOperation = 'destination-in';
+    ctx.fillStyle = `rgba(0,0,0,${a})`;
+    ctx.fillRect(0, 0, pw, ph);
+    ctx.globalCompositeOperation = 'source-over';
   }
 
   font(size) {
@@ -335,38 +504,34 @@ export class Painter {
   }
 
   // A text, centred in its rectangle, on one line or wrapped; kept as a
-  // bitmap until its words, colour or size change.
+  // bitmap until its words, colour or size change. It may stand a little
+  // wider than its rectangle, as a caption on a narrow lamp does.
   text(ctx, i32, f32, u32, w) {
-    const id = i32[w + ID], textId = i32[w + TEXT];
+    const textId = i32[w + TEXT];
     if (textId < 0) return;
-    const x = f32[w + X], y = f32[w + Y], width = f32[w + W], height = f32[w + H];
-    const c = u32[w + COLOR], size = f32[w + FONT_SIZE];
-    const key = (textId * 4294967296 + c) * 1 + size / 1024;
-    let entry = this.textBitmaps.get(id);
-    if (entry === undefined || entry.key !== key || entry.width !== width || entry.height !== height) {
-      entry = { key, width, height, bitmap: this.makeText(this.texts[textId], c, size, f32[w + WRAP], width, height) };
-      this.textBitmaps.set(id, entry);
+    const c = i32[w + COLOR], size = f32[w + FONT_SIZE];
+    const slot = this.slot(i32[w + ID]);
+    slot.fits(this.pw, this.ph, -1, -1, textId, size);
+    let bitmap = slot.find(c);
+    const width = f32[w + W], padX = Math.round(width * 0.25 * this.scale);
+    if (bitmap === null) {
+      bitmap = slot.take(c, this.pw + 2 * padX, this.ph);
+      this.makeText(bitmap, this.texts[textId], c, size, f32[w + WRAP]);
     }
-    ctx.drawImage(entry.bitmap, x - entry.bitmap.padX, y, width + 2 * entry.bitmap.padX, height);
+    ctx.drawImage(bitmap, this.px - padX, this.py);
   }
 
-  makeText(words, packed, size, wrap, width, height) {
+  makeText(out, words, packed, size, wrap) {
     const s = this.scale;
-    // Text may stand a little wider than its rectangle, as a caption does.
-    const padX = width * 0.25;
-    const out = makeCanvas((width + 2 * padX) * s, height * s);
-    out.padX = padX;
     const ctx = out.getContext('2d');
-    ctx.setTransform(s, 0, 0, s, 0, 0);
-    ctx.font = this.font(size);
+    ctx.font = this.font(size * s);
     ctx.fillStyle = this.color(packed);
     ctx.textAlign = 'center';
     ctx.textBaseline = 'middle';
-    const lines = wrap > 0 ? this.wrap(ctx, words, wrap) : [words];
-    const lineHeight = size * 1.2;
-    const top = height / 2 - (lineHeight * (lines.length - 1)) / 2;
-    lines.forEach((line, i) => ctx.fillText(line, padX + width / 2, top + i * lineHeight, width + 2 * padX));
-    return out;
+    const lines = wrap > 0 ? this.wrap(ctx, words, wrap * s) : [words];
+    const lineHeight = size * 1.2 * s;
+    const top = out.height / 2 - (lineHeight * (lines.length - 1)) / 2;
+    lines.forEach((line, i) => ctx.fillText(line, out.width / 2, top + i * lineHeight, out.width));
   }
 
   wrap(ctx, words, width) {
@@ -390,24 +555,28 @@ export class Painter {
   // A dot-matrix display: the glass with every dot faint and the lit ones
   // bright, redrawn only when its text or colour changes.
   dots(ctx, i32, f32, u32, w) {
-    const m = this.module;
     const index = i32[w + DOTS];
-    const d = (m._ft_displays() >> 2) + index * DISPLAY_WORDS;
-    const textId = i32[d + D_TEXT], c = u32[w + COLOR];
-    let entry = this.displayBitmaps[index];
-    if (entry === undefined || entry.text !== textId || entry.color !== c) {
-      entry = { text: textId, color: c, bitmap: this.makeDots(i32, f32, d, c) };
-      this.displayBitmaps[index] = entry;
+    const d = (this.module._ft_displays() >> 2) + index * DISPLAY_WORDS;
+    const c = i32[w + COLOR];
+    let slot = this.displays[index];
+    if (slot === undefined) {
+      slot = new Slot();
+      this.displays[index] = slot;
     }
-    ctx.drawImage(entry.bitmap, f32[d + D_X], f32[d + D_Y], f32[d + D_W], f32[d + D_H]);
+    slot.fits(this.pw, this.ph, -1, -1, i32[d + D_TEXT], 0);
+    let bitmap = slot.find(c);
+    if (bitmap === null) {
+      bitmap = slot.take(c, this.pw, this.ph);
+      this.makeDots(bitmap, i32, f32, d, c);
+    }
+    ctx.drawImage(bitmap, this.px, this.py);
   }
 
-  makeDots(i32, f32, d, packed) {
-    const m = this.module, s = this.scale;
+  makeDots(out, i32, f32, d, packed) {
+    const m = this.module;
     const width = f32[d + D_W], height = f32[d + D_H];
-    const out = makeCanvas(width * s, height * s);
     const ctx = out.getContext('2d');
-    ctx.setTransform(s, 0, 0, s, 0, 0);
+    ctx.setTransform(out.width / width, 0, 0, out.height / height, 0, 0);
     ctx.fillStyle = '#0b0704';
     roundRectPath(ctx, 0, 0, width, height, 8);
     ctx.fill();
@@ -415,16 +584,14 @@ export class Painter {
     const ox = f32[d + D_ORIGIN_X], oy = f32[d + D_ORIGIN_Y];
     const bits = m.HEAPU8, at = i32[d + D_DOTS];
     const radius = pitch * 0.38;
-    const lit = this.color(packed);
-    const r = packed >>> 24, g = (packed >>> 16) & 255, b = (packed >>> 8) & 255;
-    const faint = `rgba(${r},${g},${b},0.12)`;
-    for (const pass of [false, true]) {
-      ctx.fillStyle = pass ? lit : faint;
+    const faint = `rgba(${red(packed)},${green(packed)},${blue(packed)},0.12)`;
+    for (const lit of [false, true]) {
+      ctx.fillStyle = lit ? this.color(packed) : faint;
       ctx.beginPath();
       for (let col = 0; col < columns; col++) {
         const rows = bits[at + col];
         for (let row = 0; row < DOT_ROWS; row++) {
-          if (((rows >> row) & 1) !== (pass ? 1 : 0)) continue;
+          if (((rows >> row) & 1) !== (lit ? 1 : 0)) continue;
           const cx = ox + (col + 0.5) * pitch, cy = oy + (row + 0.5) * pitch;
           ctx.moveTo(cx + radius, cy);
           ctx.arc(cx, cy, radius, 0, Math.PI * 2);
@@ -432,91 +599,95 @@ export class Painter {
       }
       ctx.fill();
     }
-    return out;
   }
 
-  symbolBitmap(symbol, width, height) {
-    const pw = Math.round(width * this.scale), ph = Math.round(height * this.scale);
-    const shape = ((15 * 16 + symbol) * 4096 + pw) * 4096 + ph;
-    let byColour = this.composites.get(shape);
-    if (byColour === undefined) {
-      byColour = new Map();
-      this.composites.set(shape, byColour);
-      const out = makeCanvas(pw, ph);
-      this.drawArt(out.getContext('2d'), 'Symbol', symbol, pw, ph);
-      byColour.set(0, out);
-    }
-    return byColour.get(0);
+  // Art that takes no colour, drawn at its item's size.
+  plain(ctx, id, name, symbol) {
+    const slot = this.slot(id);
+    slot.fits(this.pw, this.ph, -1, symbol, -1, 0);
+    let bitmap = slot.find(0);
+    if (bitmap === null) bitmap = slot.keep(0, this.raster(name, symbol, this.pw, this.ph));
+    ctx.drawImage(bitmap, this.px, this.py);
   }
 
   reelSymbol(ctx, i32, f32, u32, w) {
-    const width = f32[w + W], height = f32[w + H];
-    ctx.drawImage(this.symbolBitmap(i32[w + SYMBOL], width, height), f32[w + X], f32[w + Y], width, height);
+    this.plain(ctx, i32[w + ID], 'Symbol', i32[w + SYMBOL]);
   }
 
   // A number mark in the ink of the trail it climbs, or the bonus star.
   reelMark(ctx, i32, f32, u32, w) {
-    const x = f32[w + X], y = f32[w + Y], width = f32[w + W], height = f32[w + H];
-    const mark = i32[w + SYMBOL];
-    if (this.artNames[i32[w + ART]] === 'BonusMark') {
-      ctx.drawImage(this.art.get(ART_FILES.BonusMark), x, y, width, height);
+    const art = i32[w + ART], mark = i32[w + SYMBOL];
+    if (art === this.bonusArt) {
+      this.plain(ctx, i32[w + ID], 'BonusMark', 0);
       return;
     }
-    ctx.fillStyle = this.color(u32[w + COLOR]);
+    const c = i32[w + COLOR];
+    const slot = this.slot(i32[w + ID]);
+    slot.fits(this.pw, this.ph, art, mark, -1, 0);
+    let bitmap = slot.find(c);
+    if (bitmap === null) {
+      bitmap = slot.take(c, this.pw, this.ph);
+      this.makeMark(bitmap, DIGITS[mark] || '', c, this.pw, this.ph);
+    }
+    ctx.drawImage(bitmap, this.px, this.py);
+  }
+
+  makeMark(out, digit, packed, pw, ph) {
+    const ctx = out.getContext('2d');
+    ctx.fillStyle = this.color(packed);
     ctx.beginPath();
-    ctx.arc(x + width / 2, y + height / 2, width / 2, 0, Math.PI * 2);
+    ctx.arc(pw / 2, ph / 2, pw / 2, 0, Math.PI * 2);
     ctx.fill();
     ctx.fillStyle = '#fff';
-    ctx.font = this.font(height * 0.7);
+    ctx.font = this.font(ph * 0.7);
     ctx.textAlign = 'center';
     ctx.textBaseline = 'middle';
-    ctx.fillText(DIGITS[mark] || '', x + width / 2, y + height / 2 + height * 0.04);
+    ctx.fillText(digit, pw / 2, ph / 2 + ph * 0.04);
   }
 
   // The curve of a reel: its window darkened towards the top and bottom.
   reelShade(ctx, i32, f32, u32, w) {
-    const x = f32[w + X], y = f32[w + Y], width = f32[w + W], height = f32[w + H];
     const reel = i32[w + REEL];
-    if (this.shades === null) this.shades = [];
     let shade = this.shades[reel];
     if (shade === undefined) {
+      const band = Math.round(SHADE_HEIGHT * this.scale);
       const c = this.color(u32[w + COLOR]);
       const none = 'rgba(0,0,0,0)';
-      const top = ctx.createLinearGradient(0, y, 0, y + SHADE_HEIGHT);
-      top.addColorStop(0, c);
-      top.addColorStop(1, none);
-      const bottom = ctx.createLinearGradient(0, y + height - SHADE_HEIGHT, 0, y + height);
-      bottom.addColorStop(0, none);
-      bottom.addColorStop(1, c);
-      shade = { top, bottom };
+      const make = (from, to) => {
+        const out = makeCanvas(this.pw, band);
+        const g = out.getContext('2d');
+        const gradient = g.createLinearGradient(0, 0, 0, band);
+        gradient.addColorStop(0, from);
+        gradient.addColorStop(1, to);
+        g.fillStyle = gradient;
+        g.fillRect(0, 0, this.pw, band);
+        return out;
+      };
+      shade = { top: make(c, none), bottom: make(none, c), band };
       this.shades[reel] = shade;
     }
-    ctx.fillStyle = shade.top;
-    ctx.fillRect(x, y, width, SHADE_HEIGHT);
-    ctx.fillStyle = shade.bottom;
-    ctx.fillRect(x, y + height - SHADE_HEIGHT, width, SHADE_HEIGHT);
+    ctx.drawImage(shade.top, this.px, this.py);
+    ctx.drawImage(shade.bottom, this.px, this.py + this.ph - shade.band);
   }
 
   // A panel's or the advert's card: a dark card with a bright edge.
   card(ctx, i32, f32, u32, w) {
-    const x = f32[w + X], y = f32[w + Y], width = f32[w + W], height = f32[w + H];
-    const advert = this.artNames[i32[w + ART]] === 'AdvertCard';
-    roundRectPath(ctx, x, y, width, height, 48);
+    const s = this.scale;
+    const x = this.px, y = this.py, width = this.pw, height = this.ph;
+    const advert = i32[w + ART] === this.advertCardArt;
+    roundRectPath(ctx, x, y, width, height, 48 * s);
     ctx.fillStyle = advert ? '#12052a' : '#1d0e3a';
     ctx.fill();
-    ctx.lineWidth = 8;
+    ctx.lineWidth = 8 * s;
     ctx.strokeStyle = advert ? '#5ce1ff' : GOLD;
     ctx.stroke();
-    roundRectPath(ctx, x + 10, y + 10, width - 20, height - 20, 40);
-    ctx.lineWidth = 3;
+    roundRectPath(ctx, x + 10 * s, y + 10 * s, width - 20 * s, height - 20 * s, 40 * s);
+    ctx.lineWidth = 3 * s;
     ctx.strokeStyle = advert ? '#b48cff' : GOLD_DARK;
     ctx.stroke();
   }
 
   picture(ctx, i32, f32, u32, w) {
-    const img = this.artImage(this.artNames[i32[w + ART]], i32[w + SYMBOL]);
-    if (img) ctx.drawImage(img, f32[w + X], f32[w + Y], f32[w + W], f32[w + H]);
+    this.plain(ctx, i32[w + ID], this.artNames[i32[w + ART]], i32[w + SYMBOL]);
   }
 }
-
-const DIGITS = ['', '1', '2', '3'];

@@ -1,0 +1,202 @@
+#include "frontends/view/recall.h"
+
+#include <algorithm>
+#include <ctime>
+
+namespace ft::view {
+
+namespace {
+
+// Ids of the panels' items, clear of the screen view's own.
+constexpr int kFirstId = 1 << 20;
+enum : int { kDim, kCard, kTitle, kButton, kButtonText, kCells };
+
+constexpr Color kInk{1, 1, 1, 1};
+constexpr Color kGold{1, 0.84f, 0.25f, 1};
+constexpr Color kFaint{0.75f, 0.75f, 0.8f, 1};
+constexpr Color kShade{0, 0, 0, 150.0f / 255};
+constexpr Color kButtonLamp{0.8f, 0, 0, 1};
+
+// The recall's columns: their headings and where they stand.
+constexpr const char* kHeadings[] = {"ENDED", "BANK", "BEST WIN", "FEATURES", "JACKPOTS"};
+constexpr float kColumnX[] = {80, 400, 560, 720, 870};
+constexpr float kColumnW[] = {310, 150, 150, 150, 140};
+constexpr float kRowH = 84;
+constexpr float kFirstRowY = 500;
+
+// The result card's rows and columns.
+constexpr const char* kCardRows[] = {"BANK", "BEST WIN", "FEATURES"};
+constexpr float kCardColumnX[] = {150, 440, 700};
+constexpr float kCardColumnW[] = {280, 250, 250};
+
+Item& Add(std::vector<Item>& items, ItemKind kind, int id, const Rect& rect) {
+  Item& it = items.emplace_back();
+  it.kind = kind;
+  it.id = kFirstId + id;
+  it.rect = rect;
+  return it;
+}
+
+void AddText(std::vector<Item>& items, int id, const Rect& rect, std::string_view text, const Color& color,
+             float size) {
+  Item& t = Add(items, ItemKind::Text, id, rect);
+  t.text = text;
+  t.color = color;
+  t.fontSize = size;
+}
+
+void AddCard(std::vector<Item>& items, const Rect& card, std::string_view title) {
+  Add(items, ItemKind::Dim, kDim, {0, 0, kDesignWidth, kDesignHeight}).color = kShade;
+  Add(items, ItemKind::Card, kCard, card).art = Art::PanelCard;
+  AddText(items, kTitle, {card.x, card.y + 40, card.w, 90}, title, kGold, 64);
+}
+
+void AddButton(std::vector<Item>& items, const Rect& rect, std::string_view caption) {
+  Item& b = Add(items, ItemKind::Button, kButton, rect);
+  b.art = Art::PanelButton;
+  b.color = kButtonLamp;
+  b.lit = true;
+  AddText(items, kButtonText, rect, caption, kInk, 44);
+}
+
+int Best(const std::vector<FinishedGame>& games, int FinishedGame::*field) {
+  int best = 0;
+  for (const FinishedGame& g : games) best = std::max(best, g.*field);
+  return best;
+}
+
+}  // namespace
+
+std::string Pounds(int amount) { return "\xC2\xA3" + std::to_string(amount); }
+
+std::string EndedAt(std::int64_t seconds) {
+  const auto t = static_cast<std::time_t>(seconds);
+  std::tm local{};
+  if (localtime_r(&t, &local) == nullptr) return "?";
+  char text[32];
+  return std::strftime(text, sizeof text, "%d %b %H:%M", &local) > 0 ? std::string(text) : std::string("?");
+}
+
+void RecallPanels::Watch(const Game& game, const std::vector<FinishedGame>& recent) {
+  const GameState now = game.shared.gameState;
+  if (now == GameState::GameOver && seen_ != GameState::GameOver && seen_ != GameState::StartScreen) {
+    card_ = true;
+    const std::vector<FinishedGame> earlier(recent.empty() ? recent.end() : recent.begin() + 1, recent.end());
+    const int values[3][2] = {
+        {game.shared.bank, Best(earlier, &FinishedGame::bank)},
+        {game.tally.bestWin, Best(earlier, &FinishedGame::bestWin)},
+        {game.tally.featuresWon, Best(earlier, &FinishedGame::features)},
+    };
+    cardLines_ = {"THIS GAME", "BEST SO FAR"};
+    for (int row = 0; row < 3; ++row) {
+      cardLines_.emplace_back(kCardRows[row]);
+      for (int v : values[row]) cardLines_.push_back(row < 2 ? Pounds(v) : std::to_string(v));
+    }
+  }
+  seen_ = now;
+}
+
+void RecallPanels::WriteRows(const std::vector<FinishedGame>& recent) {
+  recallLines_.clear();
+  for (std::size_t i = 0; i < recent.size() && i < kRows; ++i) {
+    const FinishedGame& g = recent[i];
+    recallLines_.push_back(EndedAt(g.endedAt));
+    recallLines_.push_back(Pounds(g.bank));
+    recallLines_.push_back(Pounds(g.bestWin));
+    recallLines_.push_back(std::to_string(g.features));
+    recallLines_.push_back(std::to_string(g.jackpots));
+  }
+}
+
+void RecallPanels::OpenRecall(const std::vector<FinishedGame>& recent) {
+  WriteRows(recent);
+  recall_ = true;
+}
+
+bool RecallPanels::Close(const Game& game, const HouseAdvert& advert) {
+  if (advert.showing()) return false;
+  if (recall_) {
+    recall_ = false;
+    return true;
+  }
+  if (cardShowing(game, advert)) {
+    card_ = false;
+    return true;
+  }
+  return false;
+}
+
+bool RecallPanels::cardShowing(const Game& game, const HouseAdvert& advert) const {
+  const ScreenLayout& l = game.layout;
+  return card_ && !recall_ && !advert.showing() && !l.RateMyAppCanvas.visible && !l.CreditsCanvas.visible;
+}
+
+bool RecallPanels::CreditsShowing(const Game& game, const HouseAdvert& advert) const {
+  return !recall_ && !advert.showing() && game.layout.CreditsCanvas.visible;
+}
+
+bool RecallPanels::TakePress(float x, float y, const Game& game, const HouseAdvert& advert,
+                             const std::vector<FinishedGame>& recent) {
+  if (advert.showing()) return false;
+  if (recall_) {
+    // The recall swallows every press; its button closes it.
+    if (CloseButton().Contains(x, y) || !RecallCard().Contains(x, y)) recall_ = false;
+    return true;
+  }
+  if (CreditsShowing(game, advert) && CreditsRecallButton().Contains(x, y)) {
+    OpenRecall(recent);
+    return true;
+  }
+  if (cardShowing(game, advert)) {
+    card_ = false;
+    return true;
+  }
+  return false;
+}
+
+void RecallPanels::AddItems(const Game& game, const HouseAdvert& advert, std::vector<Item>& items) {
+  if (recall_ && !advert.showing()) {
+    const Rect card = RecallCard();
+    AddCard(items, card, "RECENT GAMES");
+    int id = kCells;
+    for (int c = 0; c < 5; ++c) {
+      AddText(items, id++, {kColumnX[c], kFirstRowY - kRowH, kColumnW[c], kRowH}, kHeadings[c], kFaint, 34);
+    }
+    if (recallLines_.empty()) {
+      AddText(items, id++, {card.x, kFirstRowY + kRowH, card.w, kRowH}, "NO GAME FINISHED YET", kInk, 44);
+    }
+    for (std::size_t i = 0; i < recallLines_.size(); ++i) {
+      const auto row = static_cast<float>(i / 5);
+      const std::size_t column = i % 5;
+      AddText(items, id++, {kColumnX[column], kFirstRowY + row * kRowH, kColumnW[column], kRowH},
+              recallLines_[i], kInk, 40);
+    }
+    AddButton(items, CloseButton(), "CLOSE");
+    return;
+  }
+  if (CreditsShowing(game, advert)) {
+    AddButton(items, CreditsRecallButton(), "RECENT GAMES");
+    return;
+  }
+  if (cardShowing(game, advert)) {
+    const Rect card = ResultCard();
+    AddCard(items, card, "GAME OVER");
+    int id = kCells;
+    // Headings over the two columns of numbers, then a row for each value.
+    for (int c = 0; c < 2; ++c) {
+      AddText(items, id++, {kCardColumnX[c + 1], card.y + 170, kCardColumnW[c + 1], 80}, cardLines_[c],
+              kFaint, 36);
+    }
+    for (int row = 0; row < 3; ++row) {
+      for (int c = 0; c < 3; ++c) {
+        const std::size_t line = 2 + static_cast<std::size_t>(row) * 3 + static_cast<std::size_t>(c);
+        AddText(items, id++,
+                {kCardColumnX[c], card.y + 270 + static_cast<float>(row) * 120, kCardColumnW[c], 100},
+                cardLines_[line], c == 0 ? kFaint : kInk, 50);
+      }
+    }
+    AddText(items, id++, {card.x, card.y + card.h - 130, card.w, 80}, "TAP TO CONTINUE", kFaint, 36);
+  }
+}
+
+}  // namespace ft::view

@@ -1,0 +1,81 @@
+#pragma once
+// The view's own panels over the machine: the recall of the last finished
+// games, and the result card that shows a game just ended against the best
+// of the games before it. They belong to the view alone: the game never sees
+// them, and a press that closes one is not passed to it. The result card
+// waits while the house advert or a panel of the game (the rate prompt, the
+// credits) shows, so it never stands in their way.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frontends/view/draw_list.h"
+#include "frontends/view/house_advert.h"
+#include "shell/game.h"
+
+namespace ft::view {
+
+// One finished game as the recall shows it.
+struct FinishedGame {
+  std::int64_t endedAt = 0;  // seconds since 1970, UTC
+  int bank = 0;
+  int bestWin = 0;
+  int features = 0;
+  int jackpots = 0;
+  friend bool operator==(const FinishedGame&, const FinishedGame&) = default;
+};
+
+class RecallPanels {
+ public:
+  static constexpr std::size_t kRows = 10;
+  static Rect RecallCard() { return {60, 300, 960, 1300}; }
+  static Rect ResultCard() { return {120, 520, 840, 860}; }
+  // The button that opens the recall, under the credits card while it shows.
+  static Rect CreditsRecallButton() { return {130, 1450, 820, 100}; }
+  static Rect CloseButton() { return {190, 1460, 700, 100}; }
+
+  // Looks at the game after its frames. `recent` is the host's list of
+  // finished games, newest first, with a game that has just ended already at
+  // its head: the result card compares it with the ones after it.
+  void Watch(const Game& game, const std::vector<FinishedGame>& recent);
+
+  void OpenRecall(const std::vector<FinishedGame>& recent);
+  // Closes the topmost of the view's panels that shows; false when none does.
+  bool Close(const Game& game, const HouseAdvert& advert);
+  // True while one of the view's panels shows and takes the machine's keys.
+  bool Showing(const Game& game, const HouseAdvert& advert) const {
+    return (recall_ && !advert.showing()) || cardShowing(game, advert);
+  }
+  bool recallShowing() const { return recall_; }
+  // The result card is waiting to be seen, or shown.
+  bool cardPending() const { return card_; }
+  bool cardShowing(const Game& game, const HouseAdvert& advert) const;
+
+  // A press at a point of the screen, before the game's own panels and
+  // buttons are asked: true when one of the view's panels took it.
+  bool TakePress(float x, float y, const Game& game, const HouseAdvert& advert,
+                 const std::vector<FinishedGame>& recent);
+
+  // Adds the panels' items over the machine's (the list stays valid until
+  // the next call).
+  void AddItems(const Game& game, const HouseAdvert& advert, std::vector<Item>& items);
+
+ private:
+  void WriteRows(const std::vector<FinishedGame>& recent);
+  bool CreditsShowing(const Game& game, const HouseAdvert& advert) const;
+
+  bool recall_ = false;
+  bool card_ = false;
+  GameState seen_ = GameState::StartScreen;
+  // Texts the items point into.
+  std::vector<std::string> recallLines_;
+  std::vector<std::string> cardLines_;
+};
+
+// A pound amount as the machine writes it: "£12".
+std::string Pounds(int amount);
+// When a game ended, in the player's local time: "24 Dec 18:05".
+std::string EndedAt(std::int64_t seconds);
+
+}  // namespace ft::view

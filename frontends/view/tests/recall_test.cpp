@@ -1,0 +1,142 @@
+// The view's own panels: the result card at game over, which waits for the
+// advert and the rate prompt and swallows the press that closes it, and the
+// recall of the last finished games, newest first.
+
+#include "frontends/view/recall.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "script/headless_game.h"
+
+namespace ft::view {
+namespace {
+
+std::vector<std::string> Texts(const std::vector<Item>& items) {
+  std::vector<std::string> out;
+  for (const Item& it : items) {
+    if (it.kind == ItemKind::Text) out.emplace_back(it.text);
+  }
+  return out;
+}
+
+bool Has(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+struct Machine {
+  Machine() { advert.ArtLoaded(); }
+
+  // Plays into a game and ends it with the given bank and tally.
+  void EndAGame(int bank, int bestWin, int features) {
+    run.game.Invoke(Operation::SpinReels);
+    run.game.Frame(0.02f);
+    panels.Watch(run.game, recent);
+    run.game.shared.bank = bank;
+    run.game.tally.bestWin = bestWin;
+    run.game.tally.featuresWon = features;
+    run.game.shared.gameState = GameState::GoToGameOver;
+    run.game.Frame(0.02f);
+    recent.insert(recent.begin(), FinishedGame{0, bank, bestWin, features, 0});
+    panels.Watch(run.game, recent);
+  }
+  std::vector<std::string> Shown() {
+    std::vector<Item> items;
+    panels.AddItems(run.game, advert, items);
+    return Texts(items);
+  }
+
+  script::HeadlessGame run;
+  HouseAdvert advert;
+  RecallPanels panels;
+  std::vector<FinishedGame> recent;
+};
+
+TEST(ResultCard, ShowsTheGameAgainstTheBestBeforeIt) {
+  Machine m;
+  m.recent = {{0, 40, 12, 1, 0}, {0, 90, 8, 3, 0}};
+  m.EndAGame(55, 20, 2);
+  ASSERT_EQ(m.run.game.shared.gameState, GameState::GameOver);
+  const std::vector<std::string> shown = m.Shown();
+  // This game's bank, best win and features, then the best of the games before.
+  for (const char* text : {"GAME OVER", "THIS GAME", "BEST SO FAR",
+                           "\xC2\xA3"
+                           "55",
+                           "\xC2\xA3"
+                           "90",
+                           "\xC2\xA3"
+                           "20",
+                           "\xC2\xA3"
+                           "12",
+                           "2", "3"}) {
+    EXPECT_TRUE(Has(shown, text)) << text;
+  }
+}
+
+TEST(ResultCard, WaitsForTheAdvertAndTheRatePrompt) {
+  Machine m;
+  m.EndAGame(10, 5, 0);
+  m.advert.ShowDefault();
+  EXPECT_FALSE(m.panels.cardShowing(m.run.game, m.advert));
+  EXPECT_TRUE(m.Shown().empty());
+  EXPECT_FALSE(m.panels.TakePress(500, 900, m.run.game, m.advert, m.recent))
+      << "the advert must get the press";
+  m.advert.Close(true);
+  m.run.game.layout.RateMyAppCanvas.visible = true;
+  EXPECT_FALSE(m.panels.cardShowing(m.run.game, m.advert));
+  EXPECT_FALSE(m.panels.Close(m.run.game, m.advert)) << "Escape must reach the rate prompt";
+  m.run.game.layout.RateMyAppCanvas.visible = false;
+  EXPECT_TRUE(m.panels.cardShowing(m.run.game, m.advert));
+}
+
+// The press that closes the card is the view's: the machine stays as it was.
+TEST(ResultCard, ThePressThatClosesItIsNotTheGames) {
+  Machine m;
+  m.EndAGame(10, 5, 0);
+  ASSERT_TRUE(m.panels.cardShowing(m.run.game, m.advert));
+  EXPECT_TRUE(m.panels.TakePress(540, 1200, m.run.game, m.advert, m.recent));
+  EXPECT_FALSE(m.panels.cardPending());
+  EXPECT_EQ(m.run.game.shared.gameState, GameState::GameOver);
+  EXPECT_FALSE(m.panels.TakePress(540, 1200, m.run.game, m.advert, m.recent))
+      << "the next press is the game's";
+}
+
+TEST(Recall, ListsTheLastTenGamesNewestFirst) {
+  Machine m;
+  for (int g = 0; g < 12; ++g) m.recent.insert(m.recent.begin(), FinishedGame{0, 100 + g, g, g % 3, g % 2});
+  m.panels.OpenRecall(m.recent);
+  std::vector<Item> items;
+  m.panels.AddItems(m.run.game, m.advert, items);
+  std::vector<std::string> banks;
+  for (const std::string& t : Texts(items)) {
+    if (t.rfind("\xC2\xA3"
+                "1",
+                0) == 0 &&
+        t.size() == 5)
+      banks.push_back(t);
+  }
+  std::vector<std::string> expected;
+  for (int g = 11; g >= 2; --g) expected.push_back("\xC2\xA3" + std::to_string(100 + g));
+  EXPECT_EQ(banks, expected);
+  EXPECT_TRUE(Has(Texts(items), "RECENT GAMES"));
+}
+
+TEST(Recall, OpensFromTheCreditsAndClosesWithItsButton) {
+  Machine m;
+  EXPECT_FALSE(Has(m.Shown(), "RECENT GAMES"));
+  m.run.game.Invoke(Operation::ShowCredits);
+  EXPECT_TRUE(Has(m.Shown(), "RECENT GAMES"));
+  const Rect b = RecallPanels::CreditsRecallButton();
+  EXPECT_TRUE(m.panels.TakePress(b.x + 10, b.y + 10, m.run.game, m.advert, m.recent));
+  EXPECT_TRUE(m.panels.recallShowing());
+  EXPECT_TRUE(Has(m.Shown(), "NO GAME FINISHED YET"));
+  const Rect close = RecallPanels::CloseButton();
+  EXPECT_TRUE(m.panels.TakePress(close.x + 10, close.y + 10, m.run.game, m.advert, m.recent));
+  EXPECT_FALSE(m.panels.recallShowing());
+  EXPECT_TRUE(m.run.game.layout.CreditsCanvas.visible) << "the credits stay open under the recall";
+}
+
+}  // namespace
+}  // namespace ft::view
