@@ -38,6 +38,9 @@ constexpr Color kIdle{0.44f, 0.44f, 0.5f, 1};
 constexpr Color kShade{0, 0, 0, 150.0f / 255};
 constexpr Color kStatusInk{1, 0.82f, 0.3f, 1};
 constexpr Color kStatusBack{0, 0, 0, 0.7f};
+// A press lights its button with this for a moment.
+constexpr Color kPressGlow{1, 1, 1, 0.3f};
+constexpr float kPressSeconds = 0.12f;
 
 // Decorative lamp shows are drawn anew at most this often with reduced
 // motion: twice a second.
@@ -60,6 +63,7 @@ enum OwnItem : int {
   kLouderCaptionItem,
   kCloseItem,
   kCloseCaptionItem,
+  kPressItem,
   kOwnItemCount,
 };
 static_assert(kOwnItemCount <= ScreenView::kOwnItems);
@@ -159,7 +163,7 @@ bool ScreenView::HoldFrame(const HouseAdvert& advert) {
   const std::uint32_t look =
       static_cast<std::uint32_t>(game_.shared.gameState) | flag(game_.layout.CreditsCanvas.visible, 8) |
       flag(game_.layout.RateMyAppCanvas.visible, 9) | flag(advert.showing(), 10) |
-      flag(advert.closable(), 11) | flag(settingsShowing_, 12) |
+      flag(advert.closable(), 11) | flag(settingsShowing_, 12) | flag(pressShownFor_ > 0, 13) |
       static_cast<std::uint32_t>(status_.size() & 0xff) << 16 |
       static_cast<std::uint32_t>(settings_ != nullptr ? settings_->audible() : 0) << 24;
   held_ = reducedMotion_ && Decorative(game_.shared.gameState) && look == drawnLook_ &&
@@ -176,6 +180,30 @@ void ScreenView::AddOwnButton(int id, const Rect& rect, std::string_view caption
   b.color = lit ? kWhite : kIdle;
   b.lit = lit;
   AddText(id + 1, rect, caption, InkOn(FaceOf(Art::PanelButton, b.color), !lit), fontSize);
+}
+
+void ScreenView::ShowPress(const Hit& hit) {
+  Rect at;
+  if (hit.what == Hit::What::Button) {
+    at = RectOf(hit.button);
+  } else if (hit.what == Hit::What::AdvertPlay) {
+    at = AdvertPlayButton();
+  } else if (hit.what == Hit::What::AdvertClose) {
+    at = AdvertCloseButton();
+  } else {
+    for (const OwnButton& b : kSettingsButtons) {
+      if (b.what == hit.what) at = b.rect;
+    }
+    if (hit.what == Hit::What::OpenSettings) at = kSoundButton;
+  }
+  if (at.w <= 0) return;
+  pressed_ = at;
+  pressShownFor_ = kPressSeconds;
+}
+
+// Over everything, the place just pressed.
+void ScreenView::AddPressGlow() {
+  if (pressShownFor_ > 0) Add(ItemKind::Highlight, OwnId(kPressItem), pressed_).color = kPressGlow;
 }
 
 void ScreenView::AddOwnControls() {

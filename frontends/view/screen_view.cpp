@@ -335,6 +335,7 @@ const std::vector<Item>& ScreenView::Frame(const HouseAdvert& advert) {
   }
   AddOwnControls();
   AddAdvert(advert);
+  AddPressGlow();
   return items_;
 }
 
@@ -710,6 +711,7 @@ void Press(const Hit& hit, Game& game, HouseAdvert& advert, Links& links) {
 }
 
 void Press(const Hit& hit, ScreenView& view, Game& game, HouseAdvert& advert, Links& links) {
+  view.ShowPress(hit);
   if (!view.PressOwn(hit)) Press(hit, game, advert, links);
 }
 

@@ -167,6 +167,27 @@ TEST(ButtonNames, SayWhatEachButtonDoesNow) {
   }
 }
 
+TEST(PressGlow, LightsThePressedButtonForAMoment) {
+  SettingsGame g;
+  const Button& start = g.run.game.layout.StartButton;
+  const Rect drawn = g.view.RectOf(&start);
+  const auto glows = [&] {
+    for (const Item& it : g.view.Frame(g.advert)) {
+      if (it.kind == ItemKind::Highlight && it.rect.x == drawn.x && it.rect.y == drawn.y &&
+          it.rect.w == drawn.w) {
+        return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_FALSE(glows());
+  const Rect t = g.view.TouchTarget(start);
+  Press(g.view.HitAt(t.x + 1, t.y + 1, g.advert), g.view, g.run.game, g.advert, g.run.platform.links);
+  EXPECT_TRUE(glows()) << "the press shows in the very next frame";
+  for (int i = 0; i < 12; ++i) g.view.Tick(1.0f / 60);
+  EXPECT_FALSE(glows());
+}
+
 TEST(ReducedMotion, DecorativeLampsChangeAtMostTwiceASecond) {
   SettingsGame g;
   g.view.SetReducedMotion(true);
