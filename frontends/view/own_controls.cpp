@@ -22,22 +22,28 @@ constexpr Rect kSoundButton{904, 13, 150, 44};
 constexpr float kSoundCaptionSize = kLeastTextSize;
 constexpr Rect kStatusStrip{20, 974, 1040, 42};
 constexpr float kStatusSize = kLeastTextSize;
-constexpr Rect kSettingsCard{140, 560, 800, 640};
+constexpr Rect kSettingsCard{140, 560, 800, 790};
 constexpr Rect kSettingsTitle{140, 590, 800, 90};
 constexpr float kSettingsTitleSize = 56;
 constexpr Rect kSoundOnOff{200, 720, 680, 110};
 constexpr Rect kQuieter{200, 870, 180, 110};
 constexpr Rect kVolumeText{380, 870, 320, 110};
 constexpr Rect kLouder{700, 870, 180, 110};
-constexpr Rect kCloseSettings{200, 1030, 680, 110};
+constexpr Rect kHintsOnOff{200, 1030, 680, 110};
+constexpr Rect kCloseSettings{200, 1180, 680, 110};
 constexpr float kPanelCaptionSize = 44;
 constexpr float kSignSize = 64;
 
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kIdle{0.44f, 0.44f, 0.5f, 1};
+// Words on the card for a setting that is off: grey, but readable.
+constexpr Color kIdleInk{0.62f, 0.62f, 0.68f, 1};
 constexpr Color kShade{0, 0, 0, 150.0f / 255};
 constexpr Color kStatusInk{1, 0.82f, 0.3f, 1};
 constexpr Color kStatusBack{0, 0, 0, 0.7f};
+// A press lights its button with this for a moment.
+constexpr Color kPressGlow{1, 1, 1, 0.3f};
+constexpr float kPressSeconds = 0.12f;
 
 // Decorative lamp shows are drawn anew at most this often with reduced
 // motion: twice a second.
@@ -60,6 +66,9 @@ enum OwnItem : int {
   kLouderCaptionItem,
   kCloseItem,
   kCloseCaptionItem,
+  kHintsItem,
+  kHintsCaptionItem,
+  kPressItem,
   kOwnItemCount,
 };
 static_assert(kOwnItemCount <= ScreenView::kOwnItems);
@@ -71,6 +80,7 @@ struct OwnButton {
 constexpr OwnButton kSettingsButtons[] = {{Hit::What::SoundOnOff, kSoundOnOff},
                                           {Hit::What::Quieter, kQuieter},
                                           {Hit::What::Louder, kLouder},
+                                          {Hit::What::HintsOnOff, kHintsOnOff},
                                           {Hit::What::CloseSettings, kCloseSettings}};
 
 // What a player calls each button of the layout; its caption follows where
@@ -106,6 +116,7 @@ constexpr OwnName kOwnNames[] = {
     {Hit::What::OpenSettings, "Sound settings"},
     {Hit::What::Quieter, "Quieter"},
     {Hit::What::Louder, "Louder"},
+    {Hit::What::HintsOnOff, "Hints on or off"},
     {Hit::What::CloseSettings, "Close the sound settings"},
     {Hit::What::AdvertPlay, "Play Vortane"},
     {Hit::What::AdvertClose, "Close the advert"},
@@ -159,7 +170,7 @@ bool ScreenView::HoldFrame(const HouseAdvert& advert) {
   const std::uint32_t look =
       static_cast<std::uint32_t>(game_.shared.gameState) | flag(game_.layout.CreditsCanvas.visible, 8) |
       flag(game_.layout.RateMyAppCanvas.visible, 9) | flag(advert.showing(), 10) |
-      flag(advert.closable(), 11) | flag(settingsShowing_, 12) |
+      flag(advert.closable(), 11) | flag(settingsShowing_, 12) | flag(pressShownFor_ > 0, 13) |
       static_cast<std::uint32_t>(status_.size() & 0xff) << 16 |
       static_cast<std::uint32_t>(settings_ != nullptr ? settings_->audible() : 0) << 24;
   held_ = reducedMotion_ && Decorative(game_.shared.gameState) && look == drawnLook_ &&
@@ -176,6 +187,30 @@ void ScreenView::AddOwnButton(int id, const Rect& rect, std::string_view caption
   b.color = lit ? kWhite : kIdle;
   b.lit = lit;
   AddText(id + 1, rect, caption, InkOn(FaceOf(Art::PanelButton, b.color), !lit), fontSize);
+}
+
+void ScreenView::ShowPress(const Hit& hit) {
+  Rect at;
+  if (hit.what == Hit::What::Button) {
+    at = RectOf(hit.button);
+  } else if (hit.what == Hit::What::AdvertPlay) {
+    at = AdvertPlayButton();
+  } else if (hit.what == Hit::What::AdvertClose) {
+    at = AdvertCloseButton();
+  } else {
+    for (const OwnButton& b : kSettingsButtons) {
+      if (b.what == hit.what) at = b.rect;
+    }
+    if (hit.what == Hit::What::OpenSettings) at = kSoundButton;
+  }
+  if (at.w <= 0) return;
+  pressed_ = at;
+  pressShownFor_ = kPressSeconds;
+}
+
+// Over everything, the place just pressed.
+void ScreenView::AddPressGlow() {
+  if (pressShownFor_ > 0) Add(ItemKind::Highlight, OwnId(kPressItem), pressed_).color = kPressGlow;
 }
 
 void ScreenView::AddOwnControls() {
@@ -202,8 +237,11 @@ void ScreenView::AddSettingsPanel() {
   char volume[32];
   std::snprintf(volume, sizeof volume, "VOLUME %d%%", settings_->volume());
   volumeText_.assign(volume);
-  AddText(OwnId(kVolumeItem), kVolumeText, volumeText_, on ? kWhite : kIdle, kPanelCaptionSize);
+  AddText(OwnId(kVolumeItem), kVolumeText, volumeText_, on ? kWhite : kIdleInk,
+          FittedSize(volumeText_, kVolumeText.w, kPanelCaptionSize));
   AddOwnButton(OwnId(kLouderItem), kLouder, "+", kSignSize, settings_->volume() < SoundSettings::kMost);
+  const bool hints = settings_->hintsShown();
+  AddOwnButton(OwnId(kHintsItem), kHintsOnOff, hints ? "HINTS ON" : "HINTS OFF", kPanelCaptionSize, hints);
   AddOwnButton(OwnId(kCloseItem), kCloseSettings, "CLOSE", kPanelCaptionSize, true);
 }
 
@@ -246,6 +284,9 @@ bool ScreenView::PressOwn(const Hit& hit) {
       return true;
     case Hit::What::Louder:
       settings_->Louder();
+      return true;
+    case Hit::What::HintsOnOff:
+      settings_->ToggleHints();
       return true;
     case Hit::What::CloseSettings:
       settingsShowing_ = false;

@@ -41,6 +41,7 @@ struct Hit {
     Louder,
     CloseSettings,
     SettingsCard,
+    HintsOnOff,
   };
   What what = What::Nothing;
   const Button* button = nullptr;  // What::Button only
@@ -70,9 +71,10 @@ class ScreenView {
   float DesignHeight() const { return designHeight_; }
   // Counts the placements, so a painter knows when to draw the backdrop again.
   int placement() const { return placement_; }
-  // Whether the hint line under the message display is shown (a setting).
+  // Whether the hint line under the message display is shown: the
+  // attached settings say, or, without them, this.
   void SetShowHints(bool show) { showHints_ = show; }
-  bool showHints() const { return showHints_; }
+  bool showHints() const;
 
   // The cabinet: the same in every frame, so a painter may draw it once.
   const std::vector<Item>& Backdrop() const { return backdrop_; }
@@ -148,7 +150,13 @@ class ScreenView {
   // displays the player stops keep their pace. Tick gives the view each
   // step's seconds.
   void SetReducedMotion(bool reduced) { reducedMotion_ = reduced; }
-  void Tick(float seconds) { sinceDrawn_ += seconds; }
+  void Tick(float seconds) {
+    sinceDrawn_ += seconds;
+    pressShownFor_ -= seconds;
+  }
+  // Lights the place of a press for a moment, so that a touch shows at once
+  // whatever the machine does with it.
+  void ShowPress(const Hit& hit);
   // True when the last Frame repeated the one before (reduced motion); its
   // items and displays are then those of that frame.
   bool FrameHeld() const { return held_; }
@@ -172,6 +180,7 @@ class ScreenView {
   void PlaceSettingsTargets();
   bool HoldFrame(const HouseAdvert& advert);
   void AddOwnControls();
+  void AddPressGlow();
   void AddSettingsPanel();
   void AddOwnButton(int id, const Rect& rect, std::string_view caption, float fontSize, bool lit);
   Hit OwnHitAt(float x, float y) const;
@@ -223,6 +232,8 @@ class ScreenView {
   float sinceDrawn_ = 0;
   std::uint32_t drawnLook_ = 0;
   std::string volumeText_;
+  Rect pressed_;
+  float pressShownFor_ = 0;
   // The label drawn in each button's place: its caption.
   std::unordered_map<const void*, const Label*> captionOf_;
 };

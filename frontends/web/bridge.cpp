@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +19,12 @@
 #include "frontends/view/draw_list.h"
 #include "frontends/view/fixed_step.h"
 #include "frontends/view/house_advert.h"
+#include "frontends/view/recall.h"
 #include "frontends/view/screen_view.h"
 #include "frontends/view/sound_settings.h"
 #include "frontends/web/page_game.h"
 #include "frontends/web/web_platform.h"
+#include "frontends/web/web_saved_game.h"
 #include "frontends/web/web_store.h"
 #include "platform/headless.h"
 #include "platform/synth.h"
@@ -153,6 +156,9 @@ class WebGame {
     view_.AttachSettings(settings_);
     SendVolume();
     game_.Start();
+    saved_ = std::make_unique<WebSavedGame>(
+        platform_.storage, [this](std::string_view line) { Report(line); }, PageTime, TabName());
+    saved_->Resume(game_);
     items_.reserve(1024);
     shownItems_.reserve(1024);
     displays_.reserve(view_.Displays().size());
@@ -174,22 +180,45 @@ class WebGame {
   void Step() {
     constexpr auto kStep = static_cast<float>(view::FixedStep::kStep);
     game_.Frame(kStep);
+    saved_->AfterFrame(game_);
+    // Only a player sees the result card; scripts never meet it.
+    recall_.Watch(game_, saved_->recent());
     platform_.adverts.Advance(kStep);
     view_.Tick(kStep);
   }
   void Resume() { stepper_.Reset(); }
 
-  bool PressAt(float x, float y) { return Press(view_.HitAt(x, y, platform_.adverts)); }
+  bool PressAt(float x, float y) {
+    if (!view_.SettingsShowing() && recall_.TakePress(x, y, game_, platform_.adverts, saved_->recent()))
+      return true;
+    return Press(view_.HitAt(x, y, platform_.adverts));
+  }
 
   // The desktop's keys, by the character the key types.
   bool Key(int code) {
-    if (code == 27) return view::CloseTopmost(view_, game_, platform_.adverts);
+    if (code == 27) {
+      if (!platform_.adverts.showing() && !view_.SettingsShowing() && recall_.Close(game_, platform_.adverts))
+        return true;
+      const bool closed = view::CloseTopmost(view_, game_, platform_.adverts);
+      saved_->SaveNow(game_);
+      return closed;
+    }
     if (SoundKey(code)) return true;
     // The advert and the settings take no presses of the machine's keys while they show.
     if (platform_.adverts.showing() || view_.SettingsShowing()) return false;
+    if (code == 'r') {
+      if (!recall_.Close(game_, platform_.adverts)) recall_.OpenRecall(saved_->recent());
+      return true;
+    }
+    // Any of the machine's keys closes the result card, and goes no further.
+    if (recall_.Showing(game_, platform_.adverts)) {
+      if (!recall_.recallShowing()) recall_.Close(game_, platform_.adverts);
+      return true;
+    }
     const Button* b = KeyButton(code);
     if (b == nullptr) return false;
     game_.Press(*b);
+    saved_->SaveNow(game_);
     return true;
   }
 
@@ -201,7 +230,15 @@ class WebGame {
       shownDisplays_.swap(displays_);
       Flatten(items, items_);
       FlattenDisplays();
+      panelCount_ = 0;
     }
+    // The view's own panels over the machine (the sound settings over them),
+    // laid afresh over a held frame too.
+    items_.resize(items_.size() - panelCount_);
+    panelItems_.clear();
+    if (!view_.SettingsShowing()) recall_.AddItems(game_, platform_.adverts, panelItems_);
+    Append(panelItems_, items_);
+    panelCount_ = panelItems_.size();
     changed_ = !Same(items_, shownItems_) || !Same(displays_, shownDisplays_);
     FindTargets();
     return static_cast<int>(items_.size());
@@ -227,11 +264,21 @@ class WebGame {
   int BankText() { return TextOf(game_.game.bankText); }
   int StatusText() { return view_.Status().empty() ? -1 : texts_.Id(view_.Status()); }
 
-  void Flush() { platform_.store.Flush(); }
+  // The page is hidden: this may be the last chance to save.
+  void Flush() {
+    saved_->SaveNow(game_);
+    platform_.store.Flush();
+  }
+  // The page goes away (reload, closed tab): the next page takes the game.
+  void Gone() {
+    saved_->Release(game_);
+    platform_.store.Flush();
+  }
 
   PageGameParts Parts() {
     return {&game_, &platform_.random, &platform_.store, [this](float seconds) {
               game_.Frame(seconds);
+              saved_->AfterFrame(game_);
               platform_.adverts.Advance(seconds);
             }};
   }
@@ -266,6 +313,10 @@ class WebGame {
 
   void Flatten(const std::vector<view::Item>& from, std::vector<FlatItem>& to) {
     to.clear();
+    Append(from, to);
+  }
+
+  void Append(const std::vector<view::Item>& from, std::vector<FlatItem>& to) {
     for (const view::Item& it : from) {
       to.push_back(FlatItem{static_cast<std::int32_t>(it.kind),
                             static_cast<std::int32_t>(it.art),
@@ -306,6 +357,7 @@ class WebGame {
   // Carries out a press; the page's sound follows the settings it may change.
   bool Press(const view::Hit& hit) {
     view::Press(hit, view_, game_, platform_.adverts, platform_.links);
+    saved_->SaveNow(game_);
     SendVolume();
     return hit.what != view::Hit::What::Nothing;
   }
@@ -360,8 +412,22 @@ class WebGame {
   // The status line, the newest report.
   void Report(std::string_view line) { view_.Report(line); }
 
+  // A name for this tab that no other tab has, the same for every game the
+  // page starts.
+  static const std::string& TabName() {
+    static const std::string name = [] {
+      std::random_device device;
+      return std::to_string(device()) + "-" + std::to_string(device());
+    }();
+    return name;
+  }
+
   WebPlatform platform_;
   Game game_;
+  std::unique_ptr<WebSavedGame> saved_;
+  view::RecallPanels recall_;
+  std::vector<view::Item> panelItems_;
+  std::size_t panelCount_ = 0;  // the panels' items at the end of items_
   view::ScreenView view_;
   view::SoundSettings settings_;
   int sentVolume_ = -1;
@@ -453,6 +519,9 @@ EMSCRIPTEN_KEEPALIVE int ft_status_text() { return Running() ? Running()->Status
 
 EMSCRIPTEN_KEEPALIVE void ft_flush() {
   if (Running()) Running()->Flush();
+}
+EMSCRIPTEN_KEEPALIVE void ft_page_gone() {
+  if (Running()) Running()->Gone();
 }
 
 EMSCRIPTEN_KEEPALIVE const float* ft_synth_clip(int clip, int sampleRate) {

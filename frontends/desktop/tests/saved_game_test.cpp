@@ -266,6 +266,12 @@ TEST(SavedGame, KilledAtRandomMomentsResumesTheLastSavedGame) {
       args.insert(args.end(), {"--frames", "2000000"});
     }
     const pid_t pid = Spawn(args, dir);
+    // The first round is killed only once it has saved a game in progress, so
+    // that a slow build (sanitizers, a busy machine) still has one to resume;
+    // every kill falls at a random moment after that.
+    if (round == 0) {
+      ASSERT_TRUE(WaitForSavedGame(data)) << "the first round never saved its game";
+    }
     std::this_thread::sleep_for(
         std::chrono::milliseconds(std::uniform_int_distribution<int>(300, 1500)(rng)));
     Kill(pid);

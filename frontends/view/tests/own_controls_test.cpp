@@ -87,7 +87,7 @@ TEST(SettingsPanel, OpensByTouchAndSetsTheSound) {
   EXPECT_TRUE(g.Draws("VOLUME 80%"));
   // While the panel shows it takes every press: only its own buttons can be pressed.
   const std::vector<ScreenView::Target> targets = g.Targets();
-  ASSERT_EQ(targets.size(), 4u);
+  ASSERT_EQ(targets.size(), 5u);
   for (const ScreenView::Target& t : targets) {
     EXPECT_EQ(t.button, nullptr);
     EXPECT_GE(t.rect.h, kLeastTouchTarget - 0.01f);
@@ -165,6 +165,27 @@ TEST(ButtonNames, SayWhatEachButtonDoesNow) {
     EXPECT_EQ(std::count(names.begin(), names.end(), name), 0) << name << " twice";
     names.push_back(name);
   }
+}
+
+TEST(PressGlow, LightsThePressedButtonForAMoment) {
+  SettingsGame g;
+  const Button& start = g.run.game.layout.StartButton;
+  const Rect drawn = g.view.RectOf(&start);
+  const auto glows = [&] {
+    for (const Item& it : g.view.Frame(g.advert)) {
+      if (it.kind == ItemKind::Highlight && it.rect.x == drawn.x && it.rect.y == drawn.y &&
+          it.rect.w == drawn.w) {
+        return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_FALSE(glows());
+  const Rect t = g.view.TouchTarget(start);
+  Press(g.view.HitAt(t.x + 1, t.y + 1, g.advert), g.view, g.run.game, g.advert, g.run.platform.links);
+  EXPECT_TRUE(glows()) << "the press shows in the very next frame";
+  for (int i = 0; i < 12; ++i) g.view.Tick(1.0f / 60);
+  EXPECT_FALSE(glows());
 }
 
 TEST(ReducedMotion, DecorativeLampsChangeAtMostTwiceASecond) {

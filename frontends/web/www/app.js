@@ -92,7 +92,7 @@ class App {
     window.addEventListener('resize', () => this.fit());
     if (window.visualViewport) window.visualViewport.addEventListener('resize', () => this.fit());
     document.addEventListener('visibilitychange', () => this.visibilityChanged());
-    window.addEventListener('pagehide', () => this.module._ft_flush());
+    window.addEventListener('pagehide', () => this.module._ft_page_gone());
     machine.addEventListener('pointerdown', (e) => this.pointerDown(e));
     window.addEventListener('keydown', (e) => this.keyDown(e));
     // No zoom, no scroll, no bounce, no long-press menu on the game.

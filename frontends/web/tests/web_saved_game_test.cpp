@@ -1,0 +1,141 @@
+#include "frontends/web/web_saved_game.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "script/headless_game.h"
+#include "shell/snapshot.h"
+
+namespace ft::web {
+namespace {
+
+class MemoryStorage final : public KeyValueStorage {
+ public:
+  Status Read(std::string_view key, std::string& value, std::string&) override {
+    const auto it = values.find(std::string(key));
+    if (it == values.end()) return Status::Absent;
+    value = it->second;
+    return Status::Ok;
+  }
+  Status Write(std::string_view key, std::string_view value, std::string&) override {
+    values[std::string(key)] = std::string(value);
+    return Status::Ok;
+  }
+  std::string At(std::string_view name) const {
+    const auto it = values.find(std::string(StoragePrefixes().back()) + std::string(name));
+    return it == values.end() ? std::string() : it->second;
+  }
+  std::map<std::string, std::string> values;
+};
+
+// One page of the game: its game, its saved game and the lines it reported.
+struct Page {
+  Page(MemoryStorage& storage, double& clock, const std::string& tab, std::uint64_t seed = 1)
+      : run(seed),
+        saved(
+            storage, [this](std::string_view l) { lines.emplace_back(l); }, [&clock] { return clock; }, tab) {
+  }
+  void Play(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      run.game.Frame(1.0f / 60);
+      saved.AfterFrame(run.game);
+    }
+  }
+  std::vector<std::string> lines;
+  script::HeadlessGame run;
+  WebSavedGame saved;
+};
+
+TEST(WebSavedGame, AReloadedPageResumesTheGameInProgress) {
+  MemoryStorage storage;
+  double clock = 1'000'000;
+  std::string left;
+  {
+    Page first(storage, clock, "a", 5);
+    ASSERT_TRUE(first.saved.keeping());
+    first.run.game.Invoke(Operation::SpinReels);
+    first.saved.SaveNow(first.run.game);
+    first.Play(20);
+    first.saved.Release(first.run.game);
+    left = WriteSnapshot(first.run.game);
+  }
+  EXPECT_EQ(storage.At(WebSavedGame::kSnapshotKey), left);
+  Page reloaded(storage, clock, "b");
+  EXPECT_TRUE(reloaded.saved.Resume(reloaded.run.game));
+  EXPECT_EQ(WriteSnapshot(reloaded.run.game), left);
+  EXPECT_TRUE(reloaded.lines.empty());
+}
+
+TEST(WebSavedGame, OneTabAtATimeKeepsTheGame) {
+  MemoryStorage storage;
+  double clock = 1'000'000;
+  Page first(storage, clock, "a");
+  first.run.game.Invoke(Operation::SpinReels);
+  first.saved.SaveNow(first.run.game);
+  const std::string kept = storage.At(WebSavedGame::kSnapshotKey);
+
+  clock += 500;
+  Page second(storage, clock, "b");
+  EXPECT_FALSE(second.saved.keeping());
+  EXPECT_FALSE(second.saved.Resume(second.run.game));
+  EXPECT_EQ(second.run.game.shared.gameState, GameState::StartScreen);
+  EXPECT_EQ(second.lines, std::vector<std::string>{
+                              "another tab is playing this game; this one plays a new game, not kept"});
+
+  // The first tab went quiet in the background; a later tab takes its game,
+  // and the first one, coming back, keeps it no more.
+  clock += WebSavedGame::kClaimLapseMs + 1;
+  Page third(storage, clock, "c");
+  ASSERT_TRUE(third.saved.keeping());
+  EXPECT_TRUE(third.saved.Resume(third.run.game));
+  first.Play(200);
+  first.saved.SaveNow(first.run.game);
+  EXPECT_FALSE(first.saved.keeping());
+  EXPECT_EQ(first.lines,
+            std::vector<std::string>{"the game goes on in another tab; this one is no longer kept"});
+  EXPECT_EQ(storage.At(WebSavedGame::kSnapshotKey), kept);
+}
+
+TEST(WebSavedGame, ARefusedSnapshotIsKeptUnderAKeyOfItsOwn) {
+  MemoryStorage storage;
+  double clock = 2'000'000;
+  const std::string key = std::string(StoragePrefixes().back()) + std::string(WebSavedGame::kSnapshotKey);
+  storage.values[key] = "plays 3\n";
+  Page page(storage, clock, "a");
+  EXPECT_FALSE(page.saved.Resume(page.run.game));
+  const std::string aside = std::string(StoragePrefixes().back()) + "saved-game-refused-2000000";
+  EXPECT_EQ(storage.values[aside], "plays 3\n");
+  EXPECT_EQ(storage.values[key], "");
+  ASSERT_EQ(page.lines.size(), 1u);
+  EXPECT_EQ(page.lines[0],
+            "the saved game cannot be resumed (not a Fruit Trails snapshot); "
+            "it was kept as " +
+                aside + " and a new game starts");
+}
+
+// The frame that ends a game saves the finished game and the game over at
+// once, with the records.
+TEST(WebSavedGame, TheFrameThatEndsAGameSavesItsEnd) {
+  MemoryStorage storage;
+  double clock = 3'000'000;
+  Page page(storage, clock, "a");
+  page.run.game.Invoke(Operation::SpinReels);
+  page.run.game.shared.bank = 42;
+  page.run.game.tally.bestWin = 9;
+  page.run.game.shared.gameState = GameState::GoToGameOver;
+  page.Play(1);
+  ASSERT_EQ(page.run.game.shared.gameState, GameState::GameOver);
+  EXPECT_EQ(storage.At(WebSavedGame::kRecentKey), "3000 42 9 0 0\n");
+  EXPECT_EQ(storage.At(WebSavedGame::kSnapshotKey), WriteSnapshot(page.run.game));
+  ASSERT_EQ(page.saved.recent().size(), 1u);
+  clock += WebSavedGame::kClaimLapseMs + 1;
+  Page next(storage, clock, "b");
+  EXPECT_FALSE(next.saved.Resume(next.run.game)) << "a finished game is not resumed";
+  EXPECT_EQ(next.saved.recent(), page.saved.recent());
+}
+
+}  // namespace
+}  // namespace ft::web

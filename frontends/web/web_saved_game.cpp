@@ -1,0 +1,170 @@
+#include "frontends/web/web_saved_game.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "shell/snapshot.h"
+
+namespace ft::web {
+
+namespace {
+
+constexpr std::string_view kReleased = "released";
+
+std::vector<std::string_view> Split(std::string_view text, char by) {
+  std::vector<std::string_view> out;
+  while (!text.empty()) {
+    const std::size_t end = text.find(by);
+    out.push_back(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    text = text.substr(end + 1);
+  }
+  return out;
+}
+
+template <typename T>
+bool Number(std::string_view text, T& value) {
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+  return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+std::string Whole(double ms) { return std::to_string(static_cast<long long>(ms)); }
+
+}  // namespace
+
+WebSavedGame::WebSavedGame(KeyValueStorage& storage, Reporter report, std::function<double()> now,
+                           std::string tab)
+    : storage_(storage), report_(std::move(report)), now_(std::move(now)), tab_(std::move(tab)) {
+  Claim();
+  if (keeping_) ReadRecent();
+}
+
+std::string WebSavedGame::Key(std::string_view name) const {
+  return std::string(StoragePrefixes().back()) + std::string(name);
+}
+
+bool WebSavedGame::Read(std::string_view name, std::string& value) {
+  std::string error;
+  const KeyValueStorage::Status s = storage_.Read(Key(name), value, error);
+  if (s == KeyValueStorage::Status::Failed && !faultReported_) {
+    faultReported_ = true;
+    report_("the saved game cannot be read (" + error + ")");
+  }
+  return s == KeyValueStorage::Status::Ok;
+}
+
+bool WebSavedGame::Write(std::string_view name, std::string_view value) {
+  std::string error;
+  if (storage_.Write(Key(name), value, error) == KeyValueStorage::Status::Ok) return true;
+  if (!faultReported_) {
+    faultReported_ = true;
+    report_("the game in progress cannot be kept (" + error + ")");
+  }
+  return false;
+}
+
+// A claim is another tab's while that tab renews it; a lapsed or released
+// one is free.
+void WebSavedGame::Claim() {
+  std::string claim;
+  if (Read(kClaimKey, claim) && claim != kReleased) {
+    const std::vector<std::string_view> parts = Split(claim, ' ');
+    long long renewed = 0;
+    if (parts.size() == 2 && parts[0] != tab_ && Number(parts[1], renewed) &&
+        now_() - static_cast<double>(renewed) < kClaimLapseMs) {
+      report_("another tab is playing this game; this one plays a new game, not kept");
+      return;
+    }
+  }
+  keeping_ = Write(kClaimKey, tab_ + " " + Whole(now_()));
+}
+
+// Renews the claim; false when another tab has taken the game meanwhile.
+bool WebSavedGame::Renew() {
+  std::string claim;
+  if (Read(kClaimKey, claim) && claim != kReleased && Split(claim, ' ').front() != tab_) {
+    keeping_ = false;
+    report_("the game goes on in another tab; this one is no longer kept");
+    return false;
+  }
+  return Write(kClaimKey, tab_ + " " + Whole(now_()));
+}
+
+void WebSavedGame::ReadRecent() {
+  std::string text;
+  if (!Read(kRecentKey, text)) return;
+  for (std::string_view line : Split(text, '\n')) {
+    const std::vector<std::string_view> f = Split(line, ' ');
+    view::FinishedGame g;
+    if (f.size() == 5 && Number(f[0], g.endedAt) && Number(f[1], g.bank) && Number(f[2], g.bestWin) &&
+        Number(f[3], g.features) && Number(f[4], g.jackpots) && recent_.size() < view::RecallPanels::kRows) {
+      recent_.push_back(g);
+    }
+  }
+}
+
+void WebSavedGame::WriteRecent() {
+  std::string text;
+  for (const view::FinishedGame& g : recent_) {
+    text += std::to_string(g.endedAt) + ' ' + std::to_string(g.bank) + ' ' + std::to_string(g.bestWin) + ' ' +
+            std::to_string(g.features) + ' ' + std::to_string(g.jackpots) + '\n';
+  }
+  Write(kRecentKey, text);
+}
+
+bool WebSavedGame::Resume(Game& game) {
+  gamesPlayed_ = game.shared.gamesPlayed;
+  std::string snapshot;
+  if (!keeping_ || !Read(kSnapshotKey, snapshot) || snapshot.empty()) return false;
+  StagedSnapshot staged;
+  std::string reason;
+  if (!StageSnapshot(snapshot, game, staged, reason)) {
+    const std::string aside = std::string(kRefusedKey) + Whole(now_());
+    if (Write(aside, snapshot) && Write(kSnapshotKey, "")) {
+      report_("the saved game cannot be resumed (" + reason + "); it was kept as " + Key(aside) +
+              " and a new game starts");
+    }
+    return false;
+  }
+  if (In(staged.gameState(), GameState::StartScreen, GameState::GameOver)) return false;
+  ApplySnapshot(staged, game);
+  written_ = snapshot;
+  gamesPlayed_ = game.shared.gamesPlayed;
+  return true;
+}
+
+void WebSavedGame::Save(Game& game, bool evenIfUnchanged) {
+  if (!keeping_ || !Renew()) return;
+  lastSave_ = now_();
+  WriteSnapshot(game, scratch_);
+  if (!evenIfUnchanged && scratch_ == written_) return;
+  if (Write(kSnapshotKey, scratch_)) written_ = scratch_;
+}
+
+void WebSavedGame::AfterFrame(Game& game) {
+  if (!keeping_) return;
+  if (game.shared.gamesPlayed != gamesPlayed_) {
+    // The records were written in this frame: the finished game and the
+    // game over go with them, before the page can go away.
+    gamesPlayed_ = game.shared.gamesPlayed;
+    recent_.insert(recent_.begin(),
+                   view::FinishedGame{static_cast<std::int64_t>(now_() / 1000), game.shared.bank,
+                                      game.tally.bestWin, game.tally.featuresWon, game.tally.jackpotsWon});
+    if (recent_.size() > view::RecallPanels::kRows) recent_.resize(view::RecallPanels::kRows);
+    WriteRecent();
+    Save(game, false);
+  } else if (now_() - lastSave_ >= kSaveEveryMs) {
+    Save(game, false);
+  }
+}
+
+void WebSavedGame::SaveNow(Game& game) { Save(game, false); }
+
+void WebSavedGame::Release(Game& game) {
+  if (!keeping_) return;
+  Save(game, false);
+  if (keeping_) Write(kClaimKey, kReleased);
+  keeping_ = false;
+}
+
+}  // namespace ft::web
