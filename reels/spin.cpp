@@ -210,8 +210,19 @@ void ReelControllerScript::StartSpin() {
 }
 
 // One step of a reel's run; a held reel finishes its run at once, unmoved.
+ReelControllerScript::ReelMotion ReelControllerScript::Motion(int n) {
+  switch (n) {
+    case 1:
+      return {currentSpin1, spinLength1, reel1End, hold1};
+    case 2:
+      return {currentSpin2, spinLength2, reel2End, hold2};
+    default:
+      return {currentSpin3, spinLength3, reel3End, hold3};
+  }
+}
+
 void ReelControllerScript::RunReelOneStep(int n) {
-  ReelFields r = Reel(n);
+  ReelMotion r = Motion(n);
   if (r.hold) {
     r.currentSpin = r.spinLength;
   } else {
@@ -223,7 +234,7 @@ void ReelControllerScript::RunReelOneStep(int n) {
 // Runs one reel one step of its spin; true once it has run its length. A held
 // reel stops without its stop sound.
 bool ReelControllerScript::SpinReelOneStep(int n) {
-  ReelFields r = Reel(n);
+  ReelMotion r = Motion(n);
   if (r.currentSpin < r.spinLength) RunReelOneStep(n);
   if (r.currentSpin == r.spinLength && r.end < 2 && !r.hold) {
     r.end = 2;

@@ -169,31 +169,49 @@ TEST(StoreAttack, ProcessesMakingGameOversAtOnceAddUp) {
 
 // --- A copy that starts while another holds the file ---------------------------
 
+// Waits (a bounded while) until the file holds the text; false if it never does.
+bool WaitForText(const fs::path& file, const std::string& text) {
+  for (int i = 0; i < 3000; ++i) {
+    if (testing::ReadFile(file).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
+}
+
+// Another process holds the file while a copy starts and plays all its
+// games, and lets go only as the copy is ending: the copy's last moments of
+// trying put every game on the file.
 TEST(StoreAttack, ACopyStartingWhileTheFileIsHeldSavesEveryGame) {
   constexpr int kGames = 20;
   const fs::path dir = testing::FreshDir("attack_held");
   WriteRecords(dir, kBefore);
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
+  int held[2], release[2];
+  ASSERT_EQ(pipe(held), 0);
+  ASSERT_EQ(pipe(release), 0);
   const pid_t holder = fork();
   if (holder == 0) {
-    close(ready[0]);
+    close(held[0]);
+    close(release[1]);
     testing::Holder hold(dir);
-    const char held = 1;
-    if (write(ready[1], &held, 1) != 1) _exit(1);
-    // Longer than the copy's wait at start-up, shorter than its wait at exit.
-    std::this_thread::sleep_for(1500ms);
+    char signal = 1;
+    if (write(held[1], &signal, 1) != 1 || read(release[0], &signal, 1) != 1) _exit(1);
     hold.Release();
     _exit(0);
   }
-  close(ready[1]);
-  char held = 0;
-  ASSERT_EQ(read(ready[0], &held, 1), 1);
-  close(ready[0]);
+  close(held[1]);
+  close(release[0]);
+  char signal = 0;
+  ASSERT_EQ(read(held[0], &signal, 1), 1);
+  close(held[0]);
   const fs::path out = dir / "copy.txt";
-  const int status =
-      Wait(StartGame({"--games", std::to_string(kGames), "--seed", "7", "--data-dir", dir.string()}, out));
+  const pid_t copy =
+      StartGame({"--games", std::to_string(kGames), "--seed", "7", "--data-dir", dir.string()}, out);
+  const bool playedWhileHeld = WaitForText(out, "played ");
+  ASSERT_EQ(write(release[1], &signal, 1), 1);
+  close(release[1]);
   EXPECT_EQ(Wait(holder), 0);
+  const int status = Wait(copy);
+  EXPECT_TRUE(playedWhileHeld) << "the copy did not finish its games";
   EXPECT_EQ(status, 0) << testing::ReadFile(out.string() + ".err");
   const Played p = ParsePlayed(testing::ReadFile(out));
   ASSERT_EQ(p.games, kGames);
