@@ -47,7 +47,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kTitle = "fruit-trails";
-constexpr const char* kHideHintsKey = "HideHints";
 
 // Whatever a line quotes (a path, an address, a script's text), it reaches
 // the terminal as one line with no control bytes.
@@ -200,7 +199,6 @@ class DesktopRun {
     std::string error;
     if (!OpenWindow(offscreen, error)) return Fail(error);
     view_ = std::make_unique<view::ScreenView>(*game_);
-    view_->SetShowHints(platform_->store->GetInt(kHideHintsKey) == 0);
     view_->AttachSettings(*sound_);
     status_.ShowOn(*view_);
     renderer_ = std::make_unique<ScreenRenderer>(sdlRenderer_, *view_);
@@ -503,7 +501,7 @@ class DesktopRun {
         ApplySound();
         return;
       case SDLK_F1:
-        ToggleHints();
+        sound_->ToggleHints();
         return;
       case SDLK_MINUS:
       case SDLK_KP_MINUS:
@@ -586,11 +584,6 @@ class DesktopRun {
     view::Press(view_->HitAt(x, y, platform_->adverts), *view_, *game_, platform_->adverts, platform_->links);
     ApplySound();
     Save();
-  }
-
-  void ToggleHints() {
-    view_->SetShowHints(!view_->showHints());
-    platform_->store->SetInt(kHideHintsKey, view_->showHints() ? 0 : 1);
   }
 
   void ToggleMute() {

@@ -103,15 +103,15 @@ TEST(WebSavedGame, ARefusedSnapshotIsKeptUnderAKeyOfItsOwn) {
   MemoryStorage storage;
   double clock = 2'000'000;
   const std::string key = std::string(StoragePrefixes().back()) + std::string(WebSavedGame::kSnapshotKey);
-  storage.values[key] = "fruit-trails snapshot 1\nplays 3\n";
+  storage.values[key] = "plays 3\n";
   Page page(storage, clock, "a");
   EXPECT_FALSE(page.saved.Resume(page.run.game));
   const std::string aside = std::string(StoragePrefixes().back()) + "saved-game-refused-2000000";
-  EXPECT_EQ(storage.values[aside], "fruit-trails snapshot 1\nplays 3\n");
+  EXPECT_EQ(storage.values[aside], "plays 3\n");
   EXPECT_EQ(storage.values[key], "");
   ASSERT_EQ(page.lines.size(), 1u);
   EXPECT_EQ(page.lines[0],
-            "the saved game cannot be resumed (the snapshot is cut short (no checksum line at its end)); "
+            "the saved game cannot be resumed (not a Fruit Trails snapshot); "
             "it was kept as " +
                 aside + " and a new game starts");
 }
