@@ -93,6 +93,9 @@ class App {
     if (window.visualViewport) window.visualViewport.addEventListener('resize', () => this.fit());
     document.addEventListener('visibilitychange', () => this.visibilityChanged());
     window.addEventListener('pagehide', () => this.module._ft_page_gone());
+    window.addEventListener('pageshow', (e) => {
+      if (e.persisted) this.module._ft_page_back();
+    });
     machine.addEventListener('pointerdown', (e) => this.pointerDown(e));
     window.addEventListener('keydown', (e) => this.keyDown(e));
     // No zoom, no scroll, no bounce, no long-press menu on the game.
