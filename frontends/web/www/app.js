@@ -270,7 +270,7 @@ async function boot() {
   module._ft_start(high, low);
   const app = new App(module, art, sound);
   app.start();
-  sound.prepare(module);
+  sound.attach(module);
   if (hook) hook.attach(app);
 }
 
