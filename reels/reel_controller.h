@@ -272,6 +272,7 @@ class ReelControllerScript {
   void AdvanceFlashTimer();
   void SpinningStep();
   void RunReelOneStep(int n);
+  void RunReelOneStep(int n, const ReelMotion& r);
   bool SpinReelOneStep(int n);
   void NudgingStep(int n);
   void StepperStep();

@@ -221,8 +221,9 @@ ReelControllerScript::ReelMotion ReelControllerScript::Motion(int n) {
   }
 }
 
-void ReelControllerScript::RunReelOneStep(int n) {
-  ReelMotion r = Motion(n);
+void ReelControllerScript::RunReelOneStep(int n) { RunReelOneStep(n, Motion(n)); }
+
+void ReelControllerScript::RunReelOneStep(int n, const ReelMotion& r) {
   if (r.hold) {
     r.currentSpin = r.spinLength;
   } else {
@@ -234,8 +235,8 @@ void ReelControllerScript::RunReelOneStep(int n) {
 // Runs one reel one step of its spin; true once it has run its length. A held
 // reel stops without its stop sound.
 bool ReelControllerScript::SpinReelOneStep(int n) {
-  ReelMotion r = Motion(n);
-  if (r.currentSpin < r.spinLength) RunReelOneStep(n);
+  const ReelMotion r = Motion(n);
+  if (r.currentSpin < r.spinLength) RunReelOneStep(n, r);
   if (r.currentSpin == r.spinLength && r.end < 2 && !r.hold) {
     r.end = 2;
     Sounds().ReelSound();
