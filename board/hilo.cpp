@@ -64,7 +64,7 @@ void TrailControllerScript::WinGamble() {
 
 // Runs every frame: the number label, then the spin while one is running.
 void TrailControllerScript::GambleStep() {
-  hiloWriter_.Write(hiloText->text, "", hiLoNumber);
+  hiloWriter_.Write(hiloText->text, hiLoNumber);
   if (shared_.gameState != GameState::HiLoSpinning) return;
   if (currentSpin < spinLength) {
     hiLoNumber = Draw(1, 12);

@@ -167,7 +167,7 @@ class TrailControllerScript {
   Platform platform_;
   const FrameTime& time_;
   SoundEffectsHelper& sounds_;
-  NumberWriter hiloWriter_;
+  NumberWriter hiloWriter_{""};
 };
 
 }  // namespace ft

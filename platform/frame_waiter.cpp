@@ -7,6 +7,7 @@ void FrameWaiter::Start(Routine& routine) {
     if (s.routine == nullptr) {
       s.routine = &routine;
       s.left = 0;
+      ++busy_;
       Advance(0);
       return;
     }
@@ -14,6 +15,7 @@ void FrameWaiter::Start(Routine& routine) {
 }
 
 void FrameWaiter::Advance(float dt) {
+  if (busy_ == 0) return;
   for (WaitingSlot& s : slots_) {
     if (s.routine == nullptr) continue;
     s.left -= dt;
@@ -21,10 +23,16 @@ void FrameWaiter::Advance(float dt) {
     float wait = s.routine->Resume();
     if (wait < 0) {
       s.routine = nullptr;
+      --busy_;
     } else {
       s.left = wait;
     }
   }
+}
+
+void FrameWaiter::SetSlots(const WaitingSlots& slots) {
+  slots_ = slots;
+  busy_ = static_cast<int>(waiting());
 }
 
 std::size_t FrameWaiter::waiting() const {

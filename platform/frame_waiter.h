@@ -14,11 +14,14 @@ class FrameWaiter final : public Waiter {
   // Advances waiting time by dt and resumes every routine that is due.
   void Advance(float dt) override;
   WaitingSlots Slots() const override { return slots_; }
-  void SetSlots(const WaitingSlots& slots) override { slots_ = slots; }
+  void SetSlots(const WaitingSlots& slots) override;
   std::size_t waiting() const;
 
  private:
   WaitingSlots slots_{};
+  // How many slots hold a routine: most frames have none waiting, and then
+  // the slots need not be looked at.
+  int busy_ = 0;
 };
 
 }  // namespace ft

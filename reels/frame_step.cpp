@@ -53,6 +53,35 @@ void ReelControllerScript::FrameStep() {
   using S = GameState;
   const GameState& state = shared_.gameState;
 
+  // The reels spin in most frames of a game, and of the first thirty tests
+  // only the three that run in every frame serve "Spinning" (none of the
+  // three changes the state): a spinning frame runs just those, in their
+  // order, and goes on at test 31.
+  if (state == S::Spinning) {
+    ButtonLabels();       // 4, 5
+    OfferMessageTimer();  // 7
+    AdvanceFlashTimer();  // 27
+  } else {
+    FirstThirtyTests();
+  }
+  if (state == S::Spinning) SpinningStep();                                         // 31
+  if (state == S::Stepper) StepperStep();                                           // 32
+  if (state == S::SuperHold) SuperHoldStep();                                       // 33
+  if (state == S::ReelSkill) ReelSkillStep();                                       // 34
+  if (state == S::Nudging1) NudgingStep(1);                                         // 35
+  if (state == S::Nudging2) NudgingStep(2);                                         // 36
+  if (state == S::Nudging3) NudgingStep(3);                                         // 37
+  if (In(state, S::Idle, S::IdleHold)) IdleLamps();                                 // 38
+  if (In(state, S::IdleHold, S::SuperHold)) HoldLamps();                            // 39
+  if (In(state, S::Nudges, S::HiddenCash, S::SkillShotChoose)) FlashHoldButtons();  // 40
+  if (state == S::PickATrail) PickATrailLamps();                                    // 41
+}
+
+// Tests 1 to 30 of the frame step, for every state but "Spinning".
+void ReelControllerScript::FirstThirtyTests() {
+  using S = GameState;
+  const GameState& state = shared_.gameState;
+
   if (state == S::GoToGameOver) EndTheGame();                       // 1
   if (state == S::SkillShotChoose) SetMessage("PICK A TRAIL");      // 2
   if (state == S::AddToBank) BankCountUp();                         // 3
@@ -102,17 +131,6 @@ void ReelControllerScript::FrameStep() {
   if (In(state, S::Nudges, S::Nudging1, S::Nudging2, S::Nudging3)) {  // 30
     SetMessageWithNumber("NUDGES ", shared_.nudges);
   }
-  if (state == S::Spinning) SpinningStep();                                         // 31
-  if (state == S::Stepper) StepperStep();                                           // 32
-  if (state == S::SuperHold) SuperHoldStep();                                       // 33
-  if (state == S::ReelSkill) ReelSkillStep();                                       // 34
-  if (state == S::Nudging1) NudgingStep(1);                                         // 35
-  if (state == S::Nudging2) NudgingStep(2);                                         // 36
-  if (state == S::Nudging3) NudgingStep(3);                                         // 37
-  if (In(state, S::Idle, S::IdleHold)) IdleLamps();                                 // 38
-  if (In(state, S::IdleHold, S::SuperHold)) HoldLamps();                            // 39
-  if (In(state, S::Nudges, S::HiddenCash, S::SkillShotChoose)) FlashHoldButtons();  // 40
-  if (state == S::PickATrail) PickATrailLamps();                                    // 41
 }
 
 // The return to idle: holds released, then a hold offer 49 times in 99. The
@@ -291,15 +309,13 @@ void ReelControllerScript::HoldLamps() {
   Color c = Flash();
   collectButton->image.color = c;
   startButton->image.color = c;
-  for (int n = 1; n <= 3; ++n) {
-    ReelFields r = Reel(n);
-    r.holdButton->image.color = c;
-  }
-  for (int n = 1; n <= 3; ++n) {
-    ReelFields r = Reel(n);
-    if (r.hold || (shared_.gameState == GameState::SuperHold && r.superHoldHold)) {
-      r.holdButton->image.color = redLight;
-    }
+  Button* const buttons[3] = {hold1Button, hold2Button, hold3Button};
+  for (Button* b : buttons) b->image.color = c;
+  const bool held[3] = {hold1, hold2, hold3};
+  const bool superHeld[3] = {superHoldHold1, superHoldHold2, superHoldHold3};
+  for (int i = 0; i < 3; ++i) {
+    if (held[i] || (shared_.gameState == GameState::SuperHold && superHeld[i]))
+      buttons[i]->image.color = redLight;
   }
 }
 

@@ -220,6 +220,15 @@ class ReelControllerScript {
     std::array<Image*, kStripLength>& images;
   };
   ReelFields Reel(int n);
+  // The four fields a reel's run reads in every spinning frame.
+  struct ReelMotion {
+    float& currentSpin;
+    float& spinLength;
+    int& end;
+    bool& hold;
+  };
+  ReelMotion Motion(int n);
+  void FirstThirtyTests();
   SoundEffectsHelper& Sounds() { return sounds_; }
   void PlayMusic(std::string_view name);
   void StopMusic(std::string_view name);
@@ -263,6 +272,7 @@ class ReelControllerScript {
   void AdvanceFlashTimer();
   void SpinningStep();
   void RunReelOneStep(int n);
+  void RunReelOneStep(int n, const ReelMotion& r);
   bool SpinReelOneStep(int n);
   void NudgingStep(int n);
   void StepperStep();

@@ -145,6 +145,8 @@ void ReelControllerScript::VisitFields(V& v) {
   v("superHoldHold3", superHoldHold3);
   v("superHoldTimer", superHoldTimer);
   v("reelSkillTimer", reelSkillTimer);
+  // The jackpots the store last counted, so that a game's end adds its own.
+  v("storedJackpots", storedJackpots);
 
   // Class-wide values of the reel controller.
   v("bonusReel", shared_.bonusReel);

@@ -210,8 +210,20 @@ void ReelControllerScript::StartSpin() {
 }
 
 // One step of a reel's run; a held reel finishes its run at once, unmoved.
-void ReelControllerScript::RunReelOneStep(int n) {
-  ReelFields r = Reel(n);
+ReelControllerScript::ReelMotion ReelControllerScript::Motion(int n) {
+  switch (n) {
+    case 1:
+      return {currentSpin1, spinLength1, reel1End, hold1};
+    case 2:
+      return {currentSpin2, spinLength2, reel2End, hold2};
+    default:
+      return {currentSpin3, spinLength3, reel3End, hold3};
+  }
+}
+
+void ReelControllerScript::RunReelOneStep(int n) { RunReelOneStep(n, Motion(n)); }
+
+void ReelControllerScript::RunReelOneStep(int n, const ReelMotion& r) {
   if (r.hold) {
     r.currentSpin = r.spinLength;
   } else {
@@ -223,8 +235,8 @@ void ReelControllerScript::RunReelOneStep(int n) {
 // Runs one reel one step of its spin; true once it has run its length. A held
 // reel stops without its stop sound.
 bool ReelControllerScript::SpinReelOneStep(int n) {
-  ReelFields r = Reel(n);
-  if (r.currentSpin < r.spinLength) RunReelOneStep(n);
+  const ReelMotion r = Motion(n);
+  if (r.currentSpin < r.spinLength) RunReelOneStep(n, r);
   if (r.currentSpin == r.spinLength && r.end < 2 && !r.hold) {
     r.end = 2;
     Sounds().ReelSound();

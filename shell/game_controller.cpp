@@ -26,8 +26,8 @@ void GameControllerScript::FrameStep() {
   } else {
     shared_.jackpotTimer = 0;
   }
-  playsWriter_.Write(playsText->text, "PLAYS ", shared_.plays);
-  bankWriter_.Write(bankText->text, "BANK £", shared_.bank);
+  playsWriter_.Write(playsText->text, shared_.plays);
+  bankWriter_.Write(bankText->text, shared_.bank);
 }
 
 // The credits open only between games, and never stand together with the

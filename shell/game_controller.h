@@ -69,7 +69,8 @@ class GameControllerScript {
   Platform platform_;
   const FrameTime& time_;
   LinkSettings links_;
-  NumberWriter playsWriter_, bankWriter_;
+  NumberWriter playsWriter_{"PLAYS "};
+  NumberWriter bankWriter_{"BANK £"};
 };
 
 // AdsScript: stands between the game and the advertising service.

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "shell/game_state.h"
+#include "shell/saturating.h"
 #include "shell/shared_state.h"
 
 namespace ft {
@@ -39,9 +40,11 @@ struct GameTally {
     }
     if (s.gameState != seen && std::find(std::begin(kFeatureStarts), std::end(kFeatureStarts), s.gameState) !=
                                    std::end(kFeatureStarts)) {
-      ++featuresWon;
+      featuresWon = SaturatingAdd(featuresWon, 1);
     }
-    if (playing && s.totalJackpots > seenJackpots) jackpotsWon += s.totalJackpots - seenJackpots;
+    if (playing && s.totalJackpots > seenJackpots) {
+      jackpotsWon = SaturatingAdd(jackpotsWon, SaturatingSub(s.totalJackpots, seenJackpots));
+    }
     bestWin = std::max(bestWin, prizeToCount);
     seen = s.gameState;
     seenJackpots = s.totalJackpots;

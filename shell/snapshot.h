@@ -27,7 +27,7 @@ class Game;
 
 // The format this build writes and reads. Any change to what is written, or
 // to its order, is a new version.
-inline constexpr int kSnapshotVersion = 1;
+inline constexpr int kSnapshotVersion = 2;
 
 // Writes the game's values into out, replacing what it held.
 void WriteSnapshot(Game& game, std::string& out);

@@ -85,26 +85,27 @@ inline std::string QuoteForLine(std::string_view text, char mark = '"') {
   return mark + EscapeForLine(text, mark) + mark;
 }
 
-// Writes a prefix and a number into one text, for the labels rewritten in
+// Writes its prefix and a number into one text, for the labels rewritten in
 // every frame ("PLAYS 19", "BANK £12"): while the number is the one it wrote
 // last and nobody has written the text since, the text already reads what
-// would be written, and it is left as it is.
+// would be written, and it is left as it is. The prefix is a string literal.
 class NumberWriter {
  public:
-  void Write(Text& text, std::string_view prefix, int value) {
-    if (&text == text_ && text.writes() == writes_ && value == value_ && prefix == prefix_) return;
-    text = MessageBuilder().Add(prefix).Add(value).view();
+  explicit constexpr NumberWriter(std::string_view prefix) : prefix_(prefix) {}
+
+  void Write(Text& text, int value) {
+    if (&text == text_ && text.writes() == writes_ && value == value_) return;
+    text = MessageBuilder().Add(prefix_).Add(value).view();
     text_ = &text;
     writes_ = text.writes();
     value_ = value;
-    prefix_ = prefix;
   }
 
  private:
+  std::string_view prefix_;
   const Text* text_ = nullptr;
   std::uint64_t writes_ = 0;
   int value_ = 0;
-  std::string_view prefix_;
 };
 
 }  // namespace ft

@@ -1,9 +1,12 @@
 // Whole games a second: one game after another on one thread under each
 // policy, and whole runs of the simulator on 1 to all of the machine's cores.
-// Every rule runs as in play; games_per_s_per_core is the figure to compare
-// across thread counts (its fall from 1 thread to n is the loss of scaling).
+// Every rule runs as in play. games_per_s_per_core (wall clock) compares the
+// thread counts: its fall from 1 thread to n is the loss of scaling, and on a
+// busy machine the others' share of the cores; games_per_cpu_s is the speed
+// of one core whatever else runs.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <thread>
 
@@ -32,6 +35,18 @@ BENCHMARK(BM_WholeGame)
     ->Arg(static_cast<int>(Policy::Random))
     ->Unit(benchmark::kMicrosecond);
 
+// The CPU seconds the whole process has used: on a machine shared with other
+// work, games per CPU second is the figure per core that the others' load
+// does not change.
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+  };
+  return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
+
 // A run of 400 games a thread under the sensible policy.
 void BM_SensibleRun(benchmark::State& state) {
   const auto jobs = static_cast<unsigned>(state.range(0));
@@ -40,6 +55,7 @@ void BM_SensibleRun(benchmark::State& state) {
   o.spec.games = 400ULL * jobs;
   o.jobs = jobs;
   std::uint64_t games = 0;
+  const double cpuBefore = ProcessCpuSeconds();
   for (auto _ : state) {
     const ft::sim::RunTotals run = ft::sim::Simulate(o);
     games += run.totals.games;
@@ -48,6 +64,7 @@ void BM_SensibleRun(benchmark::State& state) {
   state.counters["games_per_s"] = benchmark::Counter(static_cast<double>(games), benchmark::Counter::kIsRate);
   state.counters["games_per_s_per_core"] =
       benchmark::Counter(static_cast<double>(games) / jobs, benchmark::Counter::kIsRate);
+  state.counters["games_per_cpu_s"] = static_cast<double>(games) / (ProcessCpuSeconds() - cpuBefore);
 }
 
 void ThreadCounts(benchmark::internal::Benchmark* b) {

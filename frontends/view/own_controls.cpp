@@ -22,19 +22,22 @@ constexpr Rect kSoundButton{904, 13, 150, 44};
 constexpr float kSoundCaptionSize = kLeastTextSize;
 constexpr Rect kStatusStrip{20, 974, 1040, 42};
 constexpr float kStatusSize = kLeastTextSize;
-constexpr Rect kSettingsCard{140, 560, 800, 640};
+constexpr Rect kSettingsCard{140, 560, 800, 790};
 constexpr Rect kSettingsTitle{140, 590, 800, 90};
 constexpr float kSettingsTitleSize = 56;
 constexpr Rect kSoundOnOff{200, 720, 680, 110};
 constexpr Rect kQuieter{200, 870, 180, 110};
 constexpr Rect kVolumeText{380, 870, 320, 110};
 constexpr Rect kLouder{700, 870, 180, 110};
-constexpr Rect kCloseSettings{200, 1030, 680, 110};
+constexpr Rect kHintsOnOff{200, 1030, 680, 110};
+constexpr Rect kCloseSettings{200, 1180, 680, 110};
 constexpr float kPanelCaptionSize = 44;
 constexpr float kSignSize = 64;
 
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kIdle{0.44f, 0.44f, 0.5f, 1};
+// Words on the card for a setting that is off: grey, but readable.
+constexpr Color kIdleInk{0.62f, 0.62f, 0.68f, 1};
 constexpr Color kShade{0, 0, 0, 150.0f / 255};
 constexpr Color kStatusInk{1, 0.82f, 0.3f, 1};
 constexpr Color kStatusBack{0, 0, 0, 0.7f};
@@ -63,6 +66,8 @@ enum OwnItem : int {
   kLouderCaptionItem,
   kCloseItem,
   kCloseCaptionItem,
+  kHintsItem,
+  kHintsCaptionItem,
   kPressItem,
   kOwnItemCount,
 };
@@ -75,6 +80,7 @@ struct OwnButton {
 constexpr OwnButton kSettingsButtons[] = {{Hit::What::SoundOnOff, kSoundOnOff},
                                           {Hit::What::Quieter, kQuieter},
                                           {Hit::What::Louder, kLouder},
+                                          {Hit::What::HintsOnOff, kHintsOnOff},
                                           {Hit::What::CloseSettings, kCloseSettings}};
 
 // What a player calls each button of the layout; its caption follows where
@@ -110,6 +116,7 @@ constexpr OwnName kOwnNames[] = {
     {Hit::What::OpenSettings, "Sound settings"},
     {Hit::What::Quieter, "Quieter"},
     {Hit::What::Louder, "Louder"},
+    {Hit::What::HintsOnOff, "Hints on or off"},
     {Hit::What::CloseSettings, "Close the sound settings"},
     {Hit::What::AdvertPlay, "Play Vortane"},
     {Hit::What::AdvertClose, "Close the advert"},
@@ -230,8 +237,11 @@ void ScreenView::AddSettingsPanel() {
   char volume[32];
   std::snprintf(volume, sizeof volume, "VOLUME %d%%", settings_->volume());
   volumeText_.assign(volume);
-  AddText(OwnId(kVolumeItem), kVolumeText, volumeText_, on ? kWhite : kIdle, kPanelCaptionSize);
+  AddText(OwnId(kVolumeItem), kVolumeText, volumeText_, on ? kWhite : kIdleInk,
+          FittedSize(volumeText_, kVolumeText.w, kPanelCaptionSize));
   AddOwnButton(OwnId(kLouderItem), kLouder, "+", kSignSize, settings_->volume() < SoundSettings::kMost);
+  const bool hints = settings_->hintsShown();
+  AddOwnButton(OwnId(kHintsItem), kHintsOnOff, hints ? "HINTS ON" : "HINTS OFF", kPanelCaptionSize, hints);
   AddOwnButton(OwnId(kCloseItem), kCloseSettings, "CLOSE", kPanelCaptionSize, true);
 }
 
@@ -274,6 +284,9 @@ bool ScreenView::PressOwn(const Hit& hit) {
       return true;
     case Hit::What::Louder:
       settings_->Louder();
+      return true;
+    case Hit::What::HintsOnOff:
+      settings_->ToggleHints();
       return true;
     case Hit::What::CloseSettings:
       settingsShowing_ = false;

@@ -469,8 +469,10 @@ void ScreenView::AddPanelCard(int index, const Control& c) {
   Add(ItemKind::Card, 2 * index + 1, c.placed).art = Art::PanelCard;
 }
 
+bool ScreenView::showHints() const { return settings_ != nullptr ? settings_->hintsShown() : showHints_; }
+
 void ScreenView::AddHint() {
-  if (!showHints_) return;
+  if (!showHints()) return;
   const std::string_view hint = HintFor(game_);
   const Rect line = HintLine();
   AddText(firstViewId_ + kHintItem, line, hint, kHintInk, FittedSize(hint, line.w, kHintSize));
@@ -706,6 +708,7 @@ void Press(const Hit& hit, Game& game, HouseAdvert& advert, Links& links) {
     case Hit::What::Louder:
     case Hit::What::CloseSettings:
     case Hit::What::SettingsCard:
+    case Hit::What::HintsOnOff:
       break;
   }
 }

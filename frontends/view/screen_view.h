@@ -41,6 +41,7 @@ struct Hit {
     Louder,
     CloseSettings,
     SettingsCard,
+    HintsOnOff,
   };
   What what = What::Nothing;
   const Button* button = nullptr;  // What::Button only
@@ -70,9 +71,10 @@ class ScreenView {
   float DesignHeight() const { return designHeight_; }
   // Counts the placements, so a painter knows when to draw the backdrop again.
   int placement() const { return placement_; }
-  // Whether the hint line under the message display is shown (a setting).
+  // Whether the hint line under the message display is shown: the
+  // attached settings say, or, without them, this.
   void SetShowHints(bool show) { showHints_ = show; }
-  bool showHints() const { return showHints_; }
+  bool showHints() const;
 
   // The cabinet: the same in every frame, so a painter may draw it once.
   const std::vector<Item>& Backdrop() const { return backdrop_; }

@@ -4,10 +4,20 @@
 
 namespace ft::view {
 
+namespace {
+constexpr const char* kHideHints = "HideHints";
+}  // namespace
+
 SoundSettings::SoundSettings(IntStore& store) : store_(store) {
   muted_ = store_.GetInt("Muted") != 0;
   const int stored = store_.GetInt("Volume");
   volume_ = stored > 0 ? std::clamp(stored, kLeast, kMost) : kDefaultVolume;
+  hintsShown_ = store_.GetInt(kHideHints) == 0;
+}
+
+void SoundSettings::ToggleHints() {
+  hintsShown_ = !hintsShown_;
+  store_.SetInt(kHideHints, hintsShown_ ? 0 : 1);
 }
 
 void SoundSettings::ToggleMute() {

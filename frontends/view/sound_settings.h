@@ -1,7 +1,8 @@
 #pragma once
-// The player's sound settings, changed on the settings panel (or by keys on
-// a keyboard) and kept in the game's store as "Muted" (0 or 1) and "Volume"
-// (10 to 100; absent means 80), so every front end starts as it was left.
+// The player's settings, changed on the settings panel (or by keys on a
+// keyboard) and kept in the game's store as "Muted" (0 or 1), "Volume" (10 to
+// 100; absent means 80) and "HideHints" (1 hides the hint line), so every
+// front end starts as it was left.
 
 #include "platform/platform.h"
 
@@ -26,6 +27,9 @@ class SoundSettings {
   void ToggleMute();
   void Louder();
   void Quieter();
+  // Whether the hint line under the message display shows.
+  bool hintsShown() const { return hintsShown_; }
+  void ToggleHints();
   // Silences this run without touching the stored setting (a --mute option).
   void MuteForThisRun() { muted_ = true; }
 
@@ -35,6 +39,7 @@ class SoundSettings {
   IntStore& store_;
   bool muted_ = false;
   int volume_ = kDefaultVolume;
+  bool hintsShown_ = true;
 };
 
 }  // namespace ft::view

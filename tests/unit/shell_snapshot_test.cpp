@@ -186,17 +186,20 @@ TEST_F(SnapshotRefusal, AnyFlippedByte) {
 }
 
 TEST_F(SnapshotRefusal, EachFaultIsNamed) {
+  const std::string thisVersion = std::to_string(kSnapshotVersion),
+                    nextVersion = std::to_string(kSnapshotVersion + 1);
   const std::string lastValueLine = "random ";
   struct Case {
     const char* what;
     std::string text;
-    const char* reason;
+    std::string reason;
   };
   const std::string body = snapshot.substr(0, snapshot.rfind("checksum "));
   const Case cases[] = {
       {"an empty file", "", "the snapshot is empty"},
-      {"another format version", Resealed(Replaced(snapshot, "snapshot 1\n", "snapshot 2\n")),
-       "snapshot format version 2; this build reads version 1"},
+      {"another format version",
+       Resealed(Replaced(snapshot, " " + thisVersion + "\n", " " + nextVersion + "\n")),
+       "snapshot format version " + nextVersion + "; this build reads version " + thisVersion},
       {"something else", "plays 20\n", "not a Fruit Trails snapshot"},
       {"no checksum line", body, "the snapshot is cut short (no checksum line at its end)"},
       {"an unfinished last line", snapshot.substr(0, snapshot.size() - 1),
@@ -227,18 +230,38 @@ TEST_F(SnapshotRefusal, EachFaultIsNamed) {
   }
 }
 
-// A snapshot written by this format's first build: a later build that keeps
-// the format resumes it and writes it back byte for byte. When this fails the
-// format has changed: raise kSnapshotVersion and write a new file here.
-TEST(Snapshot, ReadsTheFormatsFirstSnapshot) {
-  std::ifstream in(FT_TEST_DATA_DIR "/snapshot_v1.txt", std::ios::binary);
+std::string StoredSnapshot(int version) {
+  std::ifstream in(std::string(FT_TEST_DATA_DIR) + "/snapshot_v" + std::to_string(version) + ".txt",
+                   std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  ASSERT_TRUE(in) << "cannot read the stored snapshot";
+  EXPECT_TRUE(in) << "cannot read the stored snapshot of version " << version;
+  return text.str();
+}
+
+// A snapshot written by the first build of this format: a later build that
+// keeps the format resumes it and writes it back byte for byte. When this
+// fails the format has changed: raise kSnapshotVersion and store a snapshot
+// of the new version beside the old ones.
+TEST(Snapshot, ReadsTheStoredSnapshotOfItsFormat) {
+  const std::string text = StoredSnapshot(kSnapshotVersion);
   script::HeadlessGame g(3);
   std::string reason;
-  ASSERT_TRUE(ReadSnapshot(text.str(), g.game, reason)) << reason;
-  EXPECT_EQ(WriteSnapshot(g.game), text.str());
+  ASSERT_TRUE(ReadSnapshot(text, g.game, reason)) << reason;
+  EXPECT_EQ(WriteSnapshot(g.game), text);
+}
+
+// A real snapshot of every earlier format is refused for its version.
+TEST(Snapshot, RefusesTheStoredSnapshotsOfEarlierFormats) {
+  for (int version = 1; version < kSnapshotVersion; ++version) {
+    script::HeadlessGame g(3);
+    const std::string before = WriteSnapshot(g.game);
+    std::string reason;
+    EXPECT_FALSE(ReadSnapshot(StoredSnapshot(version), g.game, reason));
+    EXPECT_EQ(reason, "snapshot format version " + std::to_string(version) + "; this build reads version " +
+                          std::to_string(kSnapshotVersion));
+    EXPECT_EQ(WriteSnapshot(g.game), before);
+  }
 }
 
 // Staging alone changes nothing, and tells what the game was doing.

@@ -242,9 +242,12 @@ class ReadableScreens : public Screenshots {
     const char* names[kScreens] = {"readable_start.png", "readable_trail_offer.png",
                                    "readable_nudges_held.png", "readable_board_lit.png",
                                    "readable_offer_lit.png"};
+    // ctest runs each test in a process of its own, side by side: each
+    // takes its pictures in places of its own.
+    const std::string own = std::to_string(getpid());
     for (int s = 0; s < kScreens; ++s) {
-      const fs::path dir = testing::FreshDir(std::string("shot_readable_") + std::to_string(s));
-      const fs::path png = Shot(names[s]);
+      const fs::path dir = testing::FreshDir("shot_readable_" + own + "_" + std::to_string(s));
+      const fs::path png = Shot((own + "_" + names[s]).c_str());
       std::vector<std::string> args = {"--screenshot", png.string(), "--data-dir", dir.string(),
                                        "--no-stats"};
       if (scenes[s] != nullptr) {
@@ -255,6 +258,10 @@ class ReadableScreens : public Screenshots {
       ASSERT_EQ(o.status, 0) << names[s] << ": " << o.err;
       pictures_[s] = std::make_unique<Picture>(png);
       ASSERT_TRUE(pictures_[s]->loaded()) << names[s];
+      // One copy of each picture stays for a person to look at.
+      std::error_code ignored;
+      fs::rename(png, Shot(names[s]), ignored);
+      fs::remove_all(dir, ignored);
     }
   }
   static void TearDownTestSuite() {

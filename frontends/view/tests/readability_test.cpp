@@ -13,6 +13,7 @@
 #include "frontends/view/hints.h"
 #include "frontends/view/lettering.h"
 #include "frontends/view/screen_view.h"
+#include "frontends/view/sound_settings.h"
 #include "script/headless_game.h"
 #include "script/script_runner.h"
 
@@ -20,7 +21,22 @@ namespace ft::view {
 namespace {
 
 struct ViewedGame {
-  ViewedGame() : view(run.game) { advert.ArtLoaded(); }
+  ViewedGame() : settings(run.platform.store), view(run.game) {
+    advert.ArtLoaded();
+    view.AttachSettings(settings);
+  }
+  // Presses what the settings panel or the SOUND button offers.
+  void Tap(Hit::What what) {
+    std::vector<ScreenView::Target> targets;
+    view.PressableTargets(advert, targets);
+    for (const ScreenView::Target& t : targets) {
+      if (t.what != what) continue;
+      Press(view.HitAt(t.rect.x + t.rect.w / 2, t.rect.y + t.rect.h / 2, advert), view, run.game, advert,
+            run.platform.links);
+      return;
+    }
+    ADD_FAILURE() << "nothing to press for " << static_cast<int>(what);
+  }
 
   void Script(const std::string& text) {
     script::ScriptHost host(run.game, run.platform.random, run.platform.store);
@@ -41,6 +57,7 @@ struct ViewedGame {
   }
 
   script::HeadlessGame run;
+  SoundSettings settings;
   ScreenView view;
   HouseAdvert advert;
 };
@@ -157,6 +174,16 @@ TEST_P(WaitingState, HasAHintAndReadsWell) {
     v.run.game.layout.CreditsCanvas.visible = true;
     ExpectReadable(v, screen + " under the credits");
     v.run.game.layout.CreditsCanvas.visible = false;
+    v.Tap(Hit::What::OpenSettings);
+    ExpectReadable(v, screen + " under the settings");
+    v.Tap(Hit::What::SoundOnOff);
+    v.Tap(Hit::What::HintsOnOff);
+    ExpectReadable(v, screen + " under the settings, all off");
+    v.Tap(Hit::What::HintsOnOff);
+    v.Tap(Hit::What::CloseSettings);
+    ExpectReadable(v, screen + " muted");
+    v.view.Report("the records cannot be saved (the disk is full)");
+    ExpectReadable(v, screen + " with a report on the status line");
     v.advert.ShowDefault();
     ExpectReadable(v, screen + " under the advert");
   }
@@ -216,11 +243,29 @@ TEST(Hints, NameOnlyThePressesThatWouldDoSomething) {
   EXPECT_NE(HintFor(g), "");
 }
 
-TEST(Hints, TheSettingHidesThem) {
-  ViewedGame v;
-  EXPECT_EQ(v.HintText(), "PRESS START TO PLAY");
-  v.view.SetShowHints(false);
-  EXPECT_EQ(v.Hint(), nullptr);
+// The settings panel turns the hints off, and the next run remembers.
+TEST(Hints, TheSettingsPanelHidesThemForGood) {
+  MemoryStore kept;
+  {
+    ViewedGame v;
+    EXPECT_EQ(v.HintText(), "PRESS START TO PLAY");
+    v.Tap(Hit::What::OpenSettings);
+    v.Tap(Hit::What::HintsOnOff);
+    v.Tap(Hit::What::CloseSettings);
+    EXPECT_EQ(v.Hint(), nullptr);
+    EXPECT_EQ(v.run.platform.store.GetInt("HideHints"), 1);
+    kept.SetInt("HideHints", v.run.platform.store.GetInt("HideHints"));
+  }
+  script::HeadlessGame again(1, &kept);
+  SoundSettings settings(again.platform.store);
+  ScreenView view(again.game);
+  view.AttachSettings(settings);
+  HouseAdvert advert;
+  for (const Item& it : view.Frame(advert)) EXPECT_NE(it.rect.y, view.HintLine().y) << it.text;
+  // Without settings a front end may still choose.
+  ViewedGame plain;
+  plain.view.SetShowHints(false);
+  EXPECT_EQ(plain.HintText(), "PRESS START TO PLAY") << "the attached settings decide";
 }
 
 // --- Lit and unlit --------------------------------------------------------------

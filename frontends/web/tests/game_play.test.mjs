@@ -65,31 +65,33 @@ describe('playing the web game', () => {
     });
   }
 
-  it('paints the draw list: each lamp shows in its own colour', async () => {
-    const { context, page, check } = await openGame(run, 'phone', { hook: true });
-    // The three trails lit to step 8 while a trail is picked: lit and unlit
-    // lamps stand still; read the list and the screen at once.
-    const set = await runOnPage(page, ['set trail1 8', 'set trail2 8', 'set trail3 8', 'set gameState PickATrail', 'frame'].join('\n'));
-    assert.equal(set.status, 0, set.err);
-    const canvasBox = await page.locator('#screen').boundingBox();
-    const [items, shot] = await Promise.all([
-      page.evaluate(() => window.fruitTrailsTest.items()),
-      page.screenshot().then(decodePng),
-    ]);
-    const ratio = shot.width / page.viewportSize().width;
-    // Lamps of a clear colour (one channel well above the others); looked
-    // at low on the left, clear of the caption in the middle and the shine
-    // at the top.
-    const lamps = items.filter((item) => item.kind === 'Lamp' && dominant(item.color) !== null);
-    assert.ok(lamps.length >= 10, `${lamps.length} coloured lamps in the draw list`);
-    const wrong = [];
-    for (const lamp of lamps) {
-      const place = onPage(canvasBox, { x: lamp.rect.x + lamp.rect.w * 0.12, y: lamp.rect.y + lamp.rect.h * 0.7, w: 0, h: 0 });
-      const seen = shot.at(place.x * ratio, place.y * ratio);
-      if (dominant(seen) !== dominant(lamp.color)) wrong.push(`lamp ${lamp.id} ${lamp.color} shows ${seen}`);
-    }
-    assert.deepEqual(wrong, []);
-    check();
-    await context.close();
-  });
+  for (const device of ['phone', 'tabletLandscape']) {
+    it(`paints the draw list on a ${device}: each lamp shows in its own colour`, async () => {
+      const { context, page, check } = await openGame(run, device, { hook: true });
+      // The three trails lit to step 8 while a trail is picked: lit and unlit
+      // lamps stand still; read the list and the screen at once.
+      const set = await runOnPage(page, ['set trail1 8', 'set trail2 8', 'set trail3 8', 'set gameState PickATrail', 'frame'].join('\n'));
+      assert.equal(set.status, 0, set.err);
+      const canvasBox = await page.locator('#screen').boundingBox();
+      const [items, shot] = await Promise.all([
+        page.evaluate(() => window.fruitTrailsTest.items()),
+        page.screenshot().then(decodePng),
+      ]);
+      const ratio = shot.width / page.viewportSize().width;
+      // Lamps of a clear colour (one channel well above the others); looked
+      // at low on the left, clear of the caption in the middle and the shine
+      // at the top.
+      const lamps = items.filter((item) => item.kind === 'Lamp' && dominant(item.color) !== null);
+      assert.ok(lamps.length >= 10, `${lamps.length} coloured lamps in the draw list`);
+      const wrong = [];
+      for (const lamp of lamps) {
+        const place = onPage(canvasBox, { x: lamp.rect.x + lamp.rect.w * 0.12, y: lamp.rect.y + lamp.rect.h * 0.7, w: 0, h: 0 });
+        const seen = shot.at(place.x * ratio, place.y * ratio);
+        if (dominant(seen) !== dominant(lamp.color)) wrong.push(`lamp ${lamp.id} ${lamp.color} shows ${seen}`);
+      }
+      assert.deepEqual(wrong, []);
+      check();
+      await context.close();
+    });
+  }
 });

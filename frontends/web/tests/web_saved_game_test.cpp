@@ -69,6 +69,22 @@ TEST(WebSavedGame, AReloadedPageResumesTheGameInProgress) {
   EXPECT_TRUE(reloaded.lines.empty());
 }
 
+// A page kept by the browser's back-forward cache keeps its game again when
+// it comes back, and a page that another tab beat to it does not.
+TEST(WebSavedGame, APageThatComesBackKeepsItsGameAgain) {
+  MemoryStorage storage;
+  double clock = 1'000'000;
+  Page page(storage, clock, "a");
+  page.saved.Release(page.run.game);
+  EXPECT_FALSE(page.saved.keeping());
+  page.saved.Rejoin();
+  EXPECT_TRUE(page.saved.keeping());
+  page.saved.Release(page.run.game);
+  Page other(storage, clock, "b");
+  page.saved.Rejoin();
+  EXPECT_FALSE(page.saved.keeping());
+}
+
 TEST(WebSavedGame, OneTabAtATimeKeepsTheGame) {
   MemoryStorage storage;
   double clock = 1'000'000;
@@ -103,15 +119,15 @@ TEST(WebSavedGame, ARefusedSnapshotIsKeptUnderAKeyOfItsOwn) {
   MemoryStorage storage;
   double clock = 2'000'000;
   const std::string key = std::string(StoragePrefixes().back()) + std::string(WebSavedGame::kSnapshotKey);
-  storage.values[key] = "fruit-trails snapshot 1\nplays 3\n";
+  storage.values[key] = "plays 3\n";
   Page page(storage, clock, "a");
   EXPECT_FALSE(page.saved.Resume(page.run.game));
   const std::string aside = std::string(StoragePrefixes().back()) + "saved-game-refused-2000000";
-  EXPECT_EQ(storage.values[aside], "fruit-trails snapshot 1\nplays 3\n");
+  EXPECT_EQ(storage.values[aside], "plays 3\n");
   EXPECT_EQ(storage.values[key], "");
   ASSERT_EQ(page.lines.size(), 1u);
   EXPECT_EQ(page.lines[0],
-            "the saved game cannot be resumed (the snapshot is cut short (no checksum line at its end)); "
+            "the saved game cannot be resumed (not a Fruit Trails snapshot); "
             "it was kept as " +
                 aside + " and a new game starts");
 }

@@ -1,53 +1,65 @@
-// The game's sounds through WebAudio. The module's synthesiser renders each
-// clip and both music loops into buffers once, a few at a time after the
-// first frame so that start-up never waits for them. Browsers keep an audio
-// context silent until the player touches the page, so the first press
-// resumes it; a hidden page suspends it.
+// The game's sounds through WebAudio. Browsers keep audio silent until the
+// player touches the page, and opening an audio device is slow, so the
+// context is made on the first press (which lets the sound out); the
+// module's synthesiser then renders each clip and both music loops into
+// buffers. A hidden page suspends the sound.
 
 const CLIP_COUNT = 17;
 const MUSIC_COUNT = 2;
 
 export class Sound {
   constructor() {
-    const Context = window.AudioContext || window.webkitAudioContext;
-    this.ctx = Context ? new Context() : null;
+    this.ctx = null;
+    this.module = null;
     this.clips = [];
     this.music = [];
     this.playing = [null, null];
     this.wanted = [false, false];
     this.volume = 0.8;
     this.paused = false;
-    this.unlocked = false;
-    if (this.ctx) {
+  }
+
+  // The module whose synthesiser makes the sounds.
+  attach(module) {
+    this.module = module;
+  }
+
+  // Called on every press: the first one opens the sound.
+  unlock() {
+    if (this.paused || this.module === null) return;
+    if (this.ctx === null) {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      this.ctx = new Context();
       this.gain = this.ctx.createGain();
       this.gain.connect(this.ctx.destination);
       this.applyVolume();
+      this.prepare();
     }
+    if (this.ctx.state === 'suspended') this.ctx.resume();
   }
 
-  // Renders the buffers, one per task, so that no single task runs long.
-  prepare(module) {
-    if (!this.ctx) return;
-    const rate = this.ctx.sampleRate;
-    const jobs = [];
-    for (let c = 0; c < CLIP_COUNT; c++) jobs.push(() => { this.clips[c] = this.render(module, module._ft_synth_clip(c, rate)); });
-    for (let i = 0; i < MUSIC_COUNT; i++) {
-      jobs.push(() => {
-        this.music[i] = this.render(module, module._ft_synth_music(i, rate));
-        if (this.wanted[i]) this.startMusic(i);
-      });
-    }
-    jobs.push(() => module._ft_synth_release());
+  // Renders the clips at once, so the press that opened the sound is heard,
+  // and the longer music loops one per task after it.
+  prepare() {
+    const module = this.module, rate = this.ctx.sampleRate;
+    for (let c = 0; c < CLIP_COUNT; c++) this.clips[c] = this.render(module._ft_synth_clip(c, rate));
+    let loop = 0;
     const next = () => {
-      const job = jobs.shift();
-      if (!job) return;
-      job();
+      if (loop === MUSIC_COUNT) {
+        module._ft_synth_release();
+        return;
+      }
+      const i = loop++;
+      this.music[i] = this.render(module._ft_synth_music(i, rate));
+      if (this.wanted[i]) this.startMusic(i);
       setTimeout(next, 0);
     };
     setTimeout(next, 0);
   }
 
-  render(module, pointer) {
+  render(pointer) {
+    const module = this.module;
     const length = module._ft_synth_length();
     if (!pointer || length === 0) return null;
     const buffer = this.ctx.createBuffer(1, length, this.ctx.sampleRate);
@@ -55,18 +67,11 @@ export class Sound {
     return buffer;
   }
 
-  // Called on every press: the first one lets the sound out.
-  unlock() {
-    if (!this.ctx || this.paused) return;
-    this.unlocked = true;
-    if (this.ctx.state === 'suspended') this.ctx.resume();
-  }
-
   pause(paused) {
     this.paused = paused;
     if (!this.ctx) return;
     if (paused) this.ctx.suspend();
-    else if (this.unlocked) this.ctx.resume();
+    else this.ctx.resume();
   }
 
   playClip(clip) {
