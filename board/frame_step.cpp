@@ -153,7 +153,8 @@ void TrailControllerScript::SkillShot() {
   if (skillShotTimer >= 1) {
     skillShotTimer = 0;
     bool* countingUp[3] = {&skillShotCountingUp1, &skillShotCountingUp2, &skillShotCountingUp3};
-    for (int t = 1; t <= 3; ++t) shared_.Trail(t) += *countingUp[t - 1] ? 1 : -1;
+    for (int t = 1; t <= 3; ++t)
+      shared_.Trail(t) = SaturatingAdd(shared_.Trail(t), *countingUp[t - 1] ? 1 : -1);
     for (int t = 1; t <= 3; ++t) {
       int turningPoint = std::min(Draw(1, 27), 15);
       if (shared_.Trail(t) >= turningPoint) *countingUp[t - 1] = false;

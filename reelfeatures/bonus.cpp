@@ -79,7 +79,7 @@ void ReelControllerScript::BonusReelStep() {
   } else if (bonus3) {
     shared_.bonusReel = 3;
   }
-  bonusType = bonusType + 1 >= 7 || bonusType < 0 ? 0 : bonusType + 1;
+  bonusType = bonusType >= 6 || bonusType < 0 ? 0 : bonusType + 1;
   FlashStartButton();
   SetMessage(bonusArray[bonusType]);
 }

@@ -43,14 +43,10 @@ Status Failed(std::string reason) { return {kExitExpectationFailed, std::move(re
 std::string Quote(std::string_view text) { return QuoteForLine(text); }
 
 // A value in a failed expectation, written as a script would write it; one
-// holding control bytes, which a script cannot spell, is quoted with them
-// shown as \xHH.
+// holding bytes that must not reach the terminal raw, which a script cannot
+// spell, is quoted with them shown as \xHH.
 std::string ShownValue(std::string_view value) {
-  for (char c : value) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) return Quote(value);
-  }
-  return ScriptLiteral(value);
+  return EscapeForLine(value) == value ? ScriptLiteral(value) : Quote(value);
 }
 
 // What a script's name refers to: a component field, a persistent integer,

@@ -19,6 +19,7 @@
 #include "frontends/view/draw_list.h"
 #include "frontends/view/fixed_step.h"
 #include "frontends/view/house_advert.h"
+#include "frontends/view/keys.h"
 #include "frontends/view/recall.h"
 #include "frontends/view/screen_view.h"
 #include "frontends/view/sound_settings.h"
@@ -269,6 +270,7 @@ class WebGame {
     saved_->SaveNow(game_);
     platform_.store.Flush();
   }
+  void Back() { saved_->Rejoin(); }
   // The page goes away (reload, closed tab): the next page takes the game.
   void Gone() {
     saved_->Release(game_);
@@ -284,31 +286,8 @@ class WebGame {
   }
 
  private:
-  const Button* KeyButton(int code) {
-    ScreenLayout& l = game_.layout;
-    switch (code) {
-      case ' ':
-      case '\r':
-        return &l.StartButton;
-      case '1':
-        return &l.Hold1Button;
-      case '2':
-        return &l.Hold2Button;
-      case '3':
-        return &l.Hold3Button;
-      case 'c':
-        return &l.CollectButton;
-      case 'x':
-        return &l.BoardCollectButton;
-      case 'h':
-        return &l.HiButton;
-      case 'l':
-        return &l.LoButton;
-      case 's':
-        return &l.StepButton;
-      default:
-        return nullptr;
-    }
+  const Button* KeyButton(int code) const {
+    return code > 0 && code < 128 ? view::ButtonForKey(game_.layout, static_cast<char>(code)) : nullptr;
   }
 
   void Flatten(const std::vector<view::Item>& from, std::vector<FlatItem>& to) {
@@ -522,6 +501,9 @@ EMSCRIPTEN_KEEPALIVE void ft_flush() {
 }
 EMSCRIPTEN_KEEPALIVE void ft_page_gone() {
   if (Running()) Running()->Gone();
+}
+EMSCRIPTEN_KEEPALIVE void ft_page_back() {
+  if (Running()) Running()->Back();
 }
 
 EMSCRIPTEN_KEEPALIVE const float* ft_synth_clip(int clip, int sampleRate) {

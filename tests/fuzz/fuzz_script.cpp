@@ -1,6 +1,7 @@
 // The script language: any bytes as a script, run on a headless game. The
 // runner must answer with one of its three statuses, and a failure with one
-// line that holds no raw control bytes, whatever the script held. A frame
+// line that holds no raw control bytes nor broken UTF-8, whatever the script
+// held. A frame
 // budget ends scripts that would run for long (frames 4000000000, play).
 // Scripts that save or load are left alone: they would write and read
 // whatever files the bytes name (the snapshot target reads snapshots).
@@ -16,6 +17,7 @@
 #include "script/headless_game.h"
 #include "script/script_runner.h"
 #include "script/script_values.h"
+#include "shell/text_format.h"
 #include "tests/fuzz/game_driver.h"
 
 namespace {
@@ -41,13 +43,9 @@ bool NamesFiles(std::string_view script) {
   return false;
 }
 
-bool HoldsControlBytes(std::string_view text) {
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) return true;
-  }
-  return false;
-}
+// True when some byte of the line would reach a terminal raw: a control
+// byte, or a broken or control UTF-8 character.
+bool HoldsRawBytes(std::string_view line) { return ft::EscapeForLine(line) != line; }
 
 }  // namespace
 
@@ -88,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (status == ft::script::kExitOk && !e.empty()) Fail("a script that passed wrote an error", script, e);
   if (status != ft::script::kExitOk) {
     if (e.empty() || e.back() != '\n') Fail("a failure was not reported in one whole line", script, e);
-    if (HoldsControlBytes(std::string_view(e).substr(0, e.size() - 1))) {
+    if (HoldsRawBytes(std::string_view(e).substr(0, e.size() - 1))) {
       Fail("the error line holds raw control bytes or more than one line", script, e);
     }
   }
