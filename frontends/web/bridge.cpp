@@ -270,6 +270,7 @@ class WebGame {
     saved_->SaveNow(game_);
     platform_.store.Flush();
   }
+  void Back() { saved_->Rejoin(); }
   // The page goes away (reload, closed tab): the next page takes the game.
   void Gone() {
     saved_->Release(game_);
@@ -500,6 +501,9 @@ EMSCRIPTEN_KEEPALIVE void ft_flush() {
 }
 EMSCRIPTEN_KEEPALIVE void ft_page_gone() {
   if (Running()) Running()->Gone();
+}
+EMSCRIPTEN_KEEPALIVE void ft_page_back() {
+  if (Running()) Running()->Back();
 }
 
 EMSCRIPTEN_KEEPALIVE const float* ft_synth_clip(int clip, int sampleRate) {
