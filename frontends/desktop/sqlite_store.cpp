@@ -276,7 +276,7 @@ void SqliteStore::WriterLoop() {
   while (true) {
     const auto now = Clock::now();
     if (stopping_ && (queue_.empty() || now >= stopBy_)) break;
-    if (!queue_.empty() && now >= retryAt_) {
+    if (!queue_.empty() && now >= retryAt_ && now >= calmUntil_) {
       const std::vector<Group> batch(queue_.begin(), queue_.end());
       lock.unlock();
       Values after;
@@ -286,6 +286,7 @@ void SqliteStore::WriterLoop() {
         queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(batch.size()));
         Learn(after);
         troubled_ = false;
+        calmUntil_ = Clock::now() + timings_.commitGap;
       } else {
         retryAt_ = Clock::now() + timings_.retryPause;
       }
@@ -293,7 +294,7 @@ void SqliteStore::WriterLoop() {
       continue;
     }
     const bool readWanted = refreshAsked_ > refreshDone_ || !loaded_ || now >= nextRead;
-    if (readWanted && !stopping_ && (queue_.empty() || now < retryAt_)) {
+    if (readWanted && !stopping_ && (queue_.empty() || now < retryAt_ || now < calmUntil_)) {
       const long long asked = refreshAsked_;
       const bool nothingQueued = queue_.empty();
       lock.unlock();
@@ -317,7 +318,7 @@ void SqliteStore::WriterLoop() {
       continue;
     }
     auto until = stopping_ ? stopBy_ : nextRead;
-    if (!queue_.empty()) until = std::min(until, retryAt_);
+    if (!queue_.empty()) until = std::min(until, std::max(retryAt_, calmUntil_));
     wake_.wait_until(lock, until);
   }
   progress_.notify_all();
