@@ -162,6 +162,8 @@ class WebGame {
     saved_->Resume(game_);
     items_.reserve(1024);
     shownItems_.reserve(1024);
+    panel_.reserve(256);
+    shownPanel_.reserve(256);
     displays_.reserve(view_.Displays().size());
     shownDisplays_.reserve(view_.Displays().size());
     targets_.reserve(64);
@@ -240,7 +242,15 @@ class WebGame {
     if (!view_.SettingsShowing()) recall_.AddItems(game_, platform_.adverts, panelItems_);
     Append(panelItems_, items_);
     panelCount_ = panelItems_.size();
-    changed_ = !Same(items_, shownItems_) || !Same(displays_, shownDisplays_);
+    if (view_.FrameHeld()) {
+      // Only the panels laid over it can have changed.
+      shownPanel_.swap(panel_);
+      panel_.assign(items_.end() - static_cast<std::ptrdiff_t>(panelCount_), items_.end());
+      changed_ = !Same(panel_, shownPanel_);
+    } else {
+      panel_.assign(items_.end() - static_cast<std::ptrdiff_t>(panelCount_), items_.end());
+      changed_ = !Same(items_, shownItems_) || !Same(displays_, shownDisplays_);
+    }
     FindTargets();
     return static_cast<int>(items_.size());
   }
@@ -416,6 +426,8 @@ class WebGame {
   std::vector<FlatItem> items_, shownItems_, backdrop_;
   std::vector<FlatDisplay> displays_, shownDisplays_;
   bool changed_ = true;
+  // The panels' items at the end of the list, this frame's and the last.
+  std::vector<FlatItem> panel_, shownPanel_;
   std::vector<view::ScreenView::Target> viewTargets_;
   std::vector<FlatTarget> targets_, shownTargets_;
   std::vector<view::Hit> hits_, shownHits_;

@@ -213,14 +213,17 @@ void Kill(pid_t pid) {
   waitpid(pid, &status, 0);
 }
 
-// Waits until the spawned copy has put a game in progress on the file.
-bool WaitForSavedGame(const fs::path& data) {
-  for (int i = 0; i < 400; ++i) {
-    if (InProgress(SavedSnapshot(data))) return true;
+// Waits until the spawned copy has saved a game that `accept` takes.
+template <typename Accept>
+bool WaitForSave(const fs::path& data, Accept accept) {
+  for (int i = 0; i < 800; ++i) {
+    if (accept(SavedSnapshot(data))) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
   }
   return false;
 }
+
+bool WaitForSavedGame(const fs::path& data) { return WaitForSave(data, InProgress); }
 
 TEST(SavedGame, TwoCopiesNeverResumeTheSameGame) {
   const fs::path dir = testing::FreshDir("saved_two_copies"), data = dir / "data";

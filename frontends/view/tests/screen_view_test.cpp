@@ -11,7 +11,6 @@
 #include <string>
 
 #include "frontends/view/keys.h"
-#include "frontends/view/keys.h"
 #include "script/headless_game.h"
 #include "script/script_runner.h"
 
