@@ -27,6 +27,7 @@
 #include "frontends/desktop/usage_log.h"
 #include "frontends/view/fixed_step.h"
 #include "frontends/view/house_advert.h"
+#include "frontends/view/keys.h"
 #include "frontends/view/recall.h"
 #include "frontends/view/screen_view.h"
 #include "frontends/view/sound_settings.h"
@@ -177,6 +178,23 @@ struct DesktopPlatform {
   std::unique_ptr<UsageStats> stats;
   FrameWaiter waiter;
 };
+
+// The character the view knows a key by: the keypad's digits and Enter read
+// as the main keyboard's.
+char MachineKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_KP_ENTER:
+      return '\r';
+    case SDLK_KP_1:
+      return '1';
+    case SDLK_KP_2:
+      return '2';
+    case SDLK_KP_3:
+      return '3';
+    default:
+      return key > 0 && key < 128 ? static_cast<char>(key) : '\0';
+  }
+}
 
 class DesktopRun {
  public:
@@ -486,7 +504,6 @@ class DesktopRun {
   }
 
   void HandleKey(SDL_Keycode key) {
-    ScreenLayout& l = game_->layout;
     switch (key) {
       case SDLK_ESCAPE:
         CloseSomethingOrQuit();
@@ -529,43 +546,7 @@ class DesktopRun {
       if (!recall_.recallShowing()) recall_.Close(*game_, platform_->adverts);
       return;
     }
-    const Button* b = nullptr;
-    switch (key) {
-      case SDLK_SPACE:
-      case SDLK_RETURN:
-      case SDLK_KP_ENTER:
-        b = &l.StartButton;
-        break;
-      case SDLK_1:
-      case SDLK_KP_1:
-        b = &l.Hold1Button;
-        break;
-      case SDLK_2:
-      case SDLK_KP_2:
-        b = &l.Hold2Button;
-        break;
-      case SDLK_3:
-      case SDLK_KP_3:
-        b = &l.Hold3Button;
-        break;
-      case SDLK_c:
-        b = &l.CollectButton;
-        break;
-      case SDLK_x:
-        b = &l.BoardCollectButton;
-        break;
-      case SDLK_h:
-        b = &l.HiButton;
-        break;
-      case SDLK_l:
-        b = &l.LoButton;
-        break;
-      case SDLK_s:
-        b = &l.StepButton;
-        break;
-      default:
-        break;
-    }
+    const Button* b = view::ButtonForKey(game_->layout, MachineKey(key));
     if (b == nullptr) return;
     game_->Press(*b);
     Save();

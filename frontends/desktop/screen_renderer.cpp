@@ -401,10 +401,11 @@ SDL_Texture* ScreenRenderer::Plate(const Item& item) {
 void ScreenRenderer::DrawText(const Item& item) {
   const Rgba color = ToRgba(item.color);
   if (item.text.empty() || color.a == 0) return;
-  CachedText& cache = texts_[item.id];
-  const int px = static_cast<int>(std::lround(item.fontSize));
-  // Light letters stand in a black outline; dark ones on a light face need none.
+  // Light letters stand in a black outline; dark ones on a light face need
+  // none. A caption that flips between the two keeps a picture of each.
   const bool outlined = view::Luminance(item.color) >= kDarkInk;
+  CachedText& cache = texts_[item.id * 2 + (outlined ? 1 : 0)];
+  const int px = static_cast<int>(std::lround(item.fontSize));
   SDL_Texture* t =
       cache.Get(renderer_, fonts_, item.text, px, static_cast<int>(std::lround(item.wrapWidth)), outlined);
   if (t == nullptr) return;

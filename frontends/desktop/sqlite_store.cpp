@@ -272,11 +272,14 @@ void SqliteStore::CloseFile() {
 
 void SqliteStore::WriterLoop() {
   std::unique_lock<std::mutex> lock(mutex_);
-  auto nextRead = Clock::now() + timings_.refreshEvery;
+  // Records not read at start-up are read at once; after that every so often,
+  // or when asked, unless the last read failed: then after a pause.
+  auto nextRead = Clock::now() + (loaded_ ? timings_.refreshEvery : std::chrono::milliseconds(0));
+  bool lastReadFailed = false;
   while (true) {
     const auto now = Clock::now();
     if (stopping_ && (queue_.empty() || now >= stopBy_)) break;
-    if (!queue_.empty() && now >= retryAt_) {
+    if (!queue_.empty() && now >= retryAt_ && now >= calmUntil_) {
       const std::vector<Group> batch(queue_.begin(), queue_.end());
       lock.unlock();
       Values after;
@@ -286,14 +289,15 @@ void SqliteStore::WriterLoop() {
         queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(batch.size()));
         Learn(after);
         troubled_ = false;
+        calmUntil_ = Clock::now() + timings_.commitGap;
       } else {
         retryAt_ = Clock::now() + timings_.retryPause;
       }
       progress_.notify_all();
       continue;
     }
-    const bool readWanted = refreshAsked_ > refreshDone_ || !loaded_ || now >= nextRead;
-    if (readWanted && !stopping_ && (queue_.empty() || now < retryAt_)) {
+    const bool readWanted = now >= nextRead || (refreshAsked_ > refreshDone_ && !lastReadFailed);
+    if (readWanted && !stopping_ && (queue_.empty() || now < retryAt_ || now < calmUntil_)) {
       const long long asked = refreshAsked_;
       const bool nothingQueued = queue_.empty();
       lock.unlock();
@@ -310,14 +314,16 @@ void SqliteStore::WriterLoop() {
           troubled_ = false;
         }
         nextRead = Clock::now() + timings_.refreshEvery;
+        lastReadFailed = false;
       } else {
         nextRead = Clock::now() + timings_.retryPause;
+        lastReadFailed = true;
       }
       progress_.notify_all();
       continue;
     }
     auto until = stopping_ ? stopBy_ : nextRead;
-    if (!queue_.empty()) until = std::min(until, retryAt_);
+    if (!queue_.empty()) until = std::min(until, std::max(retryAt_, calmUntil_));
     wake_.wait_until(lock, until);
   }
   progress_.notify_all();

@@ -44,6 +44,10 @@ struct StoreTimings {
   std::chrono::milliseconds retryPause{250};
   // How often the records are read again to see other copies' changes.
   std::chrono::milliseconds refreshEvery{1000};
+  // The least pause between two transactions of this copy, so that a copy
+  // saving game after game (a headless run) leaves the file to the others
+  // now and then; the changes of the pause go together in the next one.
+  std::chrono::milliseconds commitGap{20};
   // How long the end of the run keeps trying to save what is still queued.
   std::chrono::milliseconds exitWait{3000};
   // The SQLite VFS to open the file through (null: the system's).
@@ -148,7 +152,7 @@ class SqliteStore final : public IntStore {
   bool loaded_ = false;  // the records have been read from the file once
   long long refreshAsked_ = 0, refreshDone_ = 0;
   bool stopping_ = false, finished_ = false;
-  std::chrono::steady_clock::time_point retryAt_{}, stopBy_{};
+  std::chrono::steady_clock::time_point retryAt_{}, calmUntil_{}, stopBy_{};
   std::string lastProblem_;
   std::thread writer_;
 };

@@ -69,6 +69,9 @@ constexpr std::array<std::string_view, 3> kAdvertCloseIn = {"CLOSE", "CLOSE IN 1
 constexpr std::string_view kHeld = "HELD";
 constexpr float kHeldWidth = 170, kHeldHeight = 48, kHeldTop = 6, kHeldSize = 34, kHeldRadius = 10;
 constexpr float kHintSize = 34;
+// Lamp captions grow no larger than this on taller lamps, so the longest
+// still fit at nearly the size of the rest.
+constexpr float kLampTextSize = 33;
 
 // The parts of the machine, top to bottom, as bands of the layout's height,
 // and how high each is shown on a screen of the layout's proportions. The
@@ -117,7 +120,7 @@ void SizeText(const ControlRole& role, const Rect& r, float& fontSize, float& wr
     case Look::TrailLamp:
     case Look::GambleStepLamp:
     case Look::StepLamp:
-      fontSize = std::clamp(std::round(r.h * 0.75f), kLeastTextSize, 36.0f);
+      fontSize = std::clamp(std::round(r.h * 0.75f), kLeastTextSize, kLampTextSize);
       break;
     case Look::Caption:
     case Look::Counter:

@@ -19,6 +19,7 @@
 #include "frontends/view/draw_list.h"
 #include "frontends/view/fixed_step.h"
 #include "frontends/view/house_advert.h"
+#include "frontends/view/keys.h"
 #include "frontends/view/recall.h"
 #include "frontends/view/screen_view.h"
 #include "frontends/view/sound_settings.h"
@@ -161,6 +162,8 @@ class WebGame {
     saved_->Resume(game_);
     items_.reserve(1024);
     shownItems_.reserve(1024);
+    panel_.reserve(256);
+    shownPanel_.reserve(256);
     displays_.reserve(view_.Displays().size());
     shownDisplays_.reserve(view_.Displays().size());
     targets_.reserve(64);
@@ -239,7 +242,15 @@ class WebGame {
     if (!view_.SettingsShowing()) recall_.AddItems(game_, platform_.adverts, panelItems_);
     Append(panelItems_, items_);
     panelCount_ = panelItems_.size();
-    changed_ = !Same(items_, shownItems_) || !Same(displays_, shownDisplays_);
+    if (view_.FrameHeld()) {
+      // Only the panels laid over it can have changed.
+      shownPanel_.swap(panel_);
+      panel_.assign(items_.end() - static_cast<std::ptrdiff_t>(panelCount_), items_.end());
+      changed_ = !Same(panel_, shownPanel_);
+    } else {
+      panel_.assign(items_.end() - static_cast<std::ptrdiff_t>(panelCount_), items_.end());
+      changed_ = !Same(items_, shownItems_) || !Same(displays_, shownDisplays_);
+    }
     FindTargets();
     return static_cast<int>(items_.size());
   }
@@ -255,7 +266,13 @@ class WebGame {
   int TargetSerial() const { return targetSerial_; }
   bool PressTarget(int index) {
     if (index < 0 || index >= static_cast<int>(shownHits_.size())) return false;
-    return Press(shownHits_[static_cast<std::size_t>(index)]);
+    const auto i = static_cast<std::size_t>(index);
+    // The view's own panels are pressed where their buttons are.
+    if (shownHits_[i].what == view::Hit::What::Nothing) {
+      const FlatTarget& t = shownTargets_[i];
+      return PressAt(t.x + t.w / 2, t.y + t.h / 2);
+    }
+    return Press(shownHits_[i]);
   }
   void SetReducedMotion(bool reduced) { view_.SetReducedMotion(reduced); }
 
@@ -269,6 +286,7 @@ class WebGame {
     saved_->SaveNow(game_);
     platform_.store.Flush();
   }
+  void Back() { saved_->Rejoin(); }
   // The page goes away (reload, closed tab): the next page takes the game.
   void Gone() {
     saved_->Release(game_);
@@ -284,31 +302,8 @@ class WebGame {
   }
 
  private:
-  const Button* KeyButton(int code) {
-    ScreenLayout& l = game_.layout;
-    switch (code) {
-      case ' ':
-      case '\r':
-        return &l.StartButton;
-      case '1':
-        return &l.Hold1Button;
-      case '2':
-        return &l.Hold2Button;
-      case '3':
-        return &l.Hold3Button;
-      case 'c':
-        return &l.CollectButton;
-      case 'x':
-        return &l.BoardCollectButton;
-      case 'h':
-        return &l.HiButton;
-      case 'l':
-        return &l.LoButton;
-      case 's':
-        return &l.StepButton;
-      default:
-        return nullptr;
-    }
+  const Button* KeyButton(int code) const {
+    return code > 0 && code < 128 ? view::ButtonForKey(game_.layout, static_cast<char>(code)) : nullptr;
   }
 
   void Flatten(const std::vector<view::Item>& from, std::vector<FlatItem>& to) {
@@ -397,10 +392,22 @@ class WebGame {
       viewTargets_.push_back({nullptr, view_.AdvertPlayTarget(), view::Hit::What::AdvertPlay});
       viewTargets_.push_back({nullptr, view_.AdvertCloseTarget(), view::Hit::What::AdvertClose});
     }
-    for (const view::ScreenView::Target& t : viewTargets_) {
-      view_.NameOf(t, name_);
-      targets_.push_back({t.rect.x, t.rect.y, t.rect.w, t.rect.h, texts_.Id(name_)});
-      hits_.push_back({t.what, t.button});
+    if (view_.SettingsShowing()) {
+      panelTargets_.clear();
+    } else {
+      recall_.Targets(game_, platform_.adverts, panelTargets_);
+    }
+    // While the recall or the result card shows, nothing under it can be pressed.
+    if (!recall_.Showing(game_, platform_.adverts) || view_.SettingsShowing()) {
+      for (const view::ScreenView::Target& t : viewTargets_) {
+        view_.NameOf(t, name_);
+        targets_.push_back({t.rect.x, t.rect.y, t.rect.w, t.rect.h, texts_.Id(name_)});
+        hits_.push_back({t.what, t.button});
+      }
+    }
+    for (const view::RecallPanels::Target& t : panelTargets_) {
+      targets_.push_back({t.rect.x, t.rect.y, t.rect.w, t.rect.h, texts_.Id(t.name)});
+      hits_.push_back({view::Hit::What::Nothing, nullptr});
     }
     if (targets_ == shownTargets_) return;
     shownTargets_.swap(targets_);
@@ -427,7 +434,8 @@ class WebGame {
   std::unique_ptr<WebSavedGame> saved_;
   view::RecallPanels recall_;
   std::vector<view::Item> panelItems_;
-  std::size_t panelCount_ = 0;  // the panels' items at the end of items_
+  std::size_t panelCount_ = 0;
+  std::vector<view::RecallPanels::Target> panelTargets_;  // the panels' items at the end of items_
   view::ScreenView view_;
   view::SoundSettings settings_;
   int sentVolume_ = -1;
@@ -437,6 +445,8 @@ class WebGame {
   std::vector<FlatItem> items_, shownItems_, backdrop_;
   std::vector<FlatDisplay> displays_, shownDisplays_;
   bool changed_ = true;
+  // The panels' items at the end of the list, this frame's and the last.
+  std::vector<FlatItem> panel_, shownPanel_;
   std::vector<view::ScreenView::Target> viewTargets_;
   std::vector<FlatTarget> targets_, shownTargets_;
   std::vector<view::Hit> hits_, shownHits_;
@@ -522,6 +532,9 @@ EMSCRIPTEN_KEEPALIVE void ft_flush() {
 }
 EMSCRIPTEN_KEEPALIVE void ft_page_gone() {
   if (Running()) Running()->Gone();
+}
+EMSCRIPTEN_KEEPALIVE void ft_page_back() {
+  if (Running()) Running()->Back();
 }
 
 EMSCRIPTEN_KEEPALIVE const float* ft_synth_clip(int clip, int sampleRate) {

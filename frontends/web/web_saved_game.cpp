@@ -160,6 +160,10 @@ void WebSavedGame::AfterFrame(Game& game) {
 
 void WebSavedGame::SaveNow(Game& game) { Save(game, false); }
 
+void WebSavedGame::Rejoin() {
+  if (!keeping_) Claim();
+}
+
 void WebSavedGame::Release(Game& game) {
   if (!keeping_) return;
   Save(game, false);

@@ -46,6 +46,9 @@ class WebSavedGame {
   void SaveNow(Game& game);
   // The page goes away: saves, then lets the next page take the game.
   void Release(Game& game);
+  // The page came back (from the browser's back-forward cache): it keeps the
+  // game again unless another tab has taken it meanwhile.
+  void Rejoin();
 
   // The last finished games, newest first.
   const std::vector<view::FinishedGame>& recent() const { return recent_; }

@@ -523,12 +523,18 @@ TEST(StoreAttack, KilledCopiesNeverDamageOrLoseRecords) {
   WriteRecords(dir, kBefore);
   const unsigned seed = std::random_device{}();
   std::mt19937 draw(seed);
-  std::uniform_int_distribution<int> moment(0, 120'000);  // microseconds after the start
+  // Every other copy is killed at a moment from its start (opening the file,
+  // perhaps); the others once they have saved a game, in mid-play.
+  std::uniform_int_distribution<int> fromStart(0, 120'000), inPlay(0, 30'000);  // microseconds
   Records last = FileRecords(dir);
   for (int k = 0; k < kills; ++k) {
     const pid_t pid = StartGame(
         {"--games", "1000000", "--seed", std::to_string(k), "--data-dir", dir.string()}, dir / "killed.txt");
-    std::this_thread::sleep_for(std::chrono::microseconds(moment(draw)));
+    if (k % 2 == 1) {
+      for (int i = 0; i < 3000 && Number(FileRecords(dir), "GamesPlayed") == Number(last, "GamesPlayed"); ++i)
+        std::this_thread::sleep_for(1ms);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(k % 2 == 1 ? inPlay(draw) : fromStart(draw)));
     kill(pid, SIGKILL);
     Wait(pid);
     const std::string where =

@@ -28,13 +28,12 @@ class Database {
     // What the tests write behind the store's back needs no waiting for the
     // disk. A handle is made even when the file cannot be opened; it is
     // closed before the error is thrown, since no destructor will.
-    if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK ||
+    if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK || sqlite3_busy_timeout(db_, 10000) != SQLITE_OK ||
         sqlite3_exec(db_, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr) != SQLITE_OK) {
       const std::string why = sqlite3_errmsg(db_);
       sqlite3_close(db_);
       throw std::runtime_error("cannot open " + file + ": " + why);
     }
-    sqlite3_busy_timeout(db_, 10000);
   }
   ~Database() { sqlite3_close(db_); }
   Database(const Database&) = delete;

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "frontends/view/keys.h"
 #include "script/headless_game.h"
 #include "script/script_runner.h"
 
@@ -333,6 +334,18 @@ TEST(HitTest, NoTwoPressableTargetsOverlap) {
       EXPECT_FALSE(overlap) << i << " and " << j;
     }
   }
+}
+
+// Every keyboard presses the same buttons: each key its own, and no other.
+TEST(Keys, EachMachineKeyPressesItsButton) {
+  script::HeadlessGame run;
+  const ScreenLayout& l = run.game.layout;
+  const std::pair<char, const Button*> keys[] = {
+      {' ', &l.StartButton}, {'\r', &l.StartButton},  {'1', &l.Hold1Button},        {'2', &l.Hold2Button},
+      {'3', &l.Hold3Button}, {'c', &l.CollectButton}, {'x', &l.BoardCollectButton}, {'h', &l.HiButton},
+      {'l', &l.LoButton},    {'s', &l.StepButton}};
+  for (const auto& [key, button] : keys) EXPECT_EQ(ButtonForKey(l, key), button) << key;
+  for (char other : {'a', '4', 'C', '\0', '\x1b'}) EXPECT_EQ(ButtonForKey(l, other), nullptr) << other;
 }
 
 }  // namespace

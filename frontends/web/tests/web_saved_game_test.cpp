@@ -69,6 +69,22 @@ TEST(WebSavedGame, AReloadedPageResumesTheGameInProgress) {
   EXPECT_TRUE(reloaded.lines.empty());
 }
 
+// A page kept by the browser's back-forward cache keeps its game again when
+// it comes back, and a page that another tab beat to it does not.
+TEST(WebSavedGame, APageThatComesBackKeepsItsGameAgain) {
+  MemoryStorage storage;
+  double clock = 1'000'000;
+  Page page(storage, clock, "a");
+  page.saved.Release(page.run.game);
+  EXPECT_FALSE(page.saved.keeping());
+  page.saved.Rejoin();
+  EXPECT_TRUE(page.saved.keeping());
+  page.saved.Release(page.run.game);
+  Page other(storage, clock, "b");
+  page.saved.Rejoin();
+  EXPECT_FALSE(page.saved.keeping());
+}
+
 TEST(WebSavedGame, OneTabAtATimeKeepsTheGame) {
   MemoryStorage storage;
   double clock = 1'000'000;

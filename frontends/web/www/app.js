@@ -93,7 +93,12 @@ class App {
     if (window.visualViewport) window.visualViewport.addEventListener('resize', () => this.fit());
     document.addEventListener('visibilitychange', () => this.visibilityChanged());
     window.addEventListener('pagehide', () => this.module._ft_page_gone());
+    window.addEventListener('pageshow', (e) => {
+      if (e.persisted) this.module._ft_page_back();
+    });
     machine.addEventListener('pointerdown', (e) => this.pointerDown(e));
+    // Some browsers let sound out only at the end of a touch.
+    machine.addEventListener('pointerup', () => this.sound.unlock());
     window.addEventListener('keydown', (e) => this.keyDown(e));
     // No zoom, no scroll, no bounce, no long-press menu on the game.
     for (const type of ['gesturestart', 'dblclick', 'contextmenu']) {

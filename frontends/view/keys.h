@@ -1,0 +1,14 @@
+#pragma once
+// The machine's keys, the same on every keyboard: Space or Enter for Start,
+// 1 to 3 for the holds, C for the machine's Collect, X for the board's, H, L
+// and S for Hi, Lo and Step.
+
+#include "shell/screen_layout.h"
+
+namespace ft::view {
+
+// The button a key presses (its character, lower case; Enter is '\r'), or
+// null for a key the machine does not use.
+const Button* ButtonForKey(const ScreenLayout& layout, char key);
+
+}  // namespace ft::view
