@@ -154,6 +154,17 @@ bool RecallPanels::TakePress(float x, float y, const Game& game, const HouseAdve
   return false;
 }
 
+void RecallPanels::Targets(const Game& game, const HouseAdvert& advert, std::vector<Target>& out) const {
+  out.clear();
+  if (recall_ && !advert.showing()) {
+    out.push_back({CloseButton(), "Close the recent games"});
+  } else if (CreditsShowing(game, advert)) {
+    out.push_back({CreditsRecallButton(), "Recent games"});
+  } else if (cardShowing(game, advert)) {
+    out.push_back({ResultCard(), "Continue"});
+  }
+}
+
 void RecallPanels::AddItems(const Game& game, const HouseAdvert& advert, std::vector<Item>& items) {
   if (recall_ && !advert.showing()) {
     const Rect card = RecallCard();

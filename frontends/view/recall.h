@@ -57,6 +57,15 @@ class RecallPanels {
   bool TakePress(float x, float y, const Game& game, const HouseAdvert& advert,
                  const std::vector<FinishedGame>& recent);
 
+  // The panels' buttons that can be pressed now, for a front end that lists
+  // them (the page's focusable buttons): while the recall or the card shows
+  // they are the only ones; pressing one is a press at its middle.
+  struct Target {
+    Rect rect;
+    std::string_view name;
+  };
+  void Targets(const Game& game, const HouseAdvert& advert, std::vector<Target>& out) const;
+
   // Adds the panels' items over the machine's (the list stays valid until
   // the next call).
   void AddItems(const Game& game, const HouseAdvert& advert, std::vector<Item>& items);

@@ -103,6 +103,29 @@ TEST(ResultCard, ThePressThatClosesItIsNotTheGames) {
       << "the next press is the game's";
 }
 
+// What a list of pressable buttons offers while each panel shows.
+TEST(RecallPanels, OfferTheirButtonsToBePressed) {
+  Machine m;
+  std::vector<RecallPanels::Target> targets;
+  m.panels.Targets(m.run.game, m.advert, targets);
+  EXPECT_TRUE(targets.empty());
+  m.run.game.Invoke(Operation::ShowCredits);
+  m.panels.Targets(m.run.game, m.advert, targets);
+  ASSERT_EQ(targets.size(), 1u);
+  EXPECT_EQ(targets[0].name, "Recent games");
+  const Rect r = targets[0].rect;
+  ASSERT_TRUE(m.panels.TakePress(r.x + r.w / 2, r.y + r.h / 2, m.run.game, m.advert, m.recent));
+  m.panels.Targets(m.run.game, m.advert, targets);
+  ASSERT_EQ(targets.size(), 1u);
+  EXPECT_EQ(targets[0].name, "Close the recent games");
+  m.panels.Close(m.run.game, m.advert);
+  m.run.game.Invoke(Operation::HideCredits);
+  m.EndAGame(5, 1, 0);
+  m.panels.Targets(m.run.game, m.advert, targets);
+  ASSERT_EQ(targets.size(), 1u);
+  EXPECT_EQ(targets[0].name, "Continue");
+}
+
 TEST(Recall, ListsTheLastTenGamesNewestFirst) {
   Machine m;
   for (int g = 0; g < 12; ++g) m.recent.insert(m.recent.begin(), FinishedGame{0, 100 + g, g, g % 3, g % 2});
