@@ -16,9 +16,20 @@ import { projectRoot } from './sites.mjs';
 
 const DESIGN_WIDTH = 1080;
 const SCENES = path.join(projectRoot, 'frontends', 'desktop', 'tests', 'scenes');
-// Each screen and the scene that sets it up (none: the page as it opens).
+// Each screen and the scene that sets it up: a file of the desktop's, or
+// lines. The start screen's trails climb on their own; it is taken as the
+// chase starts again, every trail at its first step.
+const START_OF_CHASE = [
+  'expect gameState StartScreen',
+  'set trail1 0',
+  'set trail2 0',
+  'set trail3 0',
+  'set board.gameOverTimer 0.99',
+  'frame',
+  'expect trail1 1',
+].join('\n');
 const SCREENS = {
-  start: null,
+  start: START_OF_CHASE,
   trailOffer: 'trail_offer.ft',
   nudgesHeld: 'nudges_held.ft',
   boardLit: 'board_lit.ft',
@@ -94,10 +105,9 @@ async function takeScreen(run, scene, names) {
     beforeLoad: ({ context: c }) => c.clock.install(),
   });
   await page.clock.pauseAt(Date.now() + 60_000);
-  if (scene !== null) {
-    const done = await runOnPage(page, readFileSync(path.join(SCENES, scene), 'utf8'));
-    assert.equal(done.status, 0, `${scene}: ${done.err}`);
-  }
+  const lines = scene.endsWith('.ft') ? readFileSync(path.join(SCENES, scene), 'utf8') : scene;
+  const done = await runOnPage(page, lines);
+  assert.equal(done.status, 0, `${scene}: ${done.err}`);
   const canvas = await page.locator('#screen').boundingBox();
   const [shot, items, places] = await Promise.all([
     page.screenshot().then(decodePng),
