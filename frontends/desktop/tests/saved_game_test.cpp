@@ -189,28 +189,12 @@ TEST(SavedGame, ARefusedSnapshotIsMovedAsideAndANewGameStarts) {
 
 // Starts the game without waiting for it.
 pid_t Spawn(const std::vector<std::string>& args, const fs::path& dir) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const std::string out = (dir / "spawned-out.txt").string(), err = (dir / "spawned-err.txt").string();
-    if (std::freopen(out.c_str(), "w", stdout) == nullptr ||
-        std::freopen(err.c_str(), "w", stderr) == nullptr) {
-      _exit(127);
-    }
-    std::vector<std::string> all{FT_DESKTOP_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  return pid;
+  return testing::StartGame(args, dir / "spawned-out.txt", dir / "spawned-err.txt");
 }
 
 void Kill(pid_t pid) {
   kill(pid, SIGKILL);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  testing::WaitForGame(pid);
 }
 
 // Waits until the spawned copy has saved a game that `accept` takes.
