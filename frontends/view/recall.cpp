@@ -79,7 +79,7 @@ std::string EndedAt(std::int64_t seconds) {
 
 void RecallPanels::Watch(const Game& game, const std::vector<FinishedGame>& recent) {
   const GameState now = game.shared.gameState;
-  if (now == GameState::GameOver && seen_ != GameState::GameOver && seen_ != GameState::StartScreen) {
+  if (seen_ && now == GameState::GameOver && *seen_ != GameState::GameOver) {
     card_ = true;
     const std::vector<FinishedGame> earlier(recent.empty() ? recent.end() : recent.begin() + 1, recent.end());
     const int values[3][2] = {
@@ -152,6 +152,17 @@ bool RecallPanels::TakePress(float x, float y, const Game& game, const HouseAdve
     return true;
   }
   return false;
+}
+
+void RecallPanels::Targets(const Game& game, const HouseAdvert& advert, std::vector<Target>& out) const {
+  out.clear();
+  if (recall_ && !advert.showing()) {
+    out.push_back({CloseButton(), "Close the recent games"});
+  } else if (CreditsShowing(game, advert)) {
+    out.push_back({CreditsRecallButton(), "Recent games"});
+  } else if (cardShowing(game, advert)) {
+    out.push_back({ResultCard(), "Continue"});
+  }
 }
 
 void RecallPanels::AddItems(const Game& game, const HouseAdvert& advert, std::vector<Item>& items) {

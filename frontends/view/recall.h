@@ -7,6 +7,7 @@
 // credits) shows, so it never stands in their way.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,15 @@ class RecallPanels {
   bool TakePress(float x, float y, const Game& game, const HouseAdvert& advert,
                  const std::vector<FinishedGame>& recent);
 
+  // The panels' buttons that can be pressed now, for a front end that lists
+  // them (the page's focusable buttons): while the recall or the card shows
+  // they are the only ones; pressing one is a press at its middle.
+  struct Target {
+    Rect rect;
+    std::string_view name;
+  };
+  void Targets(const Game& game, const HouseAdvert& advert, std::vector<Target>& out) const;
+
   // Adds the panels' items over the machine's (the list stays valid until
   // the next call).
   void AddItems(const Game& game, const HouseAdvert& advert, std::vector<Item>& items);
@@ -67,7 +77,9 @@ class RecallPanels {
 
   bool recall_ = false;
   bool card_ = false;
-  GameState seen_ = GameState::StartScreen;
+  // The state at the last look; none before the first, so that a game a
+  // script ended before the player came opens no card.
+  std::optional<GameState> seen_;
   // Texts the items point into.
   std::vector<std::string> recallLines_;
   std::vector<std::string> cardLines_;

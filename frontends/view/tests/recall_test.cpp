@@ -91,6 +91,19 @@ TEST(ResultCard, WaitsForTheAdvertAndTheRatePrompt) {
   EXPECT_TRUE(m.panels.cardShowing(m.run.game, m.advert));
 }
 
+// A game that ended before the view first looked (a script played it) opens
+// no card; the next one that ends in front of it does.
+TEST(ResultCard, OnlyForAGameThatEndsInView) {
+  Machine m;
+  m.run.game.Invoke(Operation::SpinReels);
+  m.run.game.shared.gameState = GameState::GoToGameOver;
+  m.run.game.Frame(0.02f);
+  m.panels.Watch(m.run.game, m.recent);
+  EXPECT_FALSE(m.panels.cardPending());
+  m.EndAGame(3, 1, 0);
+  EXPECT_TRUE(m.panels.cardPending());
+}
+
 // The press that closes the card is the view's: the machine stays as it was.
 TEST(ResultCard, ThePressThatClosesItIsNotTheGames) {
   Machine m;
@@ -101,6 +114,29 @@ TEST(ResultCard, ThePressThatClosesItIsNotTheGames) {
   EXPECT_EQ(m.run.game.shared.gameState, GameState::GameOver);
   EXPECT_FALSE(m.panels.TakePress(540, 1200, m.run.game, m.advert, m.recent))
       << "the next press is the game's";
+}
+
+// What a list of pressable buttons offers while each panel shows.
+TEST(RecallPanels, OfferTheirButtonsToBePressed) {
+  Machine m;
+  std::vector<RecallPanels::Target> targets;
+  m.panels.Targets(m.run.game, m.advert, targets);
+  EXPECT_TRUE(targets.empty());
+  m.run.game.Invoke(Operation::ShowCredits);
+  m.panels.Targets(m.run.game, m.advert, targets);
+  ASSERT_EQ(targets.size(), 1u);
+  EXPECT_EQ(targets[0].name, "Recent games");
+  const Rect r = targets[0].rect;
+  ASSERT_TRUE(m.panels.TakePress(r.x + r.w / 2, r.y + r.h / 2, m.run.game, m.advert, m.recent));
+  m.panels.Targets(m.run.game, m.advert, targets);
+  ASSERT_EQ(targets.size(), 1u);
+  EXPECT_EQ(targets[0].name, "Close the recent games");
+  m.panels.Close(m.run.game, m.advert);
+  m.run.game.Invoke(Operation::HideCredits);
+  m.EndAGame(5, 1, 0);
+  m.panels.Targets(m.run.game, m.advert, targets);
+  ASSERT_EQ(targets.size(), 1u);
+  EXPECT_EQ(targets[0].name, "Continue");
 }
 
 TEST(Recall, ListsTheLastTenGamesNewestFirst) {
