@@ -79,7 +79,7 @@ std::string EndedAt(std::int64_t seconds) {
 
 void RecallPanels::Watch(const Game& game, const std::vector<FinishedGame>& recent) {
   const GameState now = game.shared.gameState;
-  if (now == GameState::GameOver && seen_ != GameState::GameOver && seen_ != GameState::StartScreen) {
+  if (seen_ && now == GameState::GameOver && *seen_ != GameState::GameOver) {
     card_ = true;
     const std::vector<FinishedGame> earlier(recent.empty() ? recent.end() : recent.begin() + 1, recent.end());
     const int values[3][2] = {

@@ -7,6 +7,7 @@
 // credits) shows, so it never stands in their way.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,7 +77,9 @@ class RecallPanels {
 
   bool recall_ = false;
   bool card_ = false;
-  GameState seen_ = GameState::StartScreen;
+  // The state at the last look; none before the first, so that a game a
+  // script ended before the player came opens no card.
+  std::optional<GameState> seen_;
   // Texts the items point into.
   std::vector<std::string> recallLines_;
   std::vector<std::string> cardLines_;

@@ -91,6 +91,19 @@ TEST(ResultCard, WaitsForTheAdvertAndTheRatePrompt) {
   EXPECT_TRUE(m.panels.cardShowing(m.run.game, m.advert));
 }
 
+// A game that ended before the view first looked (a script played it) opens
+// no card; the next one that ends in front of it does.
+TEST(ResultCard, OnlyForAGameThatEndsInView) {
+  Machine m;
+  m.run.game.Invoke(Operation::SpinReels);
+  m.run.game.shared.gameState = GameState::GoToGameOver;
+  m.run.game.Frame(0.02f);
+  m.panels.Watch(m.run.game, m.recent);
+  EXPECT_FALSE(m.panels.cardPending());
+  m.EndAGame(3, 1, 0);
+  EXPECT_TRUE(m.panels.cardPending());
+}
+
 // The press that closes the card is the view's: the machine stays as it was.
 TEST(ResultCard, ThePressThatClosesItIsNotTheGames) {
   Machine m;

@@ -42,6 +42,8 @@ const GLOSS_FILE = 'assets/gloss.svg';
 const STRETCHED = new Set(['Lamp', 'Button', 'PanelButton']);
 const GLASSY = new Set(['Lamp', 'Button', 'PanelButton']);
 const GLOWING = new Set(['Lamp', 'Button']);
+// How much of its shine an unlit lamp or button keeps.
+const UNLIT_SHINE = 0.4;
 
 // Every file of art the painter needs.
 export function artFiles() {
@@ -395,11 +397,18 @@ export class Painter {
     ctx.fill();
   }
 
+  // A cell, a plate (rounded, as a held reel's tag) or the dimming of the screen.
   fill(ctx, i32, f32, u32, w) {
     const c = i32[w + COLOR];
     if ((c & 255) === 0) return;
     ctx.fillStyle = this.colours.get(c);
-    ctx.fillRect(this.px, this.py, this.pw, this.ph);
+    const radius = f32[w + RADIUS];
+    if (radius > 0) {
+      roundRectPath(ctx, this.px, this.py, this.pw, this.ph, radius * this.scale);
+      ctx.fill();
+    } else {
+      ctx.fillRect(this.px, this.py, this.pw, this.ph);
+    }
   }
 
   artImage(name, symbol) {
@@ -490,7 +499,10 @@ export class Painter {
       ctx.fillRect(0, 0, pw, ph);
     }
     ctx.globalCompositeOperation = 'source-over';
+    // An unlit lamp or button is dim glass: it shines less.
+    ctx.globalAlpha = !lit && GLOWING.has(name) ? UNLIT_SHINE : 1;
     if (GLASSY.has(name)) ctx.drawImage(this.raster('Gloss', 0, pw, ph), 0, 0);
+    ctx.globalAlpha = 1;
     if (a >= 1) return;
     // The colour's opacity fades the whole lamp.
     ctx.globalCompositeOperation = 'destination-in';
