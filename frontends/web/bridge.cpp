@@ -304,11 +304,13 @@ class WebGame {
   }
 
   PageGameParts Parts() {
-    return {&game_, &platform_.random, &platform_.store, [this](float seconds) {
+    return {&game_, &platform_.random, &platform_.store,
+            [this](float seconds) {
               game_.Frame(seconds);
               saved_->AfterFrame(game_);
               platform_.adverts.Advance(seconds);
-            }};
+            },
+            &view_};
   }
 
  private:

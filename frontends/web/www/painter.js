@@ -42,6 +42,8 @@ const GLOSS_FILE = 'assets/gloss.svg';
 const STRETCHED = new Set(['Lamp', 'Button', 'PanelButton']);
 const GLASSY = new Set(['Lamp', 'Button', 'PanelButton']);
 const GLOWING = new Set(['Lamp', 'Button']);
+// How much of its shine an unlit lamp or button keeps.
+const UNLIT_SHINE = 0.4;
 
 // Every file of art the painter needs.
 export function artFiles() {
@@ -501,7 +503,10 @@ export class Painter {
       ctx.fillRect(0, 0, pw, ph);
     }
     ctx.globalCompositeOperation = 'source-over';
+    // An unlit lamp or button is dim glass: it shines less.
+    ctx.globalAlpha = !lit && GLOWING.has(name) ? UNLIT_SHINE : 1;
     if (GLASSY.has(name)) ctx.drawImage(this.raster('Gloss', 0, pw, ph), 0, 0);
+    ctx.globalAlpha = 1;
     if (a >= 1) return;
     // The colour's opacity fades the whole lamp.
     ctx.globalCompositeOperation = 'destination-in';
