@@ -137,19 +137,13 @@ class Writer {
   }
   // A label: shown, its colour, its text.
   void Value(std::string_view name, const Label& v) {
-    Key(name);
-    out_ += v.visible ? '1' : '0';
-    AppendColor(out_, v.color);
-    out_ += ' ';
+    ControlStart(name, v.visible, v.color);
     AppendQuoted(out_, v.text.view());
     out_ += '\n';
   }
   // An image: shown, its colour, its place.
   void Value(std::string_view name, const Image& v) {
-    Key(name);
-    out_ += v.visible ? '1' : '0';
-    AppendColor(out_, v.color);
-    out_ += ' ';
+    ControlStart(name, v.visible, v.color);
     AppendFloat(out_, v.position.x);
     out_ += ' ';
     AppendFloat(out_, v.position.y);
@@ -160,6 +154,12 @@ class Writer {
  private:
   void Key(std::string_view name) {
     out_ += name;
+    out_ += ' ';
+  }
+  void ControlStart(std::string_view name, bool visible, const Color& color) {
+    Key(name);
+    out_ += visible ? '1' : '0';
+    AppendColor(out_, color);
     out_ += ' ';
   }
   std::string& out_;

@@ -283,14 +283,23 @@ Surface ScreenRenderer::Body(view::Art art, int symbol, int w, int h) {
   return nullptr;
 }
 
-SDL_Texture* ScreenRenderer::Composite(const Item& item) {
+SDL_Texture* ScreenRenderer::Composite(const Item& item, const Item* caption) {
   const SDL_Rect rect = ToRect(item.rect);
   const Rgba tint = ToRgba(item.color);
   const std::optional<Rgba> under = UnderOf(item);
   // A lit lamp or button glows from its middle; an unlit one is dim glass.
   const bool lamp = item.art == view::Art::Lamp || item.art == view::Art::Button;
   const Glass glass = !lamp ? Glass::Plain : item.lit ? Glass::Lit : Glass::Unlit;
-  const CompositeKey key{item.art, item.symbol, rect.w, rect.h, Pack(tint), under ? Pack(*under) : 0, glass};
+  const CompositeKey key{item.art,
+                         item.symbol,
+                         rect.w,
+                         rect.h,
+                         Pack(tint),
+                         under ? Pack(*under) : 0,
+                         glass,
+                         caption != nullptr ? std::string(caption->text) : std::string(),
+                         caption != nullptr ? static_cast<int>(std::lround(caption->fontSize)) : 0,
+                         caption != nullptr ? Pack(ToRgba(caption->color)) : 0};
   auto it = composites_.find(key);
   if (it != composites_.end()) return it->second.get();
   Surface body = Body(item.art, item.symbol, rect.w, rect.h);
@@ -300,11 +309,33 @@ SDL_Texture* ScreenRenderer::Composite(const Item& item) {
   Surface gloss = glassy ? art_.Stretched("gloss.svg", rect.w, rect.h) : nullptr;
   Surface beneath = under ? Filled(rect.w, rect.h, *under) : nullptr;
   Surface done = Tinted(body.get(), gloss.get(), tint, glass, beneath.get());
+  if (done && caption != nullptr) WriteCaption(done.get(), *caption);
   Texture t(Upload(done, under ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND));
   return composites_.emplace(key, std::move(t)).first->second.get();
 }
 
+// The caption's letters in its ink, centred as DrawText places them.
+void ScreenRenderer::WriteCaption(SDL_Surface* on, const Item& caption) {
+  const bool outlined = view::Luminance(caption.color) >= kDarkInk;
+  Surface letters =
+      fonts_.Caption(caption.text, static_cast<int>(std::lround(caption.fontSize)), 0, outlined);
+  if (!letters) return;
+  Surface inked = Tinted(letters.get(), nullptr, ToRgba(caption.color), Glass::Plain, nullptr);
+  if (!inked) return;
+  Canvas(on).Blend(inked.get(), (on->w - inked->w) / 2, (on->h - inked->h) / 2);
+}
+
 // --- Drawing ----------------------------------------------------------------
+
+namespace {
+
+// A lamp's caption follows it in the list, in the same place.
+bool CaptionOf(const Item& lamp, const Item& next) {
+  return lamp.kind == ItemKind::Lamp && next.kind == ItemKind::Text && next.id == lamp.id + 1 &&
+         next.rect.x == lamp.rect.x && next.rect.y == lamp.rect.y && next.wrapWidth == 0;
+}
+
+}  // namespace
 
 void ScreenRenderer::Draw(const view::HouseAdvert& advert) { Draw(advert, {}); }
 
@@ -312,7 +343,18 @@ void ScreenRenderer::Draw(const view::HouseAdvert& advert, const std::vector<vie
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, cabinet_.get(), nullptr, nullptr);
-  for (const Item& item : view_.Frame(advert)) DrawItem(item);
+  const std::vector<Item>& items = view_.Frame(advert);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    // A lamp and its caption are one picture: the words are written on it
+    // once, not every frame.
+    if (i + 1 < items.size() && CaptionOf(items[i], items[i + 1])) {
+      ClipTo(items[i]);
+      Copy(Composite(items[i], &items[i + 1]), items[i]);
+      ++i;
+      continue;
+    }
+    DrawItem(items[i]);
+  }
   for (const Item& item : over) DrawItem(item);
   if (clipped_) SDL_RenderSetClipRect(renderer_, nullptr);
   clipped_ = false;
@@ -401,10 +443,11 @@ SDL_Texture* ScreenRenderer::Plate(const Item& item) {
 void ScreenRenderer::DrawText(const Item& item) {
   const Rgba color = ToRgba(item.color);
   if (item.text.empty() || color.a == 0) return;
-  CachedText& cache = texts_[item.id];
-  const int px = static_cast<int>(std::lround(item.fontSize));
-  // Light letters stand in a black outline; dark ones on a light face need none.
+  // Light letters stand in a black outline; dark ones on a light face need
+  // none. A caption that flips between the two keeps a picture of each.
   const bool outlined = view::Luminance(item.color) >= kDarkInk;
+  CachedText& cache = texts_[item.id * 2 + (outlined ? 1 : 0)];
+  const int px = static_cast<int>(std::lround(item.fontSize));
   SDL_Texture* t =
       cache.Get(renderer_, fonts_, item.text, px, static_cast<int>(std::lround(item.wrapWidth)), outlined);
   if (t == nullptr) return;

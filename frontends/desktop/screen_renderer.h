@@ -61,6 +61,10 @@ class ScreenRenderer {
     int symbol, w, h;
     std::uint32_t tint, under;
     Glass glass;
+    // A lamp's caption, composed into its picture: words, size and ink.
+    std::string caption;
+    int captionPx;
+    std::uint32_t ink;
     auto operator<=>(const CompositeKey&) const = default;
   };
   using RectKey = std::tuple<int, int, int, int>;
@@ -77,7 +81,10 @@ class ScreenRenderer {
   template <typename Painter>
   Texture Paint(int w, int h, SDL_BlendMode mode, Painter draw);
 
-  SDL_Texture* Composite(const view::Item& item);
+  // The item's drawing tinted and composed over what lies beneath, with the
+  // caption written on it if one is given.
+  SDL_Texture* Composite(const view::Item& item, const view::Item* caption = nullptr);
+  void WriteCaption(SDL_Surface* on, const view::Item& caption);
   Surface Body(view::Art art, int symbol, int w, int h);
 
   void DrawItem(const view::Item& item);

@@ -272,7 +272,10 @@ void SqliteStore::CloseFile() {
 
 void SqliteStore::WriterLoop() {
   std::unique_lock<std::mutex> lock(mutex_);
-  auto nextRead = Clock::now() + timings_.refreshEvery;
+  // Records not read at start-up are read at once; after that every so often,
+  // or when asked, unless the last read failed: then after a pause.
+  auto nextRead = Clock::now() + (loaded_ ? timings_.refreshEvery : std::chrono::milliseconds(0));
+  bool lastReadFailed = false;
   while (true) {
     const auto now = Clock::now();
     if (stopping_ && (queue_.empty() || now >= stopBy_)) break;
@@ -293,7 +296,7 @@ void SqliteStore::WriterLoop() {
       progress_.notify_all();
       continue;
     }
-    const bool readWanted = refreshAsked_ > refreshDone_ || !loaded_ || now >= nextRead;
+    const bool readWanted = now >= nextRead || (refreshAsked_ > refreshDone_ && !lastReadFailed);
     if (readWanted && !stopping_ && (queue_.empty() || now < retryAt_ || now < calmUntil_)) {
       const long long asked = refreshAsked_;
       const bool nothingQueued = queue_.empty();
@@ -311,8 +314,10 @@ void SqliteStore::WriterLoop() {
           troubled_ = false;
         }
         nextRead = Clock::now() + timings_.refreshEvery;
+        lastReadFailed = false;
       } else {
         nextRead = Clock::now() + timings_.retryPause;
+        lastReadFailed = true;
       }
       progress_.notify_all();
       continue;

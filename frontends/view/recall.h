@@ -7,6 +7,7 @@
 // credits) shows, so it never stands in their way.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,11 +30,14 @@ struct FinishedGame {
 class RecallPanels {
  public:
   static constexpr std::size_t kRows = 10;
-  static Rect RecallCard() { return {60, 300, 960, 1300}; }
-  static Rect ResultCard() { return {120, 520, 840, 860}; }
+  // The height of the screen view's design (ScreenView::DesignHeight): on a
+  // taller screen the panels stand centred, as the game's panels do.
+  void SetDesignHeight(float height);
+  Rect RecallCard() const { return {60, 300 + shift_, 960, 1300}; }
+  Rect ResultCard() const { return {120, 520 + shift_, 840, 860}; }
   // The button that opens the recall, under the credits card while it shows.
-  static Rect CreditsRecallButton() { return {130, 1450, 820, 100}; }
-  static Rect CloseButton() { return {190, 1460, 700, 100}; }
+  Rect CreditsRecallButton() const { return {130, 1450 + shift_, 820, 100}; }
+  Rect CloseButton() const { return {190, 1460 + shift_, 700, 100}; }
 
   // Looks at the game after its frames. `recent` is the host's list of
   // finished games, newest first, with a game that has just ended already at
@@ -57,6 +61,15 @@ class RecallPanels {
   bool TakePress(float x, float y, const Game& game, const HouseAdvert& advert,
                  const std::vector<FinishedGame>& recent);
 
+  // The panels' buttons that can be pressed now, for a front end that lists
+  // them (the page's focusable buttons): while the recall or the card shows
+  // they are the only ones; pressing one is a press at its middle.
+  struct Target {
+    Rect rect;
+    std::string_view name;
+  };
+  void Targets(const Game& game, const HouseAdvert& advert, std::vector<Target>& out) const;
+
   // Adds the panels' items over the machine's (the list stays valid until
   // the next call).
   void AddItems(const Game& game, const HouseAdvert& advert, std::vector<Item>& items);
@@ -65,9 +78,13 @@ class RecallPanels {
   void WriteRows(const std::vector<FinishedGame>& recent);
   bool CreditsShowing(const Game& game, const HouseAdvert& advert) const;
 
+  float designHeight_ = kDesignHeight;
+  float shift_ = 0;
   bool recall_ = false;
   bool card_ = false;
-  GameState seen_ = GameState::StartScreen;
+  // The state at the last look; none before the first, so that a game a
+  // script ended before the player came opens no card.
+  std::optional<GameState> seen_;
   // Texts the items point into.
   std::vector<std::string> recallLines_;
   std::vector<std::string> cardLines_;

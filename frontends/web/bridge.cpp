@@ -265,9 +265,25 @@ class WebGame {
   int TargetSerial() const { return targetSerial_; }
   bool PressTarget(int index) {
     if (index < 0 || index >= static_cast<int>(shownHits_.size())) return false;
-    return Press(shownHits_[static_cast<std::size_t>(index)]);
+    const auto i = static_cast<std::size_t>(index);
+    // The view's own panels are pressed where their buttons are.
+    if (shownHits_[i].what == view::Hit::What::Nothing) {
+      const FlatTarget& t = shownTargets_[i];
+      return PressAt(t.x + t.w / 2, t.y + t.h / 2);
+    }
+    return Press(shownHits_[i]);
   }
   void SetReducedMotion(bool reduced) { view_.SetReducedMotion(reduced); }
+
+  // The page's safe area, in CSS pixels: a tall phone gets a taller design,
+  // and the cabinet, the controls and the view's own panels are placed anew.
+  void SetScreen(float width, float height) {
+    view_.SetScreen(width, height);
+    recall_.SetDesignHeight(view_.DesignHeight());
+    Flatten(view_.Backdrop(), backdrop_);
+  }
+  float DesignHeight() const { return view_.DesignHeight(); }
+  int Placement() const { return view_.placement(); }
 
   int MessageText() { return TextOf(game_.reel.lcdText); }
   int PlaysText() { return TextOf(game_.game.playsText); }
@@ -287,11 +303,13 @@ class WebGame {
   }
 
   PageGameParts Parts() {
-    return {&game_, &platform_.random, &platform_.store, [this](float seconds) {
+    return {&game_, &platform_.random, &platform_.store,
+            [this](float seconds) {
               game_.Frame(seconds);
               saved_->AfterFrame(game_);
               platform_.adverts.Advance(seconds);
-            }};
+            },
+            &view_};
   }
 
  private:
@@ -385,10 +403,22 @@ class WebGame {
       viewTargets_.push_back({nullptr, view_.AdvertPlayTarget(), view::Hit::What::AdvertPlay});
       viewTargets_.push_back({nullptr, view_.AdvertCloseTarget(), view::Hit::What::AdvertClose});
     }
-    for (const view::ScreenView::Target& t : viewTargets_) {
-      view_.NameOf(t, name_);
-      targets_.push_back({t.rect.x, t.rect.y, t.rect.w, t.rect.h, texts_.Id(name_)});
-      hits_.push_back({t.what, t.button});
+    if (view_.SettingsShowing()) {
+      panelTargets_.clear();
+    } else {
+      recall_.Targets(game_, platform_.adverts, panelTargets_);
+    }
+    // While the recall or the result card shows, nothing under it can be pressed.
+    if (!recall_.Showing(game_, platform_.adverts) || view_.SettingsShowing()) {
+      for (const view::ScreenView::Target& t : viewTargets_) {
+        view_.NameOf(t, name_);
+        targets_.push_back({t.rect.x, t.rect.y, t.rect.w, t.rect.h, texts_.Id(name_)});
+        hits_.push_back({t.what, t.button});
+      }
+    }
+    for (const view::RecallPanels::Target& t : panelTargets_) {
+      targets_.push_back({t.rect.x, t.rect.y, t.rect.w, t.rect.h, texts_.Id(t.name)});
+      hits_.push_back({view::Hit::What::Nothing, nullptr});
     }
     if (targets_ == shownTargets_) return;
     shownTargets_.swap(targets_);
@@ -415,7 +445,8 @@ class WebGame {
   std::unique_ptr<WebSavedGame> saved_;
   view::RecallPanels recall_;
   std::vector<view::Item> panelItems_;
-  std::size_t panelCount_ = 0;  // the panels' items at the end of items_
+  std::size_t panelCount_ = 0;
+  std::vector<view::RecallPanels::Target> panelTargets_;  // the panels' items at the end of items_
   view::ScreenView view_;
   view::SoundSettings settings_;
   int sentVolume_ = -1;
@@ -497,6 +528,13 @@ EMSCRIPTEN_KEEPALIVE int ft_press_target(int index) {
 EMSCRIPTEN_KEEPALIVE void ft_set_reduced_motion(int reduced) {
   if (Running()) Running()->SetReducedMotion(reduced != 0);
 }
+EMSCRIPTEN_KEEPALIVE void ft_set_screen(float width, float height) {
+  if (Running()) Running()->SetScreen(width, height);
+}
+EMSCRIPTEN_KEEPALIVE float ft_design_height() {
+  return Running() ? Running()->DesignHeight() : ft::view::kDesignHeight;
+}
+EMSCRIPTEN_KEEPALIVE int ft_placement() { return Running() ? Running()->Placement() : 0; }
 
 EMSCRIPTEN_KEEPALIVE int ft_text_count() { return Running() ? Running()->texts().count() : 0; }
 EMSCRIPTEN_KEEPALIVE int ft_text_generation() { return Running() ? Running()->texts().generation() : 0; }

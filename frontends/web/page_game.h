@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "frontends/view/screen_view.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "shell/game.h"
@@ -16,6 +17,8 @@ struct PageGameParts {
   IntStore* store = nullptr;
   // Runs one frame of the page's game lasting the given seconds.
   std::function<void(float seconds)> frame;
+  // What the page draws the game with, for the places of what it shows.
+  const view::ScreenView* view = nullptr;
 };
 
 PageGameParts RunningGameParts();

@@ -72,6 +72,31 @@ EMSCRIPTEN_KEEPALIVE int ft_test_run_fresh() {
   return Finish(ft::script::RunScript(name, text, out, err), out, err);
 }
 
+// Where the page's view shows what the input names: a control of the layout
+// by its layout name ("HiButton", "Trail2_9"), or the view's own "HintLine"
+// and "HeldTag1".."HeldTag3". Four floats, x, y, w, h in design units; a
+// width of -1 for a name it does not know.
+EMSCRIPTEN_KEEPALIVE const float* ft_test_place() {
+  static float place[4];
+  const ft::web::PageGameParts parts = ft::web::RunningGameParts();
+  const std::string_view name = Exchange().input;
+  ft::Rect r{0, 0, -1, 0};
+  if (parts.view != nullptr) {
+    if (name == "HintLine") {
+      r = parts.view->HintLine();
+    } else if (name.size() == 8 && name.substr(0, 7) == "HeldTag" && name[7] >= '1' && name[7] <= '3') {
+      r = parts.view->HeldTag(name[7] - '0');
+    } else if (const ft::ControlEntry* entry = parts.game->layout.Find(name)) {
+      r = parts.view->RectOf(entry->control);
+    }
+  }
+  place[0] = r.x;
+  place[1] = r.y;
+  place[2] = r.w;
+  place[3] = r.h;
+  return place;
+}
+
 EMSCRIPTEN_KEEPALIVE const char* ft_test_output() { return Exchange().output.c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* ft_test_errors() { return Exchange().errors.c_str(); }
 }

@@ -234,13 +234,17 @@ std::string SimulateHelp() {
     std::size_t column = 6 + p.name.size();
     std::istringstream words{std::string(p.rule)};
     std::string word;
+    bool first = true;
     while (words >> word) {
       if (column + word.size() + 1 > 100) {
         help += "\n      ";
         column = 6;
+      } else if (!first) {
+        help += ' ';
       }
-      help += word + " ";
+      help += word;
       column += word.size() + 1;
+      first = false;
     }
     help += "\n";
   }

@@ -200,15 +200,10 @@ std::string ReportHtml(const Summary& s, const Totals& t) {
   for (const SourceInfo& src : kSources) {
     const SourceFigure& f = s.sources[Index(src.source)];
     if (src.source == Source::Other && f.pounds == 0) continue;
-    sources.push_back(
-        {std::string(src.label), f.perGame, {}, false, "&#163;" + Num(f.perGame, 3) + " a game"});
+    sources.push_back({std::string(src.label), f.perGame, {}, false, "£" + Num(f.perGame, 3) + " a game"});
     topSource = std::max(topSource, f.perGame);
   }
-  // The bar texts hold an entity already; Bars escapes labels only.
-  std::string sourceSvg = Bars(sources, topSource, "Pounds per game by source");
-  for (std::size_t at = 0; (at = sourceSvg.find("&amp;#163;", at)) != std::string::npos;)
-    sourceSvg.replace(at, 10, "&#163;");
-  h += sourceSvg;
+  h += Bars(sources, topSource, "Pounds per game by source");
 
   h += "<h2>Figures</h2>\n<table>\n" +
        Row({"event", "games with one (Wilson 95 %)", "per game (normal 95 %)"});

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/view/screen_view.h"
 #include "script/headless_game.h"
 
 namespace ft::view {
@@ -93,6 +94,19 @@ TEST(ResultCard, WaitsForTheAdvertAndTheRatePrompt) {
   EXPECT_TRUE(m.panels.cardShowing(m.run.game, m.advert));
 }
 
+// A game that ended before the view first looked (a script played it) opens
+// no card; the next one that ends in front of it does.
+TEST(ResultCard, OnlyForAGameThatEndsInView) {
+  Machine m;
+  m.run.game.Invoke(Operation::SpinReels);
+  m.run.game.shared.gameState = GameState::GoToGameOver;
+  m.run.game.Frame(0.02f);
+  m.panels.Watch(m.run.game, m.recent);
+  EXPECT_FALSE(m.panels.cardPending());
+  m.EndAGame(3, 1, 0);
+  EXPECT_TRUE(m.panels.cardPending());
+}
+
 // The press that closes the card is the view's: the machine stays as it was.
 TEST(ResultCard, ThePressThatClosesItIsNotTheGames) {
   Machine m;
@@ -103,6 +117,29 @@ TEST(ResultCard, ThePressThatClosesItIsNotTheGames) {
   EXPECT_EQ(m.run.game.shared.gameState, GameState::GameOver);
   EXPECT_FALSE(m.panels.TakePress(540, 1200, m.run.game, m.advert, m.recent))
       << "the next press is the game's";
+}
+
+// What a list of pressable buttons offers while each panel shows.
+TEST(RecallPanels, OfferTheirButtonsToBePressed) {
+  Machine m;
+  std::vector<RecallPanels::Target> targets;
+  m.panels.Targets(m.run.game, m.advert, targets);
+  EXPECT_TRUE(targets.empty());
+  m.run.game.Invoke(Operation::ShowCredits);
+  m.panels.Targets(m.run.game, m.advert, targets);
+  ASSERT_EQ(targets.size(), 1u);
+  EXPECT_EQ(targets[0].name, "Recent games");
+  const Rect r = targets[0].rect;
+  ASSERT_TRUE(m.panels.TakePress(r.x + r.w / 2, r.y + r.h / 2, m.run.game, m.advert, m.recent));
+  m.panels.Targets(m.run.game, m.advert, targets);
+  ASSERT_EQ(targets.size(), 1u);
+  EXPECT_EQ(targets[0].name, "Close the recent games");
+  m.panels.Close(m.run.game, m.advert);
+  m.run.game.Invoke(Operation::HideCredits);
+  m.EndAGame(5, 1, 0);
+  m.panels.Targets(m.run.game, m.advert, targets);
+  ASSERT_EQ(targets.size(), 1u);
+  EXPECT_EQ(targets[0].name, "Continue");
 }
 
 TEST(Recall, ListsTheLastTenGamesNewestFirst) {
@@ -130,11 +167,11 @@ TEST(Recall, OpensFromTheCreditsAndClosesWithItsButton) {
   EXPECT_FALSE(Has(m.Shown(), "RECENT GAMES"));
   m.run.game.Invoke(Operation::ShowCredits);
   EXPECT_TRUE(Has(m.Shown(), "RECENT GAMES"));
-  const Rect b = RecallPanels::CreditsRecallButton();
+  const Rect b = m.panels.CreditsRecallButton();
   EXPECT_TRUE(m.panels.TakePress(b.x + 10, b.y + 10, m.run.game, m.advert, m.recent));
   EXPECT_TRUE(m.panels.recallShowing());
   EXPECT_TRUE(Has(m.Shown(), "NO GAME FINISHED YET"));
-  const Rect close = RecallPanels::CloseButton();
+  const Rect close = m.panels.CloseButton();
   EXPECT_TRUE(m.panels.TakePress(close.x + 10, close.y + 10, m.run.game, m.advert, m.recent));
   EXPECT_FALSE(m.panels.recallShowing());
   EXPECT_TRUE(m.run.game.layout.CreditsCanvas.visible) << "the credits stay open under the recall";
@@ -151,6 +188,47 @@ TEST(Recall, WritesWhenAGameEndedAsTheLocalClockReads) {
     char expected[32];
     ASSERT_GT(std::strftime(expected, sizeof expected, "%d %b %H:%M", &local), 0U);
     EXPECT_EQ(EndedAt(seconds), expected) << seconds;
+  }
+}
+
+// On a tall phone the panels stand centred over the taller design, as the
+// game's credits card does: the recall's button keeps its place under that
+// card, the shade covers the whole screen, and a press lands where they show.
+TEST(RecallPanels, StandCentredOnATallScreen) {
+  struct Screen {
+    float width, height;
+  };
+  Machine standard;
+  ScreenView standardView(standard.run.game);
+  standard.run.game.Invoke(Operation::ShowCredits);
+  const Rect credits = standardView.PanelCard(PanelId::Credits);
+  const Rect button = standard.panels.CreditsRecallButton();
+  for (const Screen& screen : {Screen{390, 844}, Screen{360, 800}, Screen{1080, 1920}}) {
+    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+    Machine m;
+    ScreenView view(m.run.game);
+    view.SetScreen(screen.width, screen.height);
+    m.panels.SetDesignHeight(view.DesignHeight());
+    m.run.game.Invoke(Operation::ShowCredits);
+    const Rect card = view.PanelCard(PanelId::Credits);
+    const Rect b = m.panels.CreditsRecallButton();
+    EXPECT_FLOAT_EQ(b.y - card.y, button.y - credits.y);
+    EXPECT_FALSE(m.panels.TakePress(button.x + 10, b.y - 10, m.run.game, m.advert, m.recent));
+    ASSERT_TRUE(m.panels.TakePress(b.x + 10, b.y + b.h - 10, m.run.game, m.advert, m.recent));
+    std::vector<Item> items;
+    m.panels.AddItems(m.run.game, m.advert, items);
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items[0].kind, ItemKind::Dim);
+    EXPECT_FLOAT_EQ(items[0].rect.h, view.DesignHeight());
+    const Rect recall = m.panels.RecallCard();
+    EXPECT_NEAR(recall.y + recall.h / 2 - view.DesignHeight() / 2,
+                standard.panels.RecallCard().y + standard.panels.RecallCard().h / 2 - kDesignHeight / 2,
+                0.01f);
+    for (const Item& it : items) {
+      if (it.kind == ItemKind::Text) {
+        EXPECT_TRUE(recall.Contains(it.rect.x + 1, it.rect.y + 1)) << it.text;
+      }
+    }
   }
 }
 

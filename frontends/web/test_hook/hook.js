@@ -86,7 +86,7 @@ export function attach(app) {
     },
     // This moment's draw list, as the painter gets it: each item's kind,
     // art, rectangle in design units, colours (r, g, b, a from 0 to 255)
-    // and text.
+    // and text with its letter size in design units.
     items() {
       const kinds = names(module, module._ft_kind_count(), (i) => module._ft_kind_name(i));
       const arts = names(module, module._ft_art_count(), (i) => module._ft_art_name(i));
@@ -105,6 +105,7 @@ export function attach(app) {
           color: rgba(u32[w + 14]),
           color2: rgba(u32[w + 15]),
           text: i32[w + 17] >= 0 ? textOf(module, i32[w + 17]) : null,
+          fontSize: f32[w + 18],
         });
       }
       return list;
@@ -124,11 +125,26 @@ export function attach(app) {
       }
       return changed;
     },
+    // Where the view shows a control of the layout (by its layout name,
+    // "HiButton", "Trail2_9") or its own "HintLine" and "HeldTag1".."HeldTag3":
+    // a rectangle in design units; throws for a name it does not know.
+    place(name) {
+      hand(module, name);
+      const at = module._ft_test_place() >> 2;
+      const [x, y, w, h] = module.HEAPF32.subarray(at, at + 4);
+      if (w < 0) throw new Error(`the view shows nothing named ${name}`);
+      return { x, y, w, h };
+    },
     // One name's value as `get` prints it.
     read(name) {
       const { status, out, err } = hook.run(`get ${name}`);
       if (status !== 0) throw new Error(err.trim());
       return out.trim().slice(name.length + 3);
+    },
+    // The design the view placed the machine in for the page's safe area:
+    // always 1080 units wide, taller on a tall phone; and the placement's count.
+    design() {
+      return { width: 1080, height: module._ft_design_height(), placement: module._ft_placement() };
     },
   };
   window.fruitTrailsTest = hook;

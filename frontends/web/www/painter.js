@@ -6,8 +6,8 @@
 // than drawImage with small integers, and allocates nothing: no strings, no
 // objects, no boxed numbers.
 
+// The design is always this wide; its height is the view's (taller on a tall phone).
 export const DESIGN_WIDTH = 1080;
-export const DESIGN_HEIGHT = 1920;
 
 // The words of one item of the draw list (frontends/web/BRIDGE.md).
 const KIND = 0, ART = 1, LIT = 2, SYMBOL = 3, REEL = 4, ID = 5;
@@ -47,6 +47,8 @@ const GLOSS_FILE = 'assets/gloss.svg';
 const STRETCHED = new Set(['Lamp', 'Button', 'PanelButton']);
 const GLASSY = new Set(['Lamp', 'Button', 'PanelButton']);
 const GLOWING = new Set(['Lamp', 'Button']);
+// How much of its shine an unlit lamp or button keeps.
+const UNLIT_SHINE = 0.4;
 
 // Every file of art the painter needs.
 export function artFiles() {
@@ -230,6 +232,8 @@ export class Painter {
     this.composites = new Map(); // lamps by art, size and colour
     this.displays = [];
     this.backdrop = null;
+    // The view's placement the cabinet was drawn for.
+    this.placement = -1;
     this.shades = [];
     // The handler of each kind of item, by the number the list uses for it.
     const handlers = {
@@ -377,14 +381,15 @@ export class Painter {
     this.clipped = false;
   }
 
-  // A frame: the cabinet (drawn once) and this frame's items over it. Only
+  // A frame: the cabinet (drawn once for each placement of the machine)
+  // and this frame's items over it. Only
   // the places where the frame differs from the one on the canvas are
   // painted again, so that a frame in which little moves makes few calls of
   // the canvas (each of which allocates a little inside the browser).
   paint(count) {
     const m = this.module, ctx = this.ctx;
     this.syncTexts();
-    if (this.backdrop === null) this.drawBackdrop();
+    if (this.backdrop === null || this.placement !== m._ft_placement()) this.drawBackdrop();
     const pointer = m._ft_items();
     const width = this.canvas.width, height = this.canvas.height;
     if (this.shownCount < 0 || !this.findChanges(pointer, count)) {
@@ -441,12 +446,15 @@ export class Painter {
 
   // Sets ex0, ey0, ex1, ey1 to the device pixels the item at word w can
   // paint, given its box: the box (a text a quarter of its width more each
-  // side, a card its edge's stroke), cut to its clip, with a pixel to spare.
+  // side and 0.6 of its letters' size above and below, a card its edge's
+  // stroke), cut to its clip, with a pixel to spare.
   extent(i32, f32, w, px, py, pw, ph) {
     const s = this.scale, kind = i32[w + KIND];
     let spareX = 1, spareY = 1;
-    if (kind === this.textKind) spareX += Math.round(f32[w + W] * 0.25 * s);
-    else if (kind === this.cardKind) {
+    if (kind === this.textKind) {
+      spareX += Math.round(f32[w + W] * 0.25 * s);
+      spareY += Math.ceil(f32[w + FONT_SIZE] * 0.6 * s);
+    } else if (kind === this.cardKind) {
       spareX += Math.ceil(4 * s);
       spareY += Math.ceil(4 * s);
     }
@@ -610,6 +618,8 @@ export class Painter {
 
   drawBackdrop() {
     const m = this.module;
+    this.placement = m._ft_placement();
+    this.shownCount = -1;
     this.backdrop = makeCanvas(this.canvas.width, this.canvas.height);
     const ctx = this.backdrop.getContext('2d', { alpha: false });
     ctx.fillStyle = '#000';
@@ -654,6 +664,7 @@ export class Painter {
     ctx.fill();
   }
 
+  // A cell, a plate (rounded, as a held reel's tag) or the dimming of the screen.
   fill(ctx, i32, f32, u32, w) {
     const c = i32[w + COLOR];
     if ((c & 255) === 0) return;
@@ -661,7 +672,22 @@ export class Painter {
     const x1 = Math.min(this.px + this.pw, this.cropX1), y1 = Math.min(this.py + this.ph, this.cropY1);
     if (x1 <= x0 || y1 <= y0) return;
     ctx.fillStyle = this.colours.get(c);
-    ctx.fillRect(x0, y0, x1 - x0, y1 - y0);
+    const radius = f32[w + RADIUS];
+    if (radius <= 0) {
+      ctx.fillRect(x0, y0, x1 - x0, y1 - y0);
+      return;
+    }
+    // A rounded plate cut short is cut by the canvas.
+    const cut = x0 !== this.px || y0 !== this.py || x1 !== this.px + this.pw || y1 !== this.py + this.ph;
+    if (cut) {
+      ctx.save();
+      ctx.beginPath();
+      ctx.rect(x0, y0, x1 - x0, y1 - y0);
+      ctx.clip();
+    }
+    roundRectPath(ctx, this.px, this.py, this.pw, this.ph, radius * this.scale);
+    ctx.fill();
+    if (cut) ctx.restore();
   }
 
   // Copies a bitmap at whole device pixels, only the part inside the crop
@@ -763,7 +789,10 @@ export class Painter {
       ctx.fillRect(0, 0, pw, ph);
     }
     ctx.globalCompositeOperation = 'source-over';
+    // An unlit lamp or button is dim glass: it shines less.
+    ctx.globalAlpha = !lit && GLOWING.has(name) ? UNLIT_SHINE : 1;
     if (GLASSY.has(name)) ctx.drawImage(this.raster('Gloss', 0, pw, ph), 0, 0);
+    ctx.globalAlpha = 1;
     if (a >= 1) return;
     // The colour's opacity fades the whole lamp.
     ctx.globalCompositeOperation = 'destination-in';
@@ -778,7 +807,9 @@ export class Painter {
 
   // A text, centred in its rectangle, on one line or wrapped; kept as a
   // bitmap until its words, colour or size change. It may stand a little
-  // wider than its rectangle, as a caption on a narrow lamp does.
+  // wider than its rectangle, as a caption on a narrow lamp does, and its
+  // line taller: the view sizes letters by the width alone, so they are
+  // drawn at their size however low the rectangle.
   text(ctx, i32, f32, u32, w) {
     const textId = i32[w + TEXT];
     if (textId < 0) return;
@@ -787,11 +818,12 @@ export class Painter {
     slot.fits(this.pw, this.ph, -1, -1, textId, size);
     let bitmap = slot.find(c);
     const width = f32[w + W], padX = Math.round(width * 0.25 * this.scale);
+    const padY = Math.ceil(size * 0.6 * this.scale);
     if (bitmap === null) {
-      bitmap = slot.take(c, this.pw + 2 * padX, this.ph);
+      bitmap = slot.take(c, this.pw + 2 * padX, this.ph + 2 * padY);
       this.makeText(bitmap, this.texts[textId], c, size, f32[w + WRAP]);
     }
-    this.blit(ctx, bitmap, this.px - padX, this.py);
+    this.blit(ctx, bitmap, this.px - padX, this.py - padY);
   }
 
   makeText(out, words, packed, size, wrap) {
