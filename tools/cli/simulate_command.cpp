@@ -285,7 +285,7 @@ int RunSimulate(const std::vector<std::string>& args) {
       gamesGiven = true;
     } else if (a == "--policy") {
       auto p = script::ParsePolicy(v);
-      if (!p) return Fail("unknown policy '" + v + "' (random, sensible or cautious)");
+      if (!p) return Fail("unknown policy '" + v + "' (" + script::PolicyNames() + ")");
       options.spec.policy = *p;
     } else if (a == "--seed") {
       auto s = WholeNumberAtLeast(v, 0);
