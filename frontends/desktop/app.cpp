@@ -553,11 +553,6 @@ class DesktopRun {
     Save();
   }
 
-  void ToggleMute() {
-    SdlAudio& audio = *platform_->audio;
-    audio.SetMuted(!audio.muted());
-    platform_->store->SetInt("Muted", audio.muted() ? 1 : 0);
-  }
   const std::vector<view::FinishedGame>& Recent() const { return saved_ ? saved_->recent() : noGames_; }
 
   // The sound settings, as the settings panel or the keys left them.
