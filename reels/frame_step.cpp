@@ -211,14 +211,20 @@ void ReelControllerScript::ButtonLabels() {
       In(shared_.gameState, GameState::Nudges, GameState::Nudging1, GameState::Nudging2, GameState::Nudging3);
   const std::string_view* hold = nudging ? &kNudge : &kHold;
   const std::string_view* collect = shared_.gameState == GameState::IdleHold ? &kCancel : &kCollect;
+  const CaptionMemo& m = captionMemo_;
+  auto untouched = [&m](int i, const Label* label) {
+    return label == m.labels[i] && label->text.writes() == m.writes[i];
+  };
+  if (hold == m.hold && collect == m.collect && untouched(0, hold1ButtonText) &&
+      untouched(1, hold2ButtonText) && untouched(2, hold3ButtonText) && untouched(3, collectButtonText)) {
+    return;
+  }
+  WriteCaptions(hold, collect);
+}
+
+void ReelControllerScript::WriteCaptions(const std::string_view* hold, const std::string_view* collect) {
   Label* const labels[4] = {hold1ButtonText, hold2ButtonText, hold3ButtonText, collectButtonText};
   CaptionMemo& m = captionMemo_;
-  if (hold == m.hold && collect == m.collect) {
-    bool untouched = true;
-    for (int i = 0; i < 4; ++i)
-      untouched = untouched && labels[i] == m.labels[i] && labels[i]->text.writes() == m.writes[i];
-    if (untouched) return;
-  }
   for (int i = 0; i < 4; ++i) {
     labels[i]->text = i < 3 ? *hold : *collect;
     m.labels[i] = labels[i];

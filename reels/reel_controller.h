@@ -284,6 +284,8 @@ class ReelControllerScript {
   void FlashHoldButtons();
   void PickATrailLamps();
   void ButtonLabels();
+  // Writes the captions ButtonLabels chose (seldom: when they change or someone wrote over them).
+  [[gnu::noinline]] void WriteCaptions(const std::string_view* hold, const std::string_view* collect);
 
   // Holds, nudges and trail picks.
   void NudgeReel(int n);

@@ -112,7 +112,9 @@ using Ints4 = std::int32_t __attribute__((vector_size(16)));
 // The wrap subtracts the strip's span or 0, which leaves every other y
 // exactly as it was (-0 included).
 int ReelControllerScript::StepImages(int n, bool down) {
-  std::array<Image*, kStripLength>& images = n == 1 ? reel1 : n == 2 ? reel2 : reel3;
+  // The layout's own images (the ones reel n's pointers name), side by side,
+  // so that every load is at a fixed distance from one address.
+  std::array<Image, kStripLength>& images = layout_.ReelImages(n);
   constexpr float kStripSpan = kStripLength * ScreenLayout::kSymbolPitch;
   const float step = static_cast<float>(spinSpeed);
   const float line = down ? belowReel.y : aboveReel.y;
@@ -123,19 +125,19 @@ int ReelControllerScript::StepImages(int n, bool down) {
   Ints4 wrapped = {};
   std::size_t i = 0;
   for (; i + 4 <= images.size(); i += 4) {
-    Floats4 y = {images[i]->position.y, images[i + 1]->position.y, images[i + 2]->position.y,
-                 images[i + 3]->position.y};
+    Floats4 y = {images[i].position.y, images[i + 1].position.y, images[i + 2].position.y,
+                 images[i + 3].position.y};
     y = down ? y - step : y + step;
     const Ints4 out = down ? y < line : y > line;
     y -= reinterpret_cast<Floats4>(spanBits & out);
-    for (std::size_t k = 0; k < 4; ++k) images[i + k]->position.y = y[k];
+    for (std::size_t k = 0; k < 4; ++k) images[i + k].position.y = y[k];
     wrapped -= out;
   }
   int wraps = wrapped[0] + wrapped[1] + wrapped[2] + wrapped[3];
   for (; i < images.size(); ++i) {
-    const float y = down ? images[i]->position.y - step : images[i]->position.y + step;
+    const float y = down ? images[i].position.y - step : images[i].position.y + step;
     const bool out = down ? y < line : y > line;
-    images[i]->position.y = y - (out ? span : 0.0f);
+    images[i].position.y = y - (out ? span : 0.0f);
     wraps += out ? 1 : 0;
   }
   return wraps;

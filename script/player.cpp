@@ -120,25 +120,8 @@ float RestlessPlayer::FrameLength() {
 
 PlayOutcome PlayUntil(Game& game, Player& player, const PlayGoal& goal, const std::function<void()>& frame,
                       const std::function<bool(long long)>& afterFrame) {
-  const bool needsAGame = goal.until && In(*goal.until, GameState::StartScreen, GameState::GameOver);
-  PlayOutcome outcome;
-  bool played = false;
-  for (;;) {
-    const GameState now = game.shared.gameState;
-    if (!In(now, GameState::StartScreen, GameState::GameOver)) played = true;
-    if (goal.until && now == *goal.until && (played || !needsAGame)) {
-      outcome.reached = true;
-      return outcome;
-    }
-    if (outcome.frames == goal.maxFrames) {
-      outcome.reached = !goal.until;
-      return outcome;
-    }
-    player.BeforeFrame(game);
-    frame();
-    ++outcome.frames;
-    if (afterFrame && !afterFrame(outcome.frames)) return outcome;
-  }
+  return PlayUntilWith(game, player, goal, frame,
+                       [&](long long frames) { return !afterFrame || afterFrame(frames); });
 }
 
 PlayOutcome PlayDemo(Game& game, float frameSeconds, const std::function<void(long long)>& afterFrame) {

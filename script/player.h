@@ -82,6 +82,33 @@ struct PlayOutcome {
 PlayOutcome PlayUntil(Game& game, Player& player, const PlayGoal& goal, const std::function<void()>& frame,
                       const std::function<bool(long long frame)>& afterFrame = {});
 
+// The loop of PlayUntil, for a host that plays millions of frames with its
+// own frame and afterFrame (the simulator): the calls inline instead of going
+// through std::function.
+template <typename Frame, typename AfterFrame>
+PlayOutcome PlayUntilWith(Game& game, Player& player, const PlayGoal& goal, Frame&& frame,
+                          AfterFrame&& afterFrame) {
+  const bool needsAGame = goal.until && In(*goal.until, GameState::StartScreen, GameState::GameOver);
+  PlayOutcome outcome;
+  bool played = false;
+  for (;;) {
+    const GameState now = game.shared.gameState;
+    if (!In(now, GameState::StartScreen, GameState::GameOver)) played = true;
+    if (goal.until && now == *goal.until && (played || !needsAGame)) {
+      outcome.reached = true;
+      return outcome;
+    }
+    if (outcome.frames == goal.maxFrames) {
+      outcome.reached = !goal.until;
+      return outcome;
+    }
+    player.BeforeFrame(game);
+    frame();
+    ++outcome.frames;
+    if (!afterFrame(outcome.frames)) return outcome;
+  }
+}
+
 // The demo player through one whole game from the machine's current state,
 // in headless frames of frameSeconds.
 PlayOutcome PlayDemo(Game& game, float frameSeconds,

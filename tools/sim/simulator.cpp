@@ -73,7 +73,7 @@ constexpr std::uint64_t SplitMix64(std::uint64_t z) {
 GameResult PlayOn(Machine& m, script::Player& player, const std::atomic<bool>* stop) {
   Game& game = m.game;
   GameObserver observer(game);
-  const script::PlayOutcome outcome = script::PlayUntil(
+  const script::PlayOutcome outcome = script::PlayUntilWith(
       game, player, script::PlayGoal{GameState::GameOver, kFrameBound},
       [&] {
         observer.Observe(game);

@@ -126,6 +126,11 @@ export function attach(app) {
       if (status !== 0) throw new Error(err.trim());
       return out.trim().slice(name.length + 3);
     },
+    // The design the view placed the machine in for the page's safe area:
+    // always 1080 units wide, taller on a tall phone; and the placement's count.
+    design() {
+      return { width: 1080, height: module._ft_design_height(), placement: module._ft_placement() };
+    },
   };
   window.fruitTrailsTest = hook;
   document.documentElement.dataset.testHook = 'ready';

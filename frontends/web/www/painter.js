@@ -6,8 +6,8 @@
 // than drawImage with small integers, and allocates nothing: no strings, no
 // objects, no boxed numbers.
 
+// The design is always this wide; its height is the view's (taller on a tall phone).
 export const DESIGN_WIDTH = 1080;
-export const DESIGN_HEIGHT = 1920;
 
 // The words of one item of the draw list (frontends/web/BRIDGE.md).
 const KIND = 0, ART = 1, LIT = 2, SYMBOL = 3, REEL = 4, ID = 5;
@@ -227,6 +227,8 @@ export class Painter {
     this.composites = new Map(); // lamps by art, size and colour
     this.displays = [];
     this.backdrop = null;
+    // The view's placement the cabinet was drawn for.
+    this.placement = -1;
     this.shades = [];
     // The handler of each kind of item, by the number the list uses for it.
     const handlers = {
@@ -342,17 +344,19 @@ export class Painter {
     this.clipped = false;
   }
 
-  // A whole frame: the cabinet (drawn once) and this frame's items over it.
+  // A whole frame: the cabinet (drawn once for each placement of the
+  // machine) and this frame's items over it.
   paint(count) {
     const m = this.module, ctx = this.ctx;
     this.syncTexts();
-    if (this.backdrop === null) this.drawBackdrop();
+    if (this.backdrop === null || this.placement !== m._ft_placement()) this.drawBackdrop();
     ctx.drawImage(this.backdrop, 0, 0);
     this.paintList(ctx, m._ft_items(), count, true);
   }
 
   drawBackdrop() {
     const m = this.module;
+    this.placement = m._ft_placement();
     this.backdrop = makeCanvas(this.canvas.width, this.canvas.height);
     const ctx = this.backdrop.getContext('2d', { alpha: false });
     ctx.fillStyle = '#000';
@@ -517,7 +521,9 @@ export class Painter {
 
   // A text, centred in its rectangle, on one line or wrapped; kept as a
   // bitmap until its words, colour or size change. It may stand a little
-  // wider than its rectangle, as a caption on a narrow lamp does.
+  // wider than its rectangle, as a caption on a narrow lamp does, and its
+  // line taller: the view sizes letters by the width alone, so they are
+  // drawn at their size however low the rectangle.
   text(ctx, i32, f32, u32, w) {
     const textId = i32[w + TEXT];
     if (textId < 0) return;
@@ -526,11 +532,12 @@ export class Painter {
     slot.fits(this.pw, this.ph, -1, -1, textId, size);
     let bitmap = slot.find(c);
     const width = f32[w + W], padX = Math.round(width * 0.25 * this.scale);
+    const padY = Math.ceil(size * 0.6 * this.scale);
     if (bitmap === null) {
-      bitmap = slot.take(c, this.pw + 2 * padX, this.ph);
+      bitmap = slot.take(c, this.pw + 2 * padX, this.ph + 2 * padY);
       this.makeText(bitmap, this.texts[textId], c, size, f32[w + WRAP]);
     }
-    ctx.drawImage(bitmap, this.px - padX, this.py);
+    ctx.drawImage(bitmap, this.px - padX, this.py - padY);
   }
 
   makeText(out, words, packed, size, wrap) {
