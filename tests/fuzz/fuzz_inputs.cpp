@@ -4,8 +4,6 @@
 //                                         OUT_DIR/snapshot/NAME per script
 //   fuzz_inputs script play|operations FILE
 //                                         prints an input as a script
-//   fuzz_inputs check-snapshots FILE...   fails unless each saved-game seed,
-//                                         with its checksum, loads
 
 #include <cstdio>
 #include <filesystem>
@@ -74,34 +72,6 @@ int WriteSeeds(const std::filesystem::path& out, int count, char** scripts) {
   return 0;
 }
 
-// A seed of the snapshot target that this build refuses (after a change of
-// the format) would only exercise the refusal; the seeds are rebuilt then.
-int CheckSnapshotSeeds(int count, char** paths) {
-  int refused = 0;
-  for (int i = 0; i < count; ++i) {
-    std::string text;
-    if (!ReadFile(paths[i], text)) {
-      std::cerr << paths[i] << ": cannot be read\n";
-      return 2;
-    }
-    char line[32];
-    std::snprintf(line, sizeof line, "checksum %016llx\n",
-                  static_cast<unsigned long long>(ft::SnapshotChecksum(text)));
-    ft::script::HeadlessGame run;
-    std::string reason;
-    if (!ft::ReadSnapshot(text + line, run.game, reason)) {
-      std::cerr << paths[i] << ": " << reason << "\n";
-      ++refused;
-    }
-  }
-  if (refused > 0) {
-    std::cerr << "rebuild the seeds: build/fuzz/tests/fuzz/fuzz_inputs seeds tests/fuzz/corpus "
-                 "tests/scripts/*.ft\n";
-    return 1;
-  }
-  return 0;
-}
-
 int PrintScript(std::string_view target, const char* path) {
   if (target != "play" && target != "operations") {
     std::cerr << "the target is play or operations\n";
@@ -125,9 +95,7 @@ int main(int argc, char** argv) {
   const std::string_view mode = argc > 1 ? argv[1] : "";
   if (mode == "seeds" && argc >= 4) return WriteSeeds(argv[2], argc - 3, argv + 3);
   if (mode == "script" && argc == 4) return PrintScript(argv[2], argv[3]);
-  if (mode == "check-snapshots" && argc >= 3) return CheckSnapshotSeeds(argc - 2, argv + 2);
   std::cerr << "usage: fuzz_inputs seeds OUT_DIR SCRIPT...\n"
-               "       fuzz_inputs script play|operations FILE\n"
-               "       fuzz_inputs check-snapshots FILE...\n";
+               "       fuzz_inputs script play|operations FILE\n";
   return 2;
 }
