@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -187,15 +188,27 @@ TEST(SavedGame, ARefusedSnapshotIsMovedAsideAndANewGameStarts) {
   EXPECT_EQ(SnapshotValue(SavedSnapshot(data), "gameState"), "StartScreen");
 }
 
-// Starts the game without waiting for it.
-pid_t Spawn(const std::vector<std::string>& args, const fs::path& dir) {
-  return testing::StartGame(args, dir / "spawned-out.txt", dir / "spawned-err.txt");
-}
+// A copy of the game started without waiting for it. It is killed however
+// the test leaves it, so that a failed assertion leaves no copy playing on
+// (and loading the machine) after the test.
+class Spawned {
+ public:
+  Spawned(const std::vector<std::string>& args, const fs::path& dir)
+      : pid_(testing::StartGame(args, dir / "spawned-out.txt", dir / "spawned-err.txt")) {}
+  ~Spawned() { Kill(); }
+  Spawned(const Spawned&) = delete;
+  Spawned& operator=(const Spawned&) = delete;
 
-void Kill(pid_t pid) {
-  kill(pid, SIGKILL);
-  testing::WaitForGame(pid);
-}
+  void Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    testing::WaitForGame(pid_);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_;
+};
 
 // Waits until the spawned copy has saved a game that `accept` takes.
 template <typename Accept>
@@ -209,15 +222,21 @@ bool WaitForSave(const fs::path& data, Accept accept) {
 
 bool WaitForSavedGame(const fs::path& data) { return WaitForSave(data, InProgress); }
 
+// A game in progress begun after a finished one: the new game a script left
+// waiting once its whole game is over, saved as long as the copy runs.
+bool NewGameAfterAFinishedOne(const std::string& snapshot) {
+  return InProgress(snapshot) && std::atoi(SnapshotValue(snapshot, "gamesPlayed").c_str()) > 0;
+}
+
 TEST(SavedGame, TwoCopiesNeverResumeTheSameGame) {
   const fs::path dir = testing::FreshDir("saved_two_copies"), data = dir / "data";
   const fs::path forever = WriteScript(dir, "long.ft", "press SpinReels\nframes 30\nframes 100000000\n");
-  const pid_t first = Spawn({"--screenshot", (dir / "first.png").string(), "--frames", "0", "--script",
-                             forever.string(), "--data-dir", data.string(), "--no-stats"},
-                            dir);
+  Spawned first({"--screenshot", (dir / "first.png").string(), "--frames", "0", "--script", forever.string(),
+                 "--data-dir", data.string(), "--no-stats"},
+                dir);
   ASSERT_TRUE(WaitForSavedGame(data));
   const testing::Outcome second = LookIn(data, dir);
-  Kill(first);
+  first.Kill();
   EXPECT_EQ(second.err, "fruit-trails: another copy of the game is playing on " + data.string() +
                             "; this one plays a new game, not kept\n");
   EXPECT_EQ(second.out, "saved " + (dir / "look.png").string() + " in state StartScreen\n");
@@ -252,16 +271,18 @@ TEST(SavedGame, KilledAtRandomMomentsResumesTheLastSavedGame) {
     } else {
       args.insert(args.end(), {"--frames", "2000000"});
     }
-    const pid_t pid = Spawn(args, dir);
-    // The first round is killed only once it has saved a game in progress, so
-    // that a slow build (sanitizers, a busy machine) still has one to resume;
-    // every kill falls at a random moment after that.
+    Spawned copy(args, dir);
+    // The first round is killed only once it has saved the new game it leaves
+    // waiting, so that a slow build (sanitizers, a busy machine) still has a
+    // game to resume: a kill during the first game could fall between its
+    // game over and the next save, and leave only a finished game. Every
+    // kill falls at a random moment after that.
     if (round == 0) {
-      ASSERT_TRUE(WaitForSavedGame(data)) << "the first round never saved its game";
+      ASSERT_TRUE(WaitForSave(data, NewGameAfterAFinishedOne)) << "the first round never saved its new game";
     }
     std::this_thread::sleep_for(
         std::chrono::milliseconds(std::uniform_int_distribution<int>(300, 1500)(rng)));
-    Kill(pid);
+    copy.Kill();
 
     const int gamesPlayed = StoredGamesPlayed(data);
     EXPECT_GE(gamesPlayed, lastGamesPlayed) << "round " << round << ": the records went back";
