@@ -45,8 +45,8 @@ void AddText(std::vector<Item>& items, int id, const Rect& rect, std::string_vie
   t.fontSize = size;
 }
 
-void AddCard(std::vector<Item>& items, const Rect& card, std::string_view title) {
-  Add(items, ItemKind::Dim, kDim, {0, 0, kDesignWidth, kDesignHeight}).color = kShade;
+void AddCard(std::vector<Item>& items, const Rect& card, float designHeight, std::string_view title) {
+  Add(items, ItemKind::Dim, kDim, {0, 0, kDesignWidth, designHeight}).color = kShade;
   Add(items, ItemKind::Card, kCard, card).art = Art::PanelCard;
   AddText(items, kTitle, {card.x, card.y + 40, card.w, 90}, title, kGold, 64);
 }
@@ -69,12 +69,24 @@ int Best(const std::vector<FinishedGame>& games, int FinishedGame::*field) {
 
 std::string Pounds(int amount) { return "\xC2\xA3" + std::to_string(amount); }
 
+// "24 Dec 05:21", in the player's local time. Written out by hand: the
+// browser build's strftime is a large piece of script for these few fields.
 std::string EndedAt(std::int64_t seconds) {
   const auto t = static_cast<std::time_t>(seconds);
   std::tm local{};
-  if (localtime_r(&t, &local) == nullptr) return "?";
-  char text[32];
-  return std::strftime(text, sizeof text, "%d %b %H:%M", &local) > 0 ? std::string(text) : std::string("?");
+  if (localtime_r(&t, &local) == nullptr || local.tm_mon < 0 || local.tm_mon > 11) return "?";
+  static constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const auto twoDigits = [](int v) {
+    return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+  };
+  return twoDigits(local.tm_mday) + ' ' + std::string(kMonths[local.tm_mon]) + ' ' +
+         twoDigits(local.tm_hour) + ':' + twoDigits(local.tm_min);
+}
+
+void RecallPanels::SetDesignHeight(float height) {
+  designHeight_ = std::max(kDesignHeight, height);
+  shift_ = (designHeight_ - kDesignHeight) / 2;
 }
 
 void RecallPanels::Watch(const Game& game, const std::vector<FinishedGame>& recent) {
@@ -168,18 +180,20 @@ void RecallPanels::Targets(const Game& game, const HouseAdvert& advert, std::vec
 void RecallPanels::AddItems(const Game& game, const HouseAdvert& advert, std::vector<Item>& items) {
   if (recall_ && !advert.showing()) {
     const Rect card = RecallCard();
-    AddCard(items, card, "RECENT GAMES");
+    AddCard(items, card, designHeight_, "RECENT GAMES");
     int id = kCells;
     for (int c = 0; c < 5; ++c) {
-      AddText(items, id++, {kColumnX[c], kFirstRowY - kRowH, kColumnW[c], kRowH}, kHeadings[c], kFaint, 34);
+      AddText(items, id++, {kColumnX[c], shift_ + kFirstRowY - kRowH, kColumnW[c], kRowH}, kHeadings[c],
+              kFaint, 34);
     }
     if (recallLines_.empty()) {
-      AddText(items, id++, {card.x, kFirstRowY + kRowH, card.w, kRowH}, "NO GAME FINISHED YET", kInk, 44);
+      AddText(items, id++, {card.x, shift_ + kFirstRowY + kRowH, card.w, kRowH}, "NO GAME FINISHED YET", kInk,
+              44);
     }
     for (std::size_t i = 0; i < recallLines_.size(); ++i) {
       const auto row = static_cast<float>(i / 5);
       const std::size_t column = i % 5;
-      AddText(items, id++, {kColumnX[column], kFirstRowY + row * kRowH, kColumnW[column], kRowH},
+      AddText(items, id++, {kColumnX[column], shift_ + kFirstRowY + row * kRowH, kColumnW[column], kRowH},
               recallLines_[i], kInk, 40);
     }
     AddButton(items, CloseButton(), "CLOSE");
@@ -191,7 +205,7 @@ void RecallPanels::AddItems(const Game& game, const HouseAdvert& advert, std::ve
   }
   if (cardShowing(game, advert)) {
     const Rect card = ResultCard();
-    AddCard(items, card, "GAME OVER");
+    AddCard(items, card, designHeight_, "GAME OVER");
     int id = kCells;
     // Headings over the two columns of numbers, then a row for each value.
     for (int c = 0; c < 2; ++c) {

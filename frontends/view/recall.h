@@ -30,11 +30,14 @@ struct FinishedGame {
 class RecallPanels {
  public:
   static constexpr std::size_t kRows = 10;
-  static Rect RecallCard() { return {60, 300, 960, 1300}; }
-  static Rect ResultCard() { return {120, 520, 840, 860}; }
+  // The height of the screen view's design (ScreenView::DesignHeight): on a
+  // taller screen the panels stand centred, as the game's panels do.
+  void SetDesignHeight(float height);
+  Rect RecallCard() const { return {60, 300 + shift_, 960, 1300}; }
+  Rect ResultCard() const { return {120, 520 + shift_, 840, 860}; }
   // The button that opens the recall, under the credits card while it shows.
-  static Rect CreditsRecallButton() { return {130, 1450, 820, 100}; }
-  static Rect CloseButton() { return {190, 1460, 700, 100}; }
+  Rect CreditsRecallButton() const { return {130, 1450 + shift_, 820, 100}; }
+  Rect CloseButton() const { return {190, 1460 + shift_, 700, 100}; }
 
   // Looks at the game after its frames. `recent` is the host's list of
   // finished games, newest first, with a game that has just ended already at
@@ -75,6 +78,8 @@ class RecallPanels {
   void WriteRows(const std::vector<FinishedGame>& recent);
   bool CreditsShowing(const Game& game, const HouseAdvert& advert) const;
 
+  float designHeight_ = kDesignHeight;
+  float shift_ = 0;
   bool recall_ = false;
   bool card_ = false;
   // The state at the last look; none before the first, so that a game a

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -276,6 +275,16 @@ class WebGame {
   }
   void SetReducedMotion(bool reduced) { view_.SetReducedMotion(reduced); }
 
+  // The page's safe area, in CSS pixels: a tall phone gets a taller design,
+  // and the cabinet, the controls and the view's own panels are placed anew.
+  void SetScreen(float width, float height) {
+    view_.SetScreen(width, height);
+    recall_.SetDesignHeight(view_.DesignHeight());
+    Flatten(view_.Backdrop(), backdrop_);
+  }
+  float DesignHeight() const { return view_.DesignHeight(); }
+  int Placement() const { return view_.placement(); }
+
   int MessageText() { return TextOf(game_.reel.lcdText); }
   int PlaysText() { return TextOf(game_.game.playsText); }
   int BankText() { return TextOf(game_.game.bankText); }
@@ -425,8 +434,8 @@ class WebGame {
   // page starts.
   static const std::string& TabName() {
     static const std::string name = [] {
-      std::random_device device;
-      return std::to_string(device()) + "-" + std::to_string(device());
+      const std::uint32_t high = PageRandom();
+      return std::to_string(high) + "-" + std::to_string(PageRandom());
     }();
     return name;
   }
@@ -519,6 +528,13 @@ EMSCRIPTEN_KEEPALIVE int ft_press_target(int index) {
 EMSCRIPTEN_KEEPALIVE void ft_set_reduced_motion(int reduced) {
   if (Running()) Running()->SetReducedMotion(reduced != 0);
 }
+EMSCRIPTEN_KEEPALIVE void ft_set_screen(float width, float height) {
+  if (Running()) Running()->SetScreen(width, height);
+}
+EMSCRIPTEN_KEEPALIVE float ft_design_height() {
+  return Running() ? Running()->DesignHeight() : ft::view::kDesignHeight;
+}
+EMSCRIPTEN_KEEPALIVE int ft_placement() { return Running() ? Running()->Placement() : 0; }
 
 EMSCRIPTEN_KEEPALIVE int ft_text_count() { return Running() ? Running()->texts().count() : 0; }
 EMSCRIPTEN_KEEPALIVE int ft_text_generation() { return Running() ? Running()->texts().generation() : 0; }

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
+#include "frontends/view/screen_view.h"
 #include "script/headless_game.h"
 
 namespace ft::view {
@@ -164,14 +167,69 @@ TEST(Recall, OpensFromTheCreditsAndClosesWithItsButton) {
   EXPECT_FALSE(Has(m.Shown(), "RECENT GAMES"));
   m.run.game.Invoke(Operation::ShowCredits);
   EXPECT_TRUE(Has(m.Shown(), "RECENT GAMES"));
-  const Rect b = RecallPanels::CreditsRecallButton();
+  const Rect b = m.panels.CreditsRecallButton();
   EXPECT_TRUE(m.panels.TakePress(b.x + 10, b.y + 10, m.run.game, m.advert, m.recent));
   EXPECT_TRUE(m.panels.recallShowing());
   EXPECT_TRUE(Has(m.Shown(), "NO GAME FINISHED YET"));
-  const Rect close = RecallPanels::CloseButton();
+  const Rect close = m.panels.CloseButton();
   EXPECT_TRUE(m.panels.TakePress(close.x + 10, close.y + 10, m.run.game, m.advert, m.recent));
   EXPECT_FALSE(m.panels.recallShowing());
   EXPECT_TRUE(m.run.game.layout.CreditsCanvas.visible) << "the credits stay open under the recall";
+}
+
+// The recall's time of day is the C library's local time, written as
+// strftime's "%d %b %H:%M" would write it; across months, midnight and noon.
+TEST(Recall, WritesWhenAGameEndedAsTheLocalClockReads) {
+  for (const std::int64_t seconds :
+       {0LL, 1766553660LL, 1709251199LL, 1735689600LL, 1751367723LL, 1762000000LL}) {
+    const auto t = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    ASSERT_NE(localtime_r(&t, &local), nullptr);
+    char expected[32];
+    ASSERT_GT(std::strftime(expected, sizeof expected, "%d %b %H:%M", &local), 0U);
+    EXPECT_EQ(EndedAt(seconds), expected) << seconds;
+  }
+}
+
+// On a tall phone the panels stand centred over the taller design, as the
+// game's credits card does: the recall's button keeps its place under that
+// card, the shade covers the whole screen, and a press lands where they show.
+TEST(RecallPanels, StandCentredOnATallScreen) {
+  struct Screen {
+    float width, height;
+  };
+  Machine standard;
+  ScreenView standardView(standard.run.game);
+  standard.run.game.Invoke(Operation::ShowCredits);
+  const Rect credits = standardView.PanelCard(PanelId::Credits);
+  const Rect button = standard.panels.CreditsRecallButton();
+  for (const Screen& screen : {Screen{390, 844}, Screen{360, 800}, Screen{1080, 1920}}) {
+    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+    Machine m;
+    ScreenView view(m.run.game);
+    view.SetScreen(screen.width, screen.height);
+    m.panels.SetDesignHeight(view.DesignHeight());
+    m.run.game.Invoke(Operation::ShowCredits);
+    const Rect card = view.PanelCard(PanelId::Credits);
+    const Rect b = m.panels.CreditsRecallButton();
+    EXPECT_FLOAT_EQ(b.y - card.y, button.y - credits.y);
+    EXPECT_FALSE(m.panels.TakePress(button.x + 10, b.y - 10, m.run.game, m.advert, m.recent));
+    ASSERT_TRUE(m.panels.TakePress(b.x + 10, b.y + b.h - 10, m.run.game, m.advert, m.recent));
+    std::vector<Item> items;
+    m.panels.AddItems(m.run.game, m.advert, items);
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items[0].kind, ItemKind::Dim);
+    EXPECT_FLOAT_EQ(items[0].rect.h, view.DesignHeight());
+    const Rect recall = m.panels.RecallCard();
+    EXPECT_NEAR(recall.y + recall.h / 2 - view.DesignHeight() / 2,
+                standard.panels.RecallCard().y + standard.panels.RecallCard().h / 2 - kDesignHeight / 2,
+                0.01f);
+    for (const Item& it : items) {
+      if (it.kind == ItemKind::Text) {
+        EXPECT_TRUE(recall.Contains(it.rect.x + 1, it.rect.y + 1)) << it.text;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -7,11 +7,11 @@ import { after, before, describe, it } from 'node:test';
 import { decodePng } from './png.mjs';
 import { centre, openGame, read, readUntil, runOnPage, spoken, startGameServer, tapAt, target } from './game_page.mjs';
 
-const DESIGN = { width: 1080, height: 1920 };
+const DESIGN_WIDTH = 1080;
 
 // Where a rectangle of the design shows on the page, in CSS pixels.
 function onPage(canvasBox, rect) {
-  const scale = canvasBox.width / DESIGN.width;
+  const scale = canvasBox.width / DESIGN_WIDTH;
   return { x: canvasBox.x + rect.x * scale, y: canvasBox.y + rect.y * scale, width: rect.w * scale, height: rect.h * scale };
 }
 
@@ -41,8 +41,10 @@ describe('playing the web game', () => {
         const r = c.getBoundingClientRect();
         return { x: r.x, y: r.y, width: r.width, height: r.height, pixels: c.width, ratio: devicePixelRatio };
       });
-      // Portrait, whole, centred, and a canvas pixel for every device pixel.
-      assert.ok(Math.abs(canvas.width / canvas.height - DESIGN.width / DESIGN.height) < 0.01, JSON.stringify(canvas));
+      // In the shape of the design the view chose for this screen (portrait),
+      // whole, centred, and a canvas pixel for every device pixel.
+      const design = await page.evaluate(() => window.fruitTrailsTest.design());
+      assert.ok(Math.abs(canvas.width / canvas.height - design.width / design.height) < 0.01, JSON.stringify({ canvas, design }));
       assert.ok(canvas.x >= 0 && canvas.y >= 0, JSON.stringify(canvas));
       assert.ok(canvas.x + canvas.width <= viewport.width + 0.5 && canvas.y + canvas.height <= viewport.height + 0.5);
       assert.ok(Math.abs(canvas.x + canvas.width / 2 - viewport.width / 2) <= 1, 'centred across');

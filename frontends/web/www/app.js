@@ -4,7 +4,7 @@
 // canvas for keyboards and screen readers, mirrors the machine's words into a
 // live region, and pauses while the page is hidden.
 
-import { DESIGN_HEIGHT, DESIGN_WIDTH, Painter, loadArt } from './painter.js';
+import { DESIGN_WIDTH, Painter, loadArt } from './painter.js';
 import { Sound } from './sound.js';
 import { PageStorage } from './storage.js';
 
@@ -84,6 +84,10 @@ class App {
     this.said = { message: -2, plays: -2, bank: -2, status: -2 };
     this.targetSerial = -1;
     this.buttons = [];
+    // The safe area the view last placed the machine for, and the height of
+    // the design it chose for it (1080 wide).
+    this.screen = { width: -1, height: -1, ratio: 0 };
+    this.designHeight = module._ft_design_height();
     this.tick = this.tick.bind(this);
   }
 
@@ -91,6 +95,9 @@ class App {
     this.fit();
     window.addEventListener('resize', () => this.fit());
     if (window.visualViewport) window.visualViewport.addEventListener('resize', () => this.fit());
+    if (screen.orientation) screen.orientation.addEventListener('change', () => this.fit());
+    // The safe area changes with no resize too (a notch turned aside).
+    new ResizeObserver(() => this.fit()).observe(stage);
     document.addEventListener('visibilitychange', () => this.visibilityChanged());
     window.addEventListener('pagehide', () => this.module._ft_page_gone());
     window.addEventListener('pageshow', (e) => {
@@ -113,17 +120,29 @@ class App {
     this.resume();
   }
 
-  // The machine keeps its portrait shape, as large as fits inside the safe
-  // area, centred; the canvas has a pixel for every device pixel.
+  // The view places the machine for the safe area's shape (a tall phone
+  // gets a taller machine, a wider screen the 9:16 one); the canvas takes the
+  // design's shape, as large as fits inside the safe area, centred, with a
+  // pixel for every device pixel.
   fit() {
     const style = getComputedStyle(stage);
     const width = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
     const height = stage.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
-    const scale = Math.max(0.01, Math.min(width / DESIGN_WIDTH, height / DESIGN_HEIGHT));
-    const cssWidth = Math.floor(DESIGN_WIDTH * scale), cssHeight = Math.floor(DESIGN_HEIGHT * scale);
+    const ratio = window.devicePixelRatio || 1;
+    if (width === this.screen.width && height === this.screen.height && ratio === this.screen.ratio) return;
+    this.screen = { width, height, ratio };
+    if (width > 0 && height > 0) {
+      this.module._ft_set_screen(width, height);
+      this.designHeight = this.module._ft_design_height();
+      this.targetSerial = -1;
+    }
+    const scale = Math.max(0.01, Math.min(width / DESIGN_WIDTH, height / this.designHeight));
+    // Rounded, not cut: the side that fills the area fills it to the pixel.
+    const cssWidth = Math.max(1, Math.min(Math.floor(width), Math.round(DESIGN_WIDTH * scale)));
+    const cssHeight = Math.max(1, Math.min(Math.floor(height), Math.round(this.designHeight * scale)));
     machine.style.width = `${cssWidth}px`;
     machine.style.height = `${cssHeight}px`;
-    this.painter.resize(cssWidth, cssHeight, window.devicePixelRatio || 1);
+    this.painter.resize(cssWidth, cssHeight, ratio);
     this.paintNow();
   }
 
@@ -213,9 +232,9 @@ class App {
       b.hidden = i >= count;
       if (b.hidden) continue;
       b.style.left = `${(f32[w] / DESIGN_WIDTH) * 100}%`;
-      b.style.top = `${(f32[w + 1] / DESIGN_HEIGHT) * 100}%`;
+      b.style.top = `${(f32[w + 1] / this.designHeight) * 100}%`;
       b.style.width = `${(f32[w + 2] / DESIGN_WIDTH) * 100}%`;
-      b.style.height = `${(f32[w + 3] / DESIGN_HEIGHT) * 100}%`;
+      b.style.height = `${(f32[w + 3] / this.designHeight) * 100}%`;
       const name = texts[i32[w + 4]];
       if (b.getAttribute('aria-label') !== name) b.setAttribute('aria-label', name);
     }
@@ -229,8 +248,8 @@ class App {
     this.sound.unlock();
     const r = canvas.getBoundingClientRect();
     const x = ((e.clientX - r.left) / r.width) * DESIGN_WIDTH;
-    const y = ((e.clientY - r.top) / r.height) * DESIGN_HEIGHT;
-    if (x < 0 || y < 0 || x >= DESIGN_WIDTH || y >= DESIGN_HEIGHT) return;
+    const y = ((e.clientY - r.top) / r.height) * this.designHeight;
+    if (x < 0 || y < 0 || x >= DESIGN_WIDTH || y >= this.designHeight) return;
     // The press shows in this very frame, not the next.
     if (this.module._ft_press_at(x, y)) this.paintNow();
   }
