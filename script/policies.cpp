@@ -207,6 +207,15 @@ std::optional<Policy> ParsePolicy(std::string_view name) {
   return std::nullopt;
 }
 
+std::string PolicyNames() {
+  std::string names;
+  for (std::size_t i = 0; i < kPolicies.size(); ++i) {
+    if (i > 0) names += i + 1 == kPolicies.size() ? " or " : ", ";
+    names += kPolicies[i].name;
+  }
+  return names;
+}
+
 const PolicyInfo& InfoOf(Policy policy) { return kPolicies[static_cast<std::size_t>(policy)]; }
 
 std::unique_ptr<Player> MakePlayer(Policy policy, std::uint64_t seed) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "script/player.h"
@@ -51,6 +52,9 @@ inline constexpr std::array kPolicies = {
 // clang-format on
 
 std::optional<Policy> ParsePolicy(std::string_view name);
+// The policies' names for a message, in the table's order: "random, sensible
+// or cautious".
+std::string PolicyNames();
 const PolicyInfo& InfoOf(Policy policy);
 
 // The player of a policy, drawing its own choices from a stream of its own

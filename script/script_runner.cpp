@@ -495,7 +495,7 @@ Status Run::ChoosePlayer(std::string_view args) {
   std::optional<Policy> policy;
   if (words[0] != "demo") {
     policy = ParsePolicy(words[0]);
-    if (!policy) return Bad(Quote(words[0]) + " is not a player (demo, random, sensible or cautious)");
+    if (!policy) return Bad(Quote(words[0]) + " is not a player (demo, " + PolicyNames() + ")");
   }
   std::uint64_t seed = 1;
   if (words.size() == 2) {

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -83,6 +84,51 @@ inline std::string EscapeForLine(std::string_view text, char mark = 0) {
 // The text in quotes (double unless another mark is given), escaped as above.
 inline std::string QuoteForLine(std::string_view text, char mark = '"') {
   return mark + EscapeForLine(text, mark) + mark;
+}
+
+// A whole number that is the whole text, in decimal with an optional minus
+// sign; nothing when the text is empty, holds anything else or is out of T's range.
+template <typename T>
+std::optional<T> WholeNumber(std::string_view text) {
+  T value{};
+  const char* end = text.data() + text.size();
+  const auto [at, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || at != end) return std::nullopt;
+  return value;
+}
+
+// How one byte is written inside a JSON string, into out; answers how many
+// characters that takes. A quotation mark and a backslash are escaped and a
+// control byte becomes \u00HH; anything else, UTF-8 included, stays as it is.
+// It fills a caller's buffer so that a log line can be made without the heap.
+inline std::size_t JsonEscape(char c, char (&out)[6]) {
+  constexpr char kHex[] = "0123456789abcdef";
+  const auto byte = static_cast<unsigned char>(c);
+  if (c == '"' || c == '\\') {
+    out[0] = '\\';
+    out[1] = c;
+    return 2;
+  }
+  if (byte < 0x20) {
+    out[0] = '\\';
+    out[1] = 'u';
+    out[2] = '0';
+    out[3] = '0';
+    out[4] = kHex[byte >> 4];
+    out[5] = kHex[byte & 0xf];
+    return 6;
+  }
+  out[0] = c;
+  return 1;
+}
+
+// The text as a JSON string, quotation marks and all.
+inline std::string JsonString(std::string_view text) {
+  std::string out = "\"";
+  char escaped[6];
+  for (char c : text) out.append(escaped, JsonEscape(c, escaped));
+  out += '"';
+  return out;
 }
 
 // Writes its prefix and a number into one text, for the labels rewritten in

@@ -20,6 +20,7 @@
 
 #include "frontends/desktop/links.h"
 #include "frontends/desktop/png_file.h"
+#include "frontends/desktop/report.h"
 #include "frontends/desktop/saved_game.h"
 #include "frontends/desktop/screen_renderer.h"
 #include "frontends/desktop/sdl_audio.h"
@@ -48,13 +49,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kTitle = "fruit-trails";
-
-// Whatever a line quotes (a path, an address, a script's text), it reaches
-// the terminal as one line with no control bytes.
-void ReportLine(std::string_view line) {
-  const std::string shown = EscapeForLine(line);
-  std::fprintf(stderr, "fruit-trails: %s\n", shown.c_str());
-}
 
 double MillisecondsSince(Clock::time_point t) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
@@ -129,14 +123,6 @@ bool WritableDirectory(const std::string& dir, std::string& reason) {
   }
   fs::remove(probe, ec);
   return true;
-}
-
-std::string DefaultDataDir() {
-  char* pref = SDL_GetPrefPath("", "fruit-trails");
-  if (pref == nullptr) return {};
-  std::string dir(pref);
-  SDL_free(pref);
-  return dir;
 }
 
 long PeakResidentKilobytes() {
@@ -291,7 +277,7 @@ class DesktopRun {
   }
 
   void StartGame() {
-    std::string dataDir = o_.dataDir.empty() ? DefaultDataDir() : o_.dataDir;
+    std::string dataDir = DataDirectory(o_);
     std::string reason = "no home directory";
     const bool usable = !dataDir.empty() && WritableDirectory(dataDir, reason);
     if (!usable) {
@@ -567,11 +553,6 @@ class DesktopRun {
     Save();
   }
 
-  void ToggleMute() {
-    SdlAudio& audio = *platform_->audio;
-    audio.SetMuted(!audio.muted());
-    platform_->store->SetInt("Muted", audio.muted() ? 1 : 0);
-  }
   const std::vector<view::FinishedGame>& Recent() const { return saved_ ? saved_->recent() : noGames_; }
 
   // The sound settings, as the settings panel or the keys left them.
@@ -600,6 +581,15 @@ class DesktopRun {
 };
 
 }  // namespace
+
+std::string DataDirectory(const Options& o) {
+  if (!o.dataDir.empty()) return o.dataDir;
+  char* pref = SDL_GetPrefPath("", "fruit-trails");
+  if (pref == nullptr) return {};
+  std::string dir(pref);
+  SDL_free(pref);
+  return dir;
+}
 
 int RunDesktopGame(const Options& options, Clock::time_point started) {
   if (options.help) {

@@ -1,13 +1,13 @@
 #include "frontends/desktop/headless_games.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <string_view>
 
+#include "frontends/desktop/app.h"
+#include "frontends/desktop/report.h"
 #include "frontends/desktop/sqlite_store.h"
 #include "platform/headless.h"
 #include "script/player.h"
@@ -17,28 +17,8 @@
 
 namespace ft::desktop {
 
-namespace {
-
-// Whatever a line quotes (a path, an address, a script's text), it reaches
-// the terminal as one line with no control bytes.
-void ReportLine(std::string_view line) {
-  const std::string shown = EscapeForLine(line);
-  std::fprintf(stderr, "fruit-trails: %s\n", shown.c_str());
-}
-
-std::string DataDir(const Options& o) {
-  if (!o.dataDir.empty()) return o.dataDir;
-  char* pref = SDL_GetPrefPath("", "fruit-trails");
-  if (pref == nullptr) return {};
-  std::string dir(pref);
-  SDL_free(pref);
-  return dir;
-}
-
-}  // namespace
-
 int PlayGamesHeadless(const Options& o) {
-  const std::string dir = DataDir(o);
+  const std::string dir = DataDirectory(o);
   if (dir.empty()) {
     ReportLine("no data directory for the records (give --data-dir DIR)");
     return 1;

@@ -1,6 +1,5 @@
 #include "frontends/desktop/options.h"
 
-#include <charconv>
 #include <string_view>
 
 #include "shell/text_format.h"
@@ -10,15 +9,6 @@ namespace ft::desktop {
 namespace {
 
 constexpr int kMaxFrames = 100'000'000;
-
-template <typename T>
-std::optional<T> WholeNumber(std::string_view text) {
-  T value{};
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
-  return value;
-}
 
 class ArgumentReader {
  public:

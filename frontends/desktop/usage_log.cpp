@@ -6,6 +6,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "shell/text_format.h"
+
 namespace ft::desktop {
 
 namespace {
@@ -13,21 +15,10 @@ namespace {
 // Appends text to buf as the inside of a JSON string.
 std::size_t AppendJsonString(char* buf, std::size_t at, std::size_t cap, std::string_view text) {
   for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    char esc[8];
-    std::size_t n = 0;
-    if (c == '"' || c == '\\') {
-      esc[0] = '\\';
-      esc[1] = c;
-      n = 2;
-    } else if (u < 0x20) {
-      n = static_cast<std::size_t>(std::snprintf(esc, sizeof esc, "\\u%04x", u));
-    } else {
-      esc[0] = c;
-      n = 1;
-    }
+    char escaped[6];
+    const std::size_t n = JsonEscape(c, escaped);
     if (at + n >= cap) break;
-    std::memcpy(buf + at, esc, n);
+    std::memcpy(buf + at, escaped, n);
     at += n;
   }
   return at;

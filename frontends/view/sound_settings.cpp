@@ -5,12 +5,15 @@
 namespace ft::view {
 
 namespace {
+// The settings' store keys.
+constexpr const char* kMuted = "Muted";
+constexpr const char* kVolume = "Volume";
 constexpr const char* kHideHints = "HideHints";
 }  // namespace
 
 SoundSettings::SoundSettings(IntStore& store) : store_(store) {
-  muted_ = store_.GetInt("Muted") != 0;
-  const int stored = store_.GetInt("Volume");
+  muted_ = store_.GetInt(kMuted) != 0;
+  const int stored = store_.GetInt(kVolume);
   volume_ = stored > 0 ? std::clamp(stored, kLeast, kMost) : kDefaultVolume;
   hintsShown_ = store_.GetInt(kHideHints) == 0;
 }
@@ -22,7 +25,7 @@ void SoundSettings::ToggleHints() {
 
 void SoundSettings::ToggleMute() {
   muted_ = !muted_;
-  store_.SetInt("Muted", muted_ ? 1 : 0);
+  store_.SetInt(kMuted, muted_ ? 1 : 0);
 }
 
 void SoundSettings::Louder() {
@@ -35,6 +38,6 @@ void SoundSettings::Quieter() {
   SaveVolume();
 }
 
-void SoundSettings::SaveVolume() { store_.SetInt("Volume", volume_); }
+void SoundSettings::SaveVolume() { store_.SetInt(kVolume, volume_); }
 
 }  // namespace ft::view

@@ -1,9 +1,9 @@
 #include "frontends/web/web_saved_game.h"
 
-#include <charconv>
 #include <string_view>
 
 #include "shell/snapshot.h"
+#include "shell/text_format.h"
 
 namespace ft::web {
 
@@ -22,10 +22,12 @@ std::vector<std::string_view> Split(std::string_view text, char by) {
   return out;
 }
 
+// Reads a whole number into value, leaving it alone when the text is not one.
 template <typename T>
 bool Number(std::string_view text, T& value) {
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-  return r.ec == std::errc() && r.ptr == text.data() + text.size();
+  const std::optional<T> read = WholeNumber<T>(text);
+  if (read) value = *read;
+  return read.has_value();
 }
 
 std::string Whole(double ms) { return std::to_string(static_cast<long long>(ms)); }

@@ -1,9 +1,9 @@
 #include "frontends/web/web_store.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
-#include <cstdio>
+
+#include "shell/text_format.h"
 
 namespace ft::web {
 
@@ -12,34 +12,9 @@ namespace {
 // The longest stored text quoted back in a report.
 constexpr std::size_t kQuotedChars = 24;
 
-bool ParseInt(std::string_view text, int& value) {
-  const char* end = text.data() + text.size();
-  const auto [at, error] = std::from_chars(text.data(), end, value);
-  return error == std::errc() && at == end && !text.empty();
-}
-
 int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
 }  // namespace
-
-std::string JsonString(std::string_view text) {
-  std::string out = "\"";
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (c < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += ch;
-    }
-  }
-  out += '"';
-  return out;
-}
 
 WebStore::WebStore(KeyValueStorage& storage, Reporter report, std::vector<std::string_view> prefixes)
     : storage_(storage), report_(std::move(report)), prefixes_(std::move(prefixes)) {}
@@ -67,7 +42,9 @@ WebStore::Stored WebStore::ReadStored(std::string_view key) {
       s.kind = Stored::Kind::Failed;
       return s;
     }
-    s.kind = ParseInt(s.text, s.number) ? Stored::Kind::Number : Stored::Kind::Unparsable;
+    const std::optional<int> number = WholeNumber<int>(s.text);
+    s.kind = number ? Stored::Kind::Number : Stored::Kind::Unparsable;
+    s.number = number.value_or(0);
     return s;
   }
   return s;

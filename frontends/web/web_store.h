@@ -112,7 +112,4 @@ class WebUsageLog final : public UsageStats {
   bool recording_ = false;
 };
 
-// The text as a JSON string literal, quotes included.
-std::string JsonString(std::string_view text);
-
 }  // namespace ft::web

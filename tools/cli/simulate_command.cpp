@@ -88,6 +88,23 @@ struct Outputs {
   std::optional<std::string> report;
 };
 
+// The asked-for files, opened before any game is played.
+struct OpenOutputs {
+  std::optional<std::string> Open(const Outputs& outputs) {
+    if (outputs.json) {
+      json.emplace(*outputs.json);
+      if (auto e = json->Open()) return e;
+    }
+    if (outputs.report) {
+      report.emplace(*outputs.report);
+      if (auto e = report->Open()) return e;
+    }
+    return std::nullopt;
+  }
+
+  std::optional<OutputFile> json, report;
+};
+
 // Reads --json FILE and --report FILE; false (with a message) for anything
 // else it does not know.
 bool TakeOutputOption(const std::vector<std::string>& args, std::size_t& i, Outputs& out,
@@ -154,16 +171,15 @@ bool StandardErrorIsATerminal() {
 }
 
 // Writes the summary to standard output and the asked-for files.
-int Finish(const sim::RunTotals& run, Outputs& outputs, OutputFile* json, OutputFile* report) {
+int Finish(const sim::RunTotals& run, OpenOutputs& files) {
   const sim::Summary summary = sim::Summarize(run);
   std::cout << sim::SummaryText(summary) << std::flush;
-  if (json != nullptr) {
-    if (auto error = json->Commit(sim::RunFileJson(run).Write())) return Fail(*error);
+  if (files.json) {
+    if (auto error = files.json->Commit(sim::RunFileJson(run).Write())) return Fail(*error);
   }
-  if (report != nullptr) {
-    if (auto error = report->Commit(sim::ReportHtml(summary, run.totals))) return Fail(*error);
+  if (files.report) {
+    if (auto error = files.report->Commit(sim::ReportHtml(summary, run.totals))) return Fail(*error);
   }
-  (void)outputs;
   if (run.partial) return kExitInterrupted;
   return run.totals.unfinished > 0 ? kExitStuck : 0;
 }
@@ -199,16 +215,9 @@ int RunMerge(const std::vector<std::string>& args) {
   }
   sim::RunRead merged = sim::MergeRuns(runs);
   if (!merged.ok) return Fail("merge: " + merged.error);
-  std::optional<OutputFile> json, report;
-  if (outputs.json) {
-    json.emplace(*outputs.json);
-    if (auto e = json->Open()) return Fail(*e);
-  }
-  if (outputs.report) {
-    report.emplace(*outputs.report);
-    if (auto e = report->Open()) return Fail(*e);
-  }
-  const int status = Finish(merged.run, outputs, json ? &*json : nullptr, report ? &*report : nullptr);
+  OpenOutputs opened;
+  if (auto e = opened.Open(outputs)) return Fail(*e);
+  const int status = Finish(merged.run, opened);
   // A merge that is partial only because shards are missing is not an
   // interruption.
   return status == kExitInterrupted ? 0 : status;
@@ -276,7 +285,7 @@ int RunSimulate(const std::vector<std::string>& args) {
       gamesGiven = true;
     } else if (a == "--policy") {
       auto p = script::ParsePolicy(v);
-      if (!p) return Fail("unknown policy '" + v + "' (random, sensible or cautious)");
+      if (!p) return Fail("unknown policy '" + v + "' (" + script::PolicyNames() + ")");
       options.spec.policy = *p;
     } else if (a == "--seed") {
       auto s = WholeNumberAtLeast(v, 0);
@@ -299,15 +308,8 @@ int RunSimulate(const std::vector<std::string>& args) {
   }
   if (!gamesGiven) return Fail("--games N is required");
 
-  std::optional<OutputFile> json, report;
-  if (outputs.json) {
-    json.emplace(*outputs.json);
-    if (auto e = json->Open()) return Fail(*e);
-  }
-  if (outputs.report) {
-    report.emplace(*outputs.report);
-    if (auto e = report->Open()) return Fail(*e);
-  }
+  OpenOutputs opened;
+  if (auto e = opened.Open(outputs)) return Fail(*e);
 
   std::optional<ProgressBar> bar;
   if (StandardErrorIsATerminal()) {
@@ -320,7 +322,7 @@ int RunSimulate(const std::vector<std::string>& args) {
   const sim::RunTotals run = sim::Simulate(options);
   std::signal(SIGINT, previous);
   if (bar) bar->Clear();
-  return Finish(run, outputs, json ? &*json : nullptr, report ? &*report : nullptr);
+  return Finish(run, opened);
 }
 
 }  // namespace ft::cli

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "shell/text_format.h"
+
 namespace ft::sim {
 
 Json Json::Bool(bool b) {
@@ -85,45 +87,6 @@ std::optional<bool> Json::AsBool() const {
   return bool_;
 }
 
-namespace {
-
-template <typename T>
-std::optional<T> WholeNumber(const std::string& text) {
-  T v{};
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return v;
-}
-
-void WriteString(std::string& out, std::string_view s) {
-  out += '"';
-  for (char c : s) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          static constexpr char kHex[] = "0123456789abcdef";
-          out += "\\u00";
-          out += kHex[(c >> 4) & 0xf];
-          out += kHex[c & 0xf];
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-}
-
-}  // namespace
-
 std::optional<std::int64_t> Json::AsInt() const {
   if (kind_ != Kind::Number) return std::nullopt;
   return WholeNumber<std::int64_t>(text_);
@@ -160,7 +123,7 @@ void Json::WriteTo(std::string& out, int depth) const {
       out += text_;
       break;
     case Kind::String:
-      WriteString(out, text_);
+      out += JsonString(text_);
       break;
     case Kind::Array: {
       // Arrays of plain values stay on one line.
@@ -181,7 +144,7 @@ void Json::WriteTo(std::string& out, int depth) const {
       for (std::size_t i = 0; i < members_.size(); ++i) {
         out += i > 0 ? ",\n" : "\n";
         out += inner;
-        WriteString(out, members_[i].first);
+        out += JsonString(members_[i].first);
         out += ": ";
         members_[i].second.WriteTo(out, depth + 1);
       }

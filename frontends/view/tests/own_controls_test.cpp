@@ -9,44 +9,14 @@
 
 #include "frontends/view/screen_view.h"
 #include "frontends/view/sound_settings.h"
+#include "frontends/view/tests/viewed_game.h"
 #include "frontends/view/touch_targets.h"
 #include "script/headless_game.h"
 
 namespace ft::view {
 namespace {
 
-struct SettingsGame {
-  SettingsGame() : settings(run.platform.store), view(run.game) {
-    advert.ArtLoaded();
-    view.AttachSettings(settings);
-  }
-  Rect Centre(Hit::What what) {
-    for (const ScreenView::Target& t : Targets()) {
-      if (t.what == what) return {t.rect.x + t.rect.w / 2, t.rect.y + t.rect.h / 2, 0, 0};
-    }
-    ADD_FAILURE() << "no target " << static_cast<int>(what);
-    return {};
-  }
-  std::vector<ScreenView::Target> Targets() {
-    std::vector<ScreenView::Target> out;
-    view.PressableTargets(advert, out);
-    return out;
-  }
-  // A tap at the middle of a target, as a front end passes it on.
-  void Tap(Hit::What what) {
-    const Rect c = Centre(what);
-    Press(view.HitAt(c.x, c.y, advert), view, run.game, advert, run.platform.links);
-  }
-  bool Draws(std::string_view text) {
-    const std::vector<Item>& items = view.Frame(advert);
-    return std::any_of(items.begin(), items.end(), [&](const Item& i) { return i.text == text; });
-  }
-
-  script::HeadlessGame run;
-  SoundSettings settings;
-  HouseAdvert advert;
-  ScreenView view;
-};
+using SettingsGame = testing::GameWithSettings;
 
 TEST(SoundSettings, StartFromTheStoreAndSaveEveryChange) {
   struct Case {

@@ -14,37 +14,14 @@
 #include "frontends/view/lettering.h"
 #include "frontends/view/screen_view.h"
 #include "frontends/view/sound_settings.h"
+#include "frontends/view/tests/viewed_game.h"
 #include "script/headless_game.h"
 #include "script/script_runner.h"
 
 namespace ft::view {
 namespace {
 
-struct ViewedGame {
-  ViewedGame() : settings(run.platform.store), view(run.game) {
-    advert.ArtLoaded();
-    view.AttachSettings(settings);
-  }
-  // Presses what the settings panel or the SOUND button offers.
-  void Tap(Hit::What what) {
-    std::vector<ScreenView::Target> targets;
-    view.PressableTargets(advert, targets);
-    for (const ScreenView::Target& t : targets) {
-      if (t.what != what) continue;
-      Press(view.HitAt(t.rect.x + t.rect.w / 2, t.rect.y + t.rect.h / 2, advert), view, run.game, advert,
-            run.platform.links);
-      return;
-    }
-    ADD_FAILURE() << "nothing to press for " << static_cast<int>(what);
-  }
-
-  void Script(const std::string& text) {
-    script::ScriptHost host(run.game, run.platform.random, run.platform.store);
-    host.frame = [this](float seconds) { run.game.Frame(seconds); };
-    std::stringstream out, err;
-    ASSERT_EQ(script::RunScript("setup", text, host, out, err), script::kExitOk) << err.str();
-  }
-  const std::vector<Item>& Frame() { return view.Frame(advert); }
+struct ViewedGame : testing::GameWithSettings {
   const Item* Hint() {
     for (const Item& it : Frame()) {
       if (it.kind == ItemKind::Text && it.rect.y == view.HintLine().y) return &it;
@@ -55,11 +32,6 @@ struct ViewedGame {
     const Item* hint = Hint();
     return hint != nullptr ? std::string(hint->text) : std::string();
   }
-
-  script::HeadlessGame run;
-  SoundSettings settings;
-  ScreenView view;
-  HouseAdvert advert;
 };
 
 bool Overlap(const Rect& a, const Rect& b) {

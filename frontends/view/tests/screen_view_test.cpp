@@ -11,6 +11,7 @@
 #include <string>
 
 #include "frontends/view/keys.h"
+#include "frontends/view/tests/viewed_game.h"
 #include "script/headless_game.h"
 #include "script/script_runner.h"
 
@@ -24,12 +25,7 @@ struct ViewedGame {
   ScreenLayout& layout() { return run.game.layout; }
   const std::vector<Item>& Frame() { return view.Frame(advert); }
   // Plays the script's lines against this game (seed, play STATE, set, ...).
-  void Script(const std::string& text) {
-    script::ScriptHost host(run.game, run.platform.random, run.platform.store);
-    host.frame = [this](float seconds) { run.game.Frame(seconds); };
-    std::stringstream out, err;
-    ASSERT_EQ(script::RunScript("test", text, host, out, err), script::kExitOk) << err.str();
-  }
+  void Script(const std::string& text) { testing::PlayScript(run, text); }
   // The items drawn for a control (its own and its caption's).
   std::vector<Item> ItemsOf(const void* control) {
     std::vector<Item> found;
