@@ -69,12 +69,19 @@ int Best(const std::vector<FinishedGame>& games, int FinishedGame::*field) {
 
 std::string Pounds(int amount) { return "\xC2\xA3" + std::to_string(amount); }
 
+// "24 Dec 05:21", in the player's local time. Written out by hand: the
+// browser build's strftime is a large piece of script for these few fields.
 std::string EndedAt(std::int64_t seconds) {
   const auto t = static_cast<std::time_t>(seconds);
   std::tm local{};
-  if (localtime_r(&t, &local) == nullptr) return "?";
-  char text[32];
-  return std::strftime(text, sizeof text, "%d %b %H:%M", &local) > 0 ? std::string(text) : std::string("?");
+  if (localtime_r(&t, &local) == nullptr || local.tm_mon < 0 || local.tm_mon > 11) return "?";
+  static constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const auto twoDigits = [](int v) {
+    return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+  };
+  return twoDigits(local.tm_mday) + ' ' + std::string(kMonths[local.tm_mon]) + ' ' +
+         twoDigits(local.tm_hour) + ':' + twoDigits(local.tm_min);
 }
 
 void RecallPanels::SetDesignHeight(float height) {

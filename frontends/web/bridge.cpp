@@ -11,7 +11,6 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -435,8 +434,8 @@ class WebGame {
   // page starts.
   static const std::string& TabName() {
     static const std::string name = [] {
-      std::random_device device;
-      return std::to_string(device()) + "-" + std::to_string(device());
+      const std::uint32_t high = PageRandom();
+      return std::to_string(high) + "-" + std::to_string(PageRandom());
     }();
     return name;
   }

@@ -40,4 +40,9 @@ mergeInto(LibraryManager.library, {
   ft_host_now: function () {
     return Date.now();
   },
+  ft_host_random: function () {
+    var bits = new Int32Array(1);
+    crypto.getRandomValues(bits);
+    return bits[0];
+  },
 });

@@ -13,6 +13,7 @@ int ft_host_storage_read(const char* key, char* out, int capacity, char* error, 
 // 0 when written, -2 when storage failed.
 int ft_host_storage_write(const char* key, const char* value, char* error, int errorCapacity);
 double ft_host_now();
+int ft_host_random();
 void ft_host_set_volume(int volume);
 }
 
@@ -89,6 +90,8 @@ KeyValueStorage::Status PageStorage::Write(std::string_view key, std::string_vie
 }
 
 double PageTime() { return ft_host_now(); }
+
+std::uint32_t PageRandom() { return static_cast<std::uint32_t>(ft_host_random()); }
 
 void SetPageVolume(int volume) { ft_host_set_volume(volume); }
 

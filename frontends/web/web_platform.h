@@ -4,6 +4,7 @@
 // the game's own.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,9 @@ class PageStorage final : public KeyValueStorage {
 
 // Milliseconds since 1970, from the page.
 double PageTime();
+
+// 32 random bits from the page's crypto source.
+std::uint32_t PageRandom();
 
 // Sets the page's sound to a volume from 0 (silent) to 100.
 void SetPageVolume(int volume);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -173,6 +175,20 @@ TEST(Recall, OpensFromTheCreditsAndClosesWithItsButton) {
   EXPECT_TRUE(m.panels.TakePress(close.x + 10, close.y + 10, m.run.game, m.advert, m.recent));
   EXPECT_FALSE(m.panels.recallShowing());
   EXPECT_TRUE(m.run.game.layout.CreditsCanvas.visible) << "the credits stay open under the recall";
+}
+
+// The recall's time of day is the C library's local time, written as
+// strftime's "%d %b %H:%M" would write it; across months, midnight and noon.
+TEST(Recall, WritesWhenAGameEndedAsTheLocalClockReads) {
+  for (const std::int64_t seconds :
+       {0LL, 1766553660LL, 1709251199LL, 1735689600LL, 1751367723LL, 1762000000LL}) {
+    const auto t = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    ASSERT_NE(localtime_r(&t, &local), nullptr);
+    char expected[32];
+    ASSERT_GT(std::strftime(expected, sizeof expected, "%d %b %H:%M", &local), 0U);
+    EXPECT_EQ(EndedAt(seconds), expected) << seconds;
+  }
 }
 
 // On a tall phone the panels stand centred over the taller design, as the

@@ -110,6 +110,21 @@ export function attach(app) {
       }
       return list;
     },
+    // How many device pixels of the canvas change when this moment's frame
+    // is painted whole, rather than only where it differs from the last.
+    pixelsAPaintWholeChanges() {
+      const canvas = app.painter.canvas;
+      const ctx = canvas.getContext('2d');
+      const before = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
+      app.painter.shownCount = -1;
+      app.paintNow();
+      const after = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
+      let changed = 0;
+      for (let i = 0; i < before.length; i += 4) {
+        if (before[i] !== after[i] || before[i + 1] !== after[i + 1] || before[i + 2] !== after[i + 2]) changed++;
+      }
+      return changed;
+    },
     // Where the view shows a control of the layout (by its layout name,
     // "HiButton", "Trail2_9") or its own "HintLine" and "HeldTag1".."HeldTag3":
     // a rectangle in design units; throws for a name it does not know.

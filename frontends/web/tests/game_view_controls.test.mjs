@@ -6,14 +6,24 @@ import { after, before, describe, it } from 'node:test';
 
 import { centre, openGame, read, startGameServer, tapAt, target, targets, whenShown } from './game_page.mjs';
 
-// Counts the frames painted on the page's canvas: each starts by copying
-// the cabinet over the whole of it.
+// Counts the animation frames in which anything was painted on the page's
+// canvas (the painter paints only where a picture differs from the last).
 function countPaints() {
   globalThis.__ftPaints = 0;
+  let frame = 0, paintedIn = -1;
+  const request = globalThis.requestAnimationFrame.bind(globalThis);
+  globalThis.requestAnimationFrame = (callback) =>
+    request((time) => {
+      frame++;
+      callback(time);
+    });
   const original = CanvasRenderingContext2D.prototype.drawImage;
-  CanvasRenderingContext2D.prototype.drawImage = function counted(image, x, y, ...rest) {
-    if (this.canvas.id === 'screen' && x === 0 && y === 0 && image.width === this.canvas.width) globalThis.__ftPaints++;
-    return original.call(this, image, x, y, ...rest);
+  CanvasRenderingContext2D.prototype.drawImage = function counted(...args) {
+    if (this.canvas.id === 'screen' && paintedIn !== frame) {
+      paintedIn = frame;
+      globalThis.__ftPaints++;
+    }
+    return original.apply(this, args);
   };
 }
 

@@ -27,6 +27,11 @@ const GOLD = '#f2c14e', GOLD_DARK = '#8a5a12';
 const DIGITS = ['', '1', '2', '3'];
 // A lamp that flashes takes two colours; a few more room for the rest.
 const COLOURS_PER_ITEM = 4;
+// A frame that changes in more places than this, or over more than a
+// fraction of the screen, is painted whole.
+const MAX_DIRTY = 16;
+const MAX_ITEM_ID = 8192;
+const MOST_DIRTY_FRACTION = 0.4;
 
 // The art files each art name of the draw list is drawn from.
 const ART_FILES = {
@@ -241,6 +246,36 @@ export class Painter {
       Card: this.card, Picture: this.picture,
     };
     this.handlers = kindNames.map((name) => handlers[name] || this.fill);
+    // Kinds whose handler draws through blit or a cropped fill; the rest are
+    // clipped by the canvas when only part of them is drawn.
+    const uncropped = new Set([this.box, this.marker, this.card]);
+    this.croppable = Uint8Array.from(this.handlers, (h) => (uncropped.has(h) ? 0 : 1));
+    this.textKind = kindNames.indexOf('Text');
+    this.cardKind = kindNames.indexOf('Card');
+    this.dotsKind = kindNames.indexOf('DotDisplay');
+    // The part of the canvas being drawn, in device pixels.
+    this.cropX0 = 0;
+    this.cropY0 = 0;
+    this.cropX1 = 0;
+    this.cropY1 = 0;
+    // The frame on the canvas: its items' words and its displays' words, so
+    // that the next frame repaints only the places where they differ.
+    this.shownWords = new Int32Array(0);
+    this.shownF32 = new Float32Array(0);
+    this.shownDisplays = new Int32Array(0);
+    this.shownCount = -1;
+    // The index of each item id in the shown frame (-1 for none), and which
+    // of the shown items this frame has matched.
+    this.shownAt = new Int32Array(MAX_ITEM_ID).fill(-1);
+    this.matched = new Uint8Array(0);
+    // Up to MAX_DIRTY boxes to repaint (x0, y0, x1, y1 each).
+    this.dirty = new Int32Array(MAX_DIRTY * 4);
+    this.dirtyCount = 0;
+    // The item's painted extent, set by extent().
+    this.ex0 = 0;
+    this.ey0 = 0;
+    this.ex1 = 0;
+    this.ey1 = 0;
     this.artNames = artNames;
     this.bonusArt = artNames.indexOf('BonusMark');
     this.advertCardArt = artNames.indexOf('AdvertCard');
@@ -268,6 +303,7 @@ export class Painter {
     this.displays.length = 0;
     this.backdrop = null;
     this.shades.length = 0;
+    this.shownCount = -1;
   }
 
   color(packed) {
@@ -282,6 +318,7 @@ export class Painter {
       this.texts.length = 0;
       this.slots.length = 0;
       this.textGeneration = generation;
+      this.shownCount = -1;
     }
     const count = m._ft_text_count();
     for (let id = this.texts.length; id < count; id++) {
@@ -344,19 +381,245 @@ export class Painter {
     this.clipped = false;
   }
 
-  // A whole frame: the cabinet (drawn once for each placement of the
-  // machine) and this frame's items over it.
+  // A frame: the cabinet (drawn once for each placement of the machine)
+  // and this frame's items over it. Only
+  // the places where the frame differs from the one on the canvas are
+  // painted again, so that a frame in which little moves makes few calls of
+  // the canvas (each of which allocates a little inside the browser).
   paint(count) {
     const m = this.module, ctx = this.ctx;
     this.syncTexts();
     if (this.backdrop === null || this.placement !== m._ft_placement()) this.drawBackdrop();
-    ctx.drawImage(this.backdrop, 0, 0);
-    this.paintList(ctx, m._ft_items(), count, true);
+    const pointer = m._ft_items();
+    const width = this.canvas.width, height = this.canvas.height;
+    if (this.shownCount < 0 || !this.findChanges(pointer, count)) {
+      this.paintPart(ctx, pointer, count, 0, 0, width, height);
+    } else {
+      const d = this.dirty;
+      for (let r = 0; r < this.dirtyCount * 4; r += 4) this.paintPart(ctx, pointer, count, d[r], d[r + 1], d[r + 2], d[r + 3]);
+    }
+    this.keepShown(pointer, count);
+  }
+
+  // Repaints the box [x0, x1) x [y0, y1): the cabinet, then every item that
+  // reaches into it, cut to it.
+  paintPart(ctx, pointer, count, x0, y0, x1, y1) {
+    x0 = Math.max(0, x0);
+    y0 = Math.max(0, y0);
+    x1 = Math.min(this.canvas.width, x1);
+    y1 = Math.min(this.canvas.height, y1);
+    if (x1 <= x0 || y1 <= y0) return;
+    const m = this.module;
+    const i32 = m.HEAP32, f32 = m.HEAPF32, u32 = m.HEAPU32;
+    this.cropX0 = x0;
+    this.cropY0 = y0;
+    this.cropX1 = x1;
+    this.cropY1 = y1;
+    this.blit(ctx, this.backdrop, 0, 0);
+    let w = pointer >> 2;
+    for (let n = 0; n < count; n++, w += ITEM_WORDS) {
+      this.place(f32, w);
+      this.extent(i32, f32, w, this.px, this.py, this.pw, this.ph);
+      if (this.ex1 <= x0 || this.ex0 >= x1 || this.ey1 <= y0 || this.ey0 >= y1) continue;
+      this.cropX0 = Math.max(x0, this.ex0);
+      this.cropY0 = Math.max(y0, this.ey0);
+      this.cropX1 = Math.min(x1, this.ex1);
+      this.cropY1 = Math.min(y1, this.ey1);
+      const kind = i32[w + KIND];
+      const inside = f32[w + CLIP_W] <= 0 && this.ex0 >= x0 && this.ey0 >= y0 && this.ex1 <= x1 && this.ey1 <= y1;
+      if (inside || this.croppable[kind] === 1) {
+        this.handlers[kind].call(this, ctx, i32, f32, u32, w);
+      } else {
+        ctx.save();
+        ctx.beginPath();
+        ctx.rect(this.cropX0, this.cropY0, this.cropX1 - this.cropX0, this.cropY1 - this.cropY0);
+        ctx.clip();
+        this.handlers[kind].call(this, ctx, i32, f32, u32, w);
+        ctx.restore();
+      }
+      this.cropX0 = x0;
+      this.cropY0 = y0;
+      this.cropX1 = x1;
+      this.cropY1 = y1;
+    }
+  }
+
+  // Sets ex0, ey0, ex1, ey1 to the device pixels the item at word w can
+  // paint, given its box: the box (a text a quarter of its width more each
+  // side and 0.6 of its letters' size above and below, a card its edge's
+  // stroke), cut to its clip, with a pixel to spare.
+  extent(i32, f32, w, px, py, pw, ph) {
+    const s = this.scale, kind = i32[w + KIND];
+    let spareX = 1, spareY = 1;
+    if (kind === this.textKind) {
+      spareX += Math.round(f32[w + W] * 0.25 * s);
+      spareY += Math.ceil(f32[w + FONT_SIZE] * 0.6 * s);
+    } else if (kind === this.cardKind) {
+      spareX += Math.ceil(4 * s);
+      spareY += Math.ceil(4 * s);
+    }
+    this.ex0 = px - spareX;
+    this.ey0 = py - spareY;
+    this.ex1 = px + pw + spareX;
+    this.ey1 = py + ph + spareY;
+    if (f32[w + CLIP_W] > 0) {
+      const x = (f32[w + CLIP_X] * s + 0.5) | 0, y = (f32[w + CLIP_Y] * s + 0.5) | 0;
+      this.ex0 = Math.max(this.ex0, x);
+      this.ey0 = Math.max(this.ey0, y);
+      this.ex1 = Math.min(this.ex1, ((f32[w + CLIP_X] + f32[w + CLIP_W]) * s + 0.5) | 0);
+      this.ey1 = Math.min(this.ey1, ((f32[w + CLIP_Y] + f32[w + CLIP_H]) * s + 0.5) | 0);
+    }
+  }
+
+  // Gathers the boxes where this frame differs from the shown one: where an
+  // item that changed (its words, its display's words, its place in the
+  // order) was and where it is, where one that went was, where a new one
+  // is. Items are matched by their id. False when the frame is better
+  // painted whole.
+  findChanges(pointer, count) {
+    const m = this.module;
+    const i32 = m.HEAP32, f32 = m.HEAPF32;
+    const shown = this.shownWords, shownF32 = this.shownF32, shownAt = this.shownAt, matched = this.matched;
+    const displays = m._ft_displays() >> 2;
+    this.dirtyCount = 0;
+    matched.fill(0, 0, this.shownCount);
+    let lastShown = -1;
+    let w = pointer >> 2;
+    for (let n = 0; n < count; n++, w += ITEM_WORDS) {
+      const id = i32[w + ID];
+      if (id < 0 || id >= shownAt.length) return false;
+      const o = shownAt[id];
+      if (o >= this.shownCount) return false;
+      let same = o >= 0 && matched[o] === 0;
+      if (same) {
+        matched[o] = 1;
+        if (o < lastShown) same = false;
+        else lastShown = o;
+      }
+      const ow = o * ITEM_WORDS;
+      for (let k = 0; same && k < ITEM_WORDS; k++) same = i32[w + k] === shown[ow + k];
+      if (same && i32[w + KIND] === this.dotsKind) same = this.sameDisplay(i32, displays, i32[w + DOTS]);
+      if (same) continue;
+      if (o >= 0) this.addShownDirty(shown, shownF32, ow);
+      this.place(f32, w);
+      this.extent(i32, f32, w, this.px, this.py, this.pw, this.ph);
+      this.addDirty();
+    }
+    for (let o = 0; o < this.shownCount; o++) if (matched[o] === 0) this.addShownDirty(shown, shownF32, o * ITEM_WORDS);
+    let area = 0;
+    const d = this.dirty;
+    for (let r = 0; r < this.dirtyCount * 4; r += 4) area += (d[r + 2] - d[r]) * (d[r + 3] - d[r + 1]);
+    return area <= MOST_DIRTY_FRACTION * this.canvas.width * this.canvas.height;
+  }
+
+  // Where the shown item at word o was painted.
+  addShownDirty(shown, shownF32, o) {
+    const s = this.scale;
+    this.extent(shown, shownF32, o, (shownF32[o + X] * s + 0.5) | 0, (shownF32[o + Y] * s + 0.5) | 0,
+      (shownF32[o + W] * s + 0.5) | 0, (shownF32[o + H] * s + 0.5) | 0);
+    this.addDirty();
+  }
+
+  sameDisplay(i32, displays, index) {
+    if (index < 0) return true;
+    const at = displays + index * DISPLAY_WORDS, o = index * DISPLAY_WORDS;
+    if (o + DISPLAY_WORDS > this.shownDisplays.length) return false;
+    for (let k = 0; k < DISPLAY_WORDS; k++) if (i32[at + k] !== this.shownDisplays[o + k]) return false;
+    return true;
+  }
+
+  // Adds the extent to the boxes to repaint, merged with those it meets;
+  // when there are boxes enough, with the one it grows least. (Boxes may
+  // overlap: a place painted twice comes out the same.)
+  addDirty() {
+    let x0 = this.ex0, y0 = this.ey0, x1 = this.ex1, y1 = this.ey1;
+    if (x1 <= x0 || y1 <= y0) return;
+    const d = this.dirty;
+    for (let r = 0; r < this.dirtyCount * 4;) {
+      if (d[r] <= x1 && x0 <= d[r + 2] && d[r + 1] <= y1 && y0 <= d[r + 3]) {
+        x0 = Math.min(x0, d[r]);
+        y0 = Math.min(y0, d[r + 1]);
+        x1 = Math.max(x1, d[r + 2]);
+        y1 = Math.max(y1, d[r + 3]);
+        // The merged box may now meet boxes already passed: take this one
+        // out and look again from the start.
+        this.dirtyCount--;
+        const last = this.dirtyCount * 4;
+        d[r] = d[last];
+        d[r + 1] = d[last + 1];
+        d[r + 2] = d[last + 2];
+        d[r + 3] = d[last + 3];
+        r = 0;
+        continue;
+      }
+      r += 4;
+    }
+    let at = this.dirtyCount * 4;
+    if (this.dirtyCount === MAX_DIRTY) {
+      let growth = Infinity;
+      for (let r = 0; r < MAX_DIRTY * 4; r += 4) {
+        const grown = (Math.max(x1, d[r + 2]) - Math.min(x0, d[r])) * (Math.max(y1, d[r + 3]) - Math.min(y0, d[r + 1])) -
+          (d[r + 2] - d[r]) * (d[r + 3] - d[r + 1]);
+        if (grown < growth) {
+          growth = grown;
+          at = r;
+        }
+      }
+      x0 = Math.min(x0, d[at]);
+      y0 = Math.min(y0, d[at + 1]);
+      x1 = Math.max(x1, d[at + 2]);
+      y1 = Math.max(y1, d[at + 3]);
+      this.dirtyCount--;
+    }
+    d[at] = x0;
+    d[at + 1] = y0;
+    d[at + 2] = x1;
+    d[at + 3] = y1;
+    this.dirtyCount++;
+  }
+
+  // Keeps the words of the frame now on the canvas.
+  keepShown(pointer, count) {
+    const m = this.module, i32 = m.HEAP32;
+    const shownAt = this.shownAt;
+    if (this.shownWords.length < count * ITEM_WORDS) {
+      const buffer = new ArrayBuffer(Math.max(1024, count * 2) * ITEM_WORDS * 4);
+      this.shownWords = new Int32Array(buffer);
+      this.shownF32 = new Float32Array(buffer);
+      this.matched = new Uint8Array(Math.max(1024, count * 2));
+      this.shownCount = -1;
+    }
+    const shown = this.shownWords, displays = m._ft_displays() >> 2;
+    if (this.shownCount < 0) shownAt.fill(-1);
+    for (let o = 0; o < this.shownCount; o++) {
+      const id = shown[o * ITEM_WORDS + ID];
+      if (id >= 0 && id < shownAt.length) shownAt[id] = -1;
+    }
+    let w = pointer >> 2;
+    for (let k = 0; k < count * ITEM_WORDS; k++) shown[k] = i32[w + k];
+    // Where each id is in the shown frame; a frame with an id out of range
+    // or twice over is painted whole next time.
+    for (let n = 0; n < count; n++) {
+      const id = shown[n * ITEM_WORDS + ID];
+      if (id >= 0 && id < shownAt.length) shownAt[id] = shownAt[id] === -1 ? n : shownAt.length;
+    }
+    for (let n = 0; n < count; n++, w += ITEM_WORDS) {
+      if (i32[w + KIND] !== this.dotsKind || i32[w + DOTS] < 0) continue;
+      const o = i32[w + DOTS] * DISPLAY_WORDS;
+      if (this.shownDisplays.length < o + DISPLAY_WORDS) {
+        const grown = new Int32Array(o + DISPLAY_WORDS * 4);
+        grown.set(this.shownDisplays);
+        this.shownDisplays = grown;
+      }
+      for (let k = 0; k < DISPLAY_WORDS; k++) this.shownDisplays[o + k] = i32[displays + o + k];
+    }
+    this.shownCount = count;
   }
 
   drawBackdrop() {
     const m = this.module;
     this.placement = m._ft_placement();
+    this.shownCount = -1;
     this.backdrop = makeCanvas(this.canvas.width, this.canvas.height);
     const ctx = this.backdrop.getContext('2d', { alpha: false });
     ctx.fillStyle = '#000';
@@ -405,14 +668,37 @@ export class Painter {
   fill(ctx, i32, f32, u32, w) {
     const c = i32[w + COLOR];
     if ((c & 255) === 0) return;
+    const x0 = Math.max(this.px, this.cropX0), y0 = Math.max(this.py, this.cropY0);
+    const x1 = Math.min(this.px + this.pw, this.cropX1), y1 = Math.min(this.py + this.ph, this.cropY1);
+    if (x1 <= x0 || y1 <= y0) return;
     ctx.fillStyle = this.colours.get(c);
     const radius = f32[w + RADIUS];
-    if (radius > 0) {
-      roundRectPath(ctx, this.px, this.py, this.pw, this.ph, radius * this.scale);
-      ctx.fill();
-    } else {
-      ctx.fillRect(this.px, this.py, this.pw, this.ph);
+    if (radius <= 0) {
+      ctx.fillRect(x0, y0, x1 - x0, y1 - y0);
+      return;
     }
+    // A rounded plate cut short is cut by the canvas.
+    const cut = x0 !== this.px || y0 !== this.py || x1 !== this.px + this.pw || y1 !== this.py + this.ph;
+    if (cut) {
+      ctx.save();
+      ctx.beginPath();
+      ctx.rect(x0, y0, x1 - x0, y1 - y0);
+      ctx.clip();
+    }
+    roundRectPath(ctx, this.px, this.py, this.pw, this.ph, radius * this.scale);
+    ctx.fill();
+    if (cut) ctx.restore();
+  }
+
+  // Copies a bitmap at whole device pixels, only the part inside the crop
+  // box: the same pixels a clip would leave, without the clip's saved state
+  // (which the browser allocates afresh on every save).
+  blit(ctx, bitmap, x, y) {
+    const x0 = Math.max(x, this.cropX0), y0 = Math.max(y, this.cropY0);
+    const x1 = Math.min(x + bitmap.width, this.cropX1), y1 = Math.min(y + bitmap.height, this.cropY1);
+    if (x1 <= x0 || y1 <= y0) return;
+    if (x0 === x && y0 === y && x1 - x0 === bitmap.width && y1 - y0 === bitmap.height) ctx.drawImage(bitmap, x, y);
+    else ctx.drawImage(bitmap, x0 - x, y0 - y, x1 - x0, y1 - y0, x0, y0, x1 - x0, y1 - y0);
   }
 
   artImage(name, symbol) {
@@ -469,7 +755,7 @@ export class Painter {
     slot.fits(pw, ph, art, symbol, -1, 0);
     let bitmap = slot.find(c);
     if (bitmap === null) bitmap = slot.keep(c, this.sharedComposite(this.artNames[art], symbol, pw, ph, c, i32[w + LIT] !== 0));
-    ctx.drawImage(bitmap, this.px, this.py);
+    this.blit(ctx, bitmap, this.px, this.py);
   }
 
   // Lamps of one size and colour share one bitmap.
@@ -537,7 +823,7 @@ export class Painter {
       bitmap = slot.take(c, this.pw + 2 * padX, this.ph + 2 * padY);
       this.makeText(bitmap, this.texts[textId], c, size, f32[w + WRAP]);
     }
-    ctx.drawImage(bitmap, this.px - padX, this.py - padY);
+    this.blit(ctx, bitmap, this.px - padX, this.py - padY);
   }
 
   makeText(out, words, packed, size, wrap) {
@@ -588,7 +874,7 @@ export class Painter {
       bitmap = slot.take(c, this.pw, this.ph);
       this.makeDots(bitmap, i32, f32, d, c);
     }
-    ctx.drawImage(bitmap, this.px, this.py);
+    this.blit(ctx, bitmap, this.px, this.py);
   }
 
   makeDots(out, i32, f32, d, packed) {
@@ -626,7 +912,7 @@ export class Painter {
     slot.fits(this.pw, this.ph, -1, symbol, -1, 0);
     let bitmap = slot.find(0);
     if (bitmap === null) bitmap = slot.keep(0, this.raster(name, symbol, this.pw, this.ph));
-    ctx.drawImage(bitmap, this.px, this.py);
+    this.blit(ctx, bitmap, this.px, this.py);
   }
 
   reelSymbol(ctx, i32, f32, u32, w) {
@@ -648,7 +934,7 @@ export class Painter {
       bitmap = slot.take(c, this.pw, this.ph);
       this.makeMark(bitmap, DIGITS[mark] || '', c, this.pw, this.ph);
     }
-    ctx.drawImage(bitmap, this.px, this.py);
+    this.blit(ctx, bitmap, this.px, this.py);
   }
 
   makeMark(out, digit, packed, pw, ph) {
@@ -685,8 +971,8 @@ export class Painter {
       shade = { top: make(c, none), bottom: make(none, c), band };
       this.shades[reel] = shade;
     }
-    ctx.drawImage(shade.top, this.px, this.py);
-    ctx.drawImage(shade.bottom, this.px, this.py + this.ph - shade.band);
+    this.blit(ctx, shade.top, this.px, this.py);
+    this.blit(ctx, shade.bottom, this.px, this.py + this.ph - shade.band);
   }
 
   // A panel's or the advert's card: a dark card with a bright edge.

@@ -1,0 +1,43 @@
+// The painter repaints only the places where a frame differs from the one
+// on the canvas; what it leaves must be, pixel for pixel, the frame painted
+// whole: while the reels spin and stop, lamps flash and a panel opens.
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+
+import { centre, openGame, read, startGameServer, tapAt, target } from './game_page.mjs';
+
+describe('painting only what changed', () => {
+  let run;
+  before(async () => {
+    run = await startGameServer();
+  });
+  after(() => run?.stop());
+
+  it('leaves the same pixels as painting each frame whole', async () => {
+    const { context, page, check } = await openGame(run, 'phone', { hook: true });
+    const whole = () => page.evaluate(() => window.fruitTrailsTest.pixelsAPaintWholeChanges());
+    const moments = [];
+    // The start screen's chase, then spins: reels moving, stopping, and
+    // the lamps and displays that follow a result.
+    for (let frame = 0; frame < 8; frame++) {
+      await page.waitForTimeout(70);
+      moments.push({ when: `start screen ${frame}`, changed: await whole() });
+    }
+    for (let spin = 0; spin < 3; spin++) {
+      await tapAt(page, centre(await target(page, /^start/i)));
+      for (let frame = 0; frame < 12; frame++) {
+        await page.waitForTimeout(60);
+        moments.push({ when: `spin ${spin}, ${await read(page, 'gameState')} ${frame}`, changed: await whole() });
+      }
+    }
+    // The sound settings panel over the machine, and the machine again.
+    await tapAt(page, centre(await target(page, /sound/i)));
+    moments.push({ when: 'settings open', changed: await whole() });
+    await page.keyboard.press('Escape');
+    await page.waitForTimeout(60);
+    moments.push({ when: 'settings closed', changed: await whole() });
+    assert.deepEqual(moments.filter((m) => m.changed !== 0), []);
+    check();
+    await context.close();
+  });
+});
