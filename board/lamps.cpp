@@ -5,6 +5,7 @@
 
 #include "board/trail_controller.h"
 #include "reels/reel_controller.h"
+#include "shell/screen_layout.h"
 
 namespace ft {
 
@@ -12,12 +13,9 @@ namespace ft {
 // a full refresh of a trail (all 16 lamps, and the symbol lamps of the cash
 // trail) happens only in the states that show the whole board.
 void TrailControllerScript::CheckTrailLights() {
-  const int values[3] = {shared_.trail1, shared_.trail2, shared_.trail3};
-  for (int t = 1; t <= 3; ++t) {
-    const Color lit = Lit(t);
-    const int upTo = std::min(values[t - 1], 5);
-    for (int k = 1; k <= upTo; ++k) trailStepImages[t - 1][k - 1]->color = lit;
-  }
+  LightRisenLamps(1, shared_.trail1);
+  LightRisenLamps(2, shared_.trail2);
+  LightRisenLamps(3, shared_.trail3);
   using S = GameState;
   const GameState s = shared_.gameState;
   bool wholeBoard = In(s, S::BigShot, S::SkillShot, S::Shockwave, S::JackpotAnim, S::StartScreen, S::GameOver,
@@ -25,6 +23,15 @@ void TrailControllerScript::CheckTrailLights() {
   if (wholeBoard || s == S::Trail1) RefreshTrail(1);
   if (wholeBoard || s == S::Trail2) RefreshTrail(2);
   if (wholeBoard || s == S::Trail3) RefreshTrail(3);
+}
+
+// Lights lamps 1-5 of trail t up to its value: the layout's own lamps (the
+// ones the trail's pointers name), side by side.
+void TrailControllerScript::LightRisenLamps(int t, int value) {
+  const Color lit = Lit(t);
+  std::array<Image, 5>& lamps = layout_.TrailStepImages[t - 1];
+  const int upTo = std::min(value, 5);
+  for (int k = 0; k < upTo; ++k) lamps[k].color = lit;
 }
 
 // Steps 1-5 are images and 6-16 labels (see LampColor); the colours are

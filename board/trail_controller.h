@@ -135,6 +135,7 @@ class TrailControllerScript {
   Color ButtonFlash() const { return LightPhase() ? redDarkButton : redLight; }
 
   void ClearTrail(int t);
+  void LightRisenLamps(int t, int value);
   void RefreshTrail(int t);
   void WithdrawExchangeOffers();
   void DealExchanges();

@@ -53,11 +53,12 @@ void ReelControllerScript::FrameStep() {
   using S = GameState;
   const GameState& state = shared_.gameState;
 
-  // The reels spin in most frames of a game, and of the first thirty tests
-  // only the three that run in every frame serve "Spinning" (none of the
-  // three changes the state): a spinning frame runs just those, in their
-  // order, and goes on at test 31.
-  if (state == S::Spinning) {
+  // The reels spin in most frames of a game, and wait in idle in most of the
+  // rest; of the first thirty tests only the three that run in every frame
+  // serve "Spinning", "Idle" and "IdleHold" (none of the three changes the
+  // state): such a frame runs just those, in their order, and goes on at
+  // test 31.
+  if (In(state, S::Spinning, S::Idle, S::IdleHold)) {
     ButtonLabels();       // 4, 5
     OfferMessageTimer();  // 7
     AdvanceFlashTimer();  // 27

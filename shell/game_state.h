@@ -65,10 +65,22 @@ constexpr GameState OfferState(int trail) {
   return trail == 1 ? GameState::Trail1 : trail == 2 ? GameState::Trail2 : GameState::Trail3;
 }
 
-// True when s is one of the listed states.
+// True when s is one of the listed states. A longer list of (constant)
+// states is one mask of bits, tested at once.
 template <typename... S>
 constexpr bool In(GameState s, S... states) {
-  return ((s == states) || ...);
+  if constexpr (sizeof...(states) <= 2) {
+    return ((s == states) || ...);
+  } else {
+    static_assert(kGameStateCount <= 64);
+    auto bit = [](GameState state) {
+      const auto v = static_cast<unsigned>(state);
+      return v < 64 ? std::uint64_t{1} << v : 0;
+    };
+    const std::uint64_t mask = (bit(states) | ...);
+    const auto v = static_cast<unsigned>(s);
+    return v < 64 && ((mask >> v) & 1) != 0;
+  }
 }
 
 }  // namespace ft
