@@ -8,12 +8,13 @@
 
 import { spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { INSTALL, NOT_FOR_PLAYERS } from './install.mjs';
 import { CONTENT_SECURITY_POLICY } from './policy.mjs';
+import { artFiles } from './www/painter.js';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const projectRoot = path.resolve(here, '..', '..');
@@ -71,9 +72,11 @@ function escapeAttribute(text) {
 }
 
 // The page's head gains, first of all, the policy (so it covers every
-// script after it), the install links and the script that registers the
-// worker. Running again replaces what an earlier run put there.
-export function shippedPage(html) {
+// script after it), the install links, the script that registers the
+// worker and the art the painter draws from (fetched from the start, not
+// once the scripts have run: the first frame waits for it). Running again
+// replaces what an earlier run put there.
+export function shippedPage(html, art = []) {
   const lines = [
     HEAD_BEGIN,
     `<meta http-equiv="Content-Security-Policy" content="${escapeAttribute(CONTENT_SECURITY_POLICY)}">`,
@@ -82,6 +85,7 @@ export function shippedPage(html) {
     `<link rel="icon" type="image/png" sizes="192x192" href="${iconFile(192)}">`,
     `<link rel="apple-touch-icon" href="${iconFile(192)}">`,
     '<script type="module" src="install.js"></script>',
+    ...art.map((file) => `<link rel="preload" href="${escapeAttribute(file)}" as="image">`),
     HEAD_END,
   ];
   let page = html.replace(new RegExp(`${HEAD_BEGIN}[\\s\\S]*?${HEAD_END}\\n?`), '');
@@ -140,7 +144,8 @@ export function shipSite(site) {
   drawIcons(site);
   writeManifest(site);
   try {
-    writeFileSync(pageFile, shippedPage(html));
+    const art = artFiles().filter((file) => existsSync(path.join(site, file)));
+    writeFileSync(pageFile, shippedPage(html, art));
   } catch (error) {
     throw new Error(`${pageFile}: ${error.message}`);
   }
