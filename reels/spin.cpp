@@ -236,9 +236,10 @@ void ReelControllerScript::RunReelOneStep(int n, const ReelMotion& r) {
 
 // Runs one reel one step of its spin; true once it has run its length. A held
 // reel stops without its stop sound.
-bool ReelControllerScript::SpinReelOneStep(int n) {
-  const ReelMotion r = Motion(n);
-  if (r.currentSpin < r.spinLength) RunReelOneStep(n, r);
+template <int N>
+bool ReelControllerScript::SpinReelOneStep() {
+  const ReelMotion r = Motion(N);
+  if (r.currentSpin < r.spinLength) RunReelOneStep(N, r);
   if (r.currentSpin == r.spinLength && r.end < 2 && !r.hold) {
     r.end = 2;
     Sounds().ReelSound();
@@ -247,10 +248,11 @@ bool ReelControllerScript::SpinReelOneStep(int n) {
 }
 
 void ReelControllerScript::SpinningStep() {
-  for (Image* h : reelHighlight) h->color = alphaFull;
-  bool stopped1 = SpinReelOneStep(1);
-  bool stopped2 = SpinReelOneStep(2);
-  bool stopped3 = SpinReelOneStep(3);
+  // (The layout's own highlights, the ones reelHighlight names, side by side.)
+  for (Image& h : layout_.ReelHighlight) h.color = alphaFull;
+  bool stopped1 = SpinReelOneStep<1>();
+  bool stopped2 = SpinReelOneStep<2>();
+  bool stopped3 = SpinReelOneStep<3>();
   if (!(stopped1 && stopped2 && stopped3)) return;
   // The return to idle here only releases the holds: the line's evaluation
   // and the count-up replace the state it chose.
