@@ -26,6 +26,10 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 
 root="$PWD"
+# The seeds encoded from the scenario scripts, afresh for this build.
+fresh="$root/build/fuzz/seeds"
+rm -rf "$fresh"
+build/fuzz/tests/fuzz/fuzz_inputs seeds "$fresh" tests/scripts/*.ft
 found=0
 for target in "${targets[@]}"; do
   binary="$root/build/fuzz/tests/fuzz/fuzz_$target"
@@ -40,7 +44,8 @@ for target in "${targets[@]}"; do
   echo "fuzz_$target: $workers workers for $seconds s"
   (cd "$logs" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 "$binary" -max_total_time="$seconds" -timeout=10 \
     -rss_limit_mb=2048 -print_final_stats=1 -jobs="$workers" -workers="$workers" \
-    "$corpus" "$root/tests/fuzz/corpus/$target" >"$logs/run.log" 2>&1) || true
+    "$corpus" "$root/tests/fuzz/corpus/$target" $([ -d "$fresh/$target" ] && echo "$fresh/$target") \
+    >"$logs/run.log" 2>&1) || true
   # Each worker logs its own totals; add them up.
   cat "$logs"/fuzz-*.log | awk -v target="$target" '
     /^stat::number_of_executed_units:/ { runs += $2 }

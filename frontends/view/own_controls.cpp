@@ -142,10 +142,10 @@ Rect ScreenView::SoundButtonRect() const { return Placed(kSoundButton); }
 
 void ScreenView::PlaceSettingsTargets() {
   std::vector<Rect> buttons;
-  for (const OwnButton& b : kSettingsButtons) buttons.push_back(b.rect);
-  const std::vector<Rect> targets = EnlargeTouchTargets(buttons, kSettingsCard);
+  for (const OwnButton& b : kSettingsButtons) buttons.push_back(OverMachine(b.rect));
+  const std::vector<Rect> targets = EnlargeTouchTargets(buttons, OverMachine(kSettingsCard));
   for (std::size_t i = 0; i < buttons.size(); ++i) {
-    ownTargets_.emplace(static_cast<int>(kSettingsButtons[i].what), targets[i]);
+    ownTargets_[static_cast<int>(kSettingsButtons[i].what)] = targets[i];
   }
   // Each button's caption: the label drawn in the button's own place.
   for (std::size_t i = 0; i < controls_.size(); ++i) {
@@ -199,7 +199,7 @@ void ScreenView::ShowPress(const Hit& hit) {
     at = AdvertCloseButton();
   } else {
     for (const OwnButton& b : kSettingsButtons) {
-      if (b.what == hit.what) at = b.rect;
+      if (b.what == hit.what) at = OverMachine(b.rect);
     }
     if (hit.what == Hit::What::OpenSettings) at = kSoundButton;
   }
@@ -229,20 +229,24 @@ void ScreenView::AddOwnControls() {
 
 void ScreenView::AddSettingsPanel() {
   Add(ItemKind::Dim, OwnId(kSettingsDimItem), {0, 0, kDesignWidth, designHeight_}).color = kShade;
-  Add(ItemKind::Card, OwnId(kSettingsCardItem), kSettingsCard).art = Art::PanelCard;
-  AddText(OwnId(kSettingsTitleItem), kSettingsTitle, "SOUND", kWhite, kSettingsTitleSize);
+  Add(ItemKind::Card, OwnId(kSettingsCardItem), OverMachine(kSettingsCard)).art = Art::PanelCard;
+  AddText(OwnId(kSettingsTitleItem), OverMachine(kSettingsTitle), "SOUND", kWhite, kSettingsTitleSize);
   const bool on = !settings_->muted();
-  AddOwnButton(OwnId(kOnOffItem), kSoundOnOff, on ? "SOUND ON" : "SOUND OFF", kPanelCaptionSize, on);
-  AddOwnButton(OwnId(kQuieterItem), kQuieter, "-", kSignSize, settings_->volume() > SoundSettings::kLeast);
+  AddOwnButton(OwnId(kOnOffItem), OverMachine(kSoundOnOff), on ? "SOUND ON" : "SOUND OFF", kPanelCaptionSize,
+               on);
+  AddOwnButton(OwnId(kQuieterItem), OverMachine(kQuieter), "-", kSignSize,
+               settings_->volume() > SoundSettings::kLeast);
   char volume[32];
   std::snprintf(volume, sizeof volume, "VOLUME %d%%", settings_->volume());
   volumeText_.assign(volume);
-  AddText(OwnId(kVolumeItem), kVolumeText, volumeText_, on ? kWhite : kIdleInk,
+  AddText(OwnId(kVolumeItem), OverMachine(kVolumeText), volumeText_, on ? kWhite : kIdleInk,
           FittedSize(volumeText_, kVolumeText.w, kPanelCaptionSize));
-  AddOwnButton(OwnId(kLouderItem), kLouder, "+", kSignSize, settings_->volume() < SoundSettings::kMost);
+  AddOwnButton(OwnId(kLouderItem), OverMachine(kLouder), "+", kSignSize,
+               settings_->volume() < SoundSettings::kMost);
   const bool hints = settings_->hintsShown();
-  AddOwnButton(OwnId(kHintsItem), kHintsOnOff, hints ? "HINTS ON" : "HINTS OFF", kPanelCaptionSize, hints);
-  AddOwnButton(OwnId(kCloseItem), kCloseSettings, "CLOSE", kPanelCaptionSize, true);
+  AddOwnButton(OwnId(kHintsItem), OverMachine(kHintsOnOff), hints ? "HINTS ON" : "HINTS OFF",
+               kPanelCaptionSize, hints);
+  AddOwnButton(OwnId(kCloseItem), OverMachine(kCloseSettings), "CLOSE", kPanelCaptionSize, true);
 }
 
 // --- Presses --------------------------------------------------------------------

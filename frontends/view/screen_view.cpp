@@ -193,9 +193,11 @@ float ScreenView::Y(float layoutY) const {
   return layoutY;
 }
 
+Rect ScreenView::OverMachine(const Rect& r) const { return {r.x, r.y + overlayShift_, r.w, r.h}; }
+
 Rect ScreenView::Placed(const Rect& r, PanelId panel) const {
   // The panels float over the machine, centred, as the advert does.
-  if (panel != PanelId::None) return {r.x, r.y + overlayShift_, r.w, r.h};
+  if (panel != PanelId::None) return OverMachine(r);
   const float top = Y(r.y);
   return {r.x, top, r.w, Y(r.y + r.h) - top};
 }
@@ -612,8 +614,7 @@ void ScreenView::PlaceTouchTargets() {
     const Rect bounds = panel == PanelId::None ? Rect{0, 0, kDesignWidth, designHeight_} : PanelCard(panel);
     const std::vector<Rect> targets = EnlargeTouchTargets(buttons, bounds);
     for (std::size_t k = 0; k < indices.size(); ++k) touchTargets_.emplace(indices[k], targets[k]);
-    if (panel == PanelId::None)
-      ownTargets_.emplace(static_cast<int>(Hit::What::OpenSettings), targets.back());
+    if (panel == PanelId::None) ownTargets_[static_cast<int>(Hit::What::OpenSettings)] = targets.back();
   }
   PlaceSettingsTargets();
   const std::vector<Rect> advert =

@@ -190,6 +190,8 @@ class ScreenView {
   // From the layout's heights to this screen's.
   float Y(float layoutY) const;
   Rect Placed(const Rect& layoutRect, PanelId panel = PanelId::None) const;
+  // A panel's place on the 1920-unit design, centred on this screen's.
+  Rect OverMachine(const Rect& designRect) const;
   void AddHint();
   void AddHeldTags();
   Color CaptionInk(const Control& c, const Color& own) const;

@@ -5,6 +5,7 @@
 //   fuzz_inputs script play|operations FILE
 //                                         prints an input as a script
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>

@@ -365,5 +365,45 @@ TEST(Screens, APressLandsWhereTheButtonShowsOnEveryScreen) {
   }
 }
 
+// The sound settings float over the machine as the game's panels do:
+// centred on every screen, each button pressed where it is drawn.
+TEST(Screens, TheSettingsPanelStandsCentredAndTakesPressesWhereItShows) {
+  for (const ScreenCase& c : {ScreenCase{"phone", 390, 844}, ScreenCase{"tablet", 820, 1180}}) {
+    ViewedGame v;
+    v.view.SetScreen(c.width, c.height);
+    const Rect sound = v.view.SoundButtonRect();
+    ASSERT_EQ(v.view.HitAt(sound.x + sound.w / 2, sound.y + sound.h / 2, v.advert).what,
+              Hit::What::OpenSettings)
+        << c.what;
+    v.Tap(Hit::What::OpenSettings);
+    ASSERT_TRUE(v.view.SettingsShowing()) << c.what;
+    const std::vector<Item>& items = v.view.Frame(v.advert);
+    const auto card =
+        std::find_if(items.begin(), items.end(), [](const Item& it) { return it.kind == ItemKind::Card; });
+    ASSERT_NE(card, items.end()) << c.what;
+    EXPECT_NEAR(card->rect.y + card->rect.h / 2 - v.view.DesignHeight() / 2, 955 - kDesignHeight / 2, 0.01f)
+        << c.what;
+    std::vector<ScreenView::Target> targets;
+    v.view.PressableTargets(v.advert, targets);
+    int buttons = 0;
+    // The panel's buttons, drawn over its card.
+    for (auto item = card; item != items.end(); ++item) {
+      const Item& it = *item;
+      if (it.kind != ItemKind::Button) continue;
+      ++buttons;
+      EXPECT_TRUE(card->rect.Contains(it.rect.x, it.rect.y)) << c.what << ": a button off the card";
+      const float x = it.rect.x + it.rect.w / 2, y = it.rect.y + it.rect.h / 2;
+      const Hit hit = v.view.HitAt(x, y, v.advert);
+      EXPECT_NE(hit.what, Hit::What::SettingsCard)
+          << c.what << ": a drawn button at " << y << " presses nothing";
+      EXPECT_TRUE(std::any_of(
+          targets.begin(), targets.end(),
+          [&](const ScreenView::Target& t) { return t.what == hit.what && t.rect.Contains(x, y); }))
+          << c.what << ": no target over the button at " << y;
+    }
+    EXPECT_EQ(buttons, 5) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace ft::view
