@@ -81,6 +81,10 @@ function makeCanvas(w, h) {
   const c = document.createElement('canvas');
   c.width = Math.max(1, Math.ceil(w));
   c.height = Math.max(1, Math.ceil(h));
+  // Where the bitmap stands in the box it was drawn for (a text's bitmap
+  // keeps only the part its letters cover).
+  c.inkX = 0;
+  c.inkY = 0;
   return c;
 }
 
@@ -820,23 +824,58 @@ export class Painter {
     const width = f32[w + W], padX = Math.round(width * 0.25 * this.scale);
     const padY = Math.ceil(size * 0.6 * this.scale);
     if (bitmap === null) {
-      bitmap = slot.take(c, this.pw + 2 * padX, this.ph + 2 * padY);
-      this.makeText(bitmap, this.texts[textId], c, size, f32[w + WRAP]);
+      bitmap = this.makeText(slot, c, this.pw + 2 * padX, this.ph + 2 * padY, this.texts[textId], size, f32[w + WRAP]);
     }
-    this.blit(ctx, bitmap, this.px - padX, this.py - padY);
+    this.blit(ctx, bitmap, this.px - padX + bitmap.inkX, this.py - padY + bitmap.inkY);
   }
 
-  makeText(out, words, packed, size, wrap) {
+  // Draws the text as it stands centred in a box of boxWidth x boxHeight,
+  // into a bitmap of the part of that box its letters cover (most of the
+  // box is empty, and bitmaps take the browser's memory): the letters are
+  // placed in it by whole pixels, so they come out as in the whole box.
+  makeText(slot, packed, boxWidth, boxHeight, words, size, wrap) {
     const s = this.scale;
+    const font = this.font(size * s);
+    const measure = this.measurer();
+    measure.font = font;
+    const lines = wrap > 0 ? this.wrap(measure, words, wrap * s) : [words];
+    const lineHeight = size * 1.2 * s;
+    const top = boxHeight / 2 - (lineHeight * (lines.length - 1)) / 2;
+    let x0 = boxWidth, y0 = boxHeight, x1 = 0, y1 = 0;
+    for (let i = 0; i < lines.length; i++) {
+      const metrics = measure.measureText(lines[i]), y = top + i * lineHeight;
+      // A line wider than the box is squeezed into it.
+      const squeezed = metrics.width > boxWidth;
+      x0 = Math.min(x0, squeezed ? 0 : boxWidth / 2 - metrics.actualBoundingBoxLeft);
+      x1 = Math.max(x1, squeezed ? boxWidth : boxWidth / 2 + metrics.actualBoundingBoxRight);
+      y0 = Math.min(y0, y - metrics.actualBoundingBoxAscent);
+      y1 = Math.max(y1, y + metrics.actualBoundingBoxDescent);
+    }
+    // Room for the letters' soft edges.
+    const spare = 2 + Math.ceil(size * s * 0.05);
+    const left = Math.max(0, Math.floor(x0) - spare), right = Math.min(boxWidth, Math.ceil(x1) + spare);
+    const above = Math.max(0, Math.floor(y0) - spare), below = Math.min(boxHeight, Math.ceil(y1) + spare);
+    const out = slot.take(packed, Math.max(1, right - left), Math.max(1, below - above));
+    out.inkX = left;
+    out.inkY = above;
     const ctx = out.getContext('2d');
-    ctx.font = this.font(size * s);
+    ctx.font = font;
     ctx.fillStyle = this.color(packed);
     ctx.textAlign = 'center';
     ctx.textBaseline = 'middle';
-    const lines = wrap > 0 ? this.wrap(ctx, words, wrap * s) : [words];
-    const lineHeight = size * 1.2 * s;
-    const top = out.height / 2 - (lineHeight * (lines.length - 1)) / 2;
-    lines.forEach((line, i) => ctx.fillText(line, out.width / 2, top + i * lineHeight, out.width));
+    for (let i = 0; i < lines.length; i++) ctx.fillText(lines[i], boxWidth / 2 - left, top + i * lineHeight - above, boxWidth);
+    return out;
+  }
+
+  // A context to measure letters with.
+  measurer() {
+    if (this.measuring === undefined) {
+      this.measuring = makeCanvas(1, 1).getContext('2d');
+      // Measured from where the letters are drawn from: centred, on the middle line.
+      this.measuring.textAlign = 'center';
+      this.measuring.textBaseline = 'middle';
+    }
+    return this.measuring;
   }
 
   wrap(ctx, words, width) {
