@@ -273,7 +273,9 @@ class ReelControllerScript {
   void SpinningStep();
   void RunReelOneStep(int n);
   void RunReelOneStep(int n, const ReelMotion& r);
-  bool SpinReelOneStep(int n);
+  // (Reel N fixed at compile time: the spinning step runs it for each reel in most frames of a game.)
+  template <int N>
+  bool SpinReelOneStep();
   void NudgingStep(int n);
   void StepperStep();
   void SuperHoldStep();

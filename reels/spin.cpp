@@ -102,23 +102,18 @@ namespace {
 
 using Floats4 = float __attribute__((vector_size(16)));
 using Ints4 = std::int32_t __attribute__((vector_size(16)));
+using StripImages = std::array<Image, kStripLength>;
 
-}  // namespace
-
-// Moves every image of reel n by spinSpeed, down or up, and wraps the one
-// that leaves the strip (below the lower wrap line going down, above the
-// upper one going up) to the other end; returns how many wrapped. Four images at a time, without a
-// branch: the one wrapping image in 26 stands where no predictor could guess.
-// The wrap subtracts the strip's span or 0, which leaves every other y
-// exactly as it was (-0 included).
-int ReelControllerScript::StepImages(int n, bool down) {
-  // The layout's own images (the ones reel n's pointers name), side by side,
-  // so that every load is at a fixed distance from one address.
-  std::array<Image, kStripLength>& images = layout_.ReelImages(n);
+// Moves every image of a strip by step, down or up, and wraps the one that
+// leaves the strip (below the lower wrap line going down, above the upper one
+// going up) to the other end; returns how many wrapped. Four images at a
+// time, without a branch: the one wrapping image in 26 stands where no
+// predictor could guess. The wrap subtracts the strip's span or 0, which
+// leaves every other y exactly as it was (-0 included).
+template <bool kDown>
+[[gnu::always_inline]] inline int MoveImages(StripImages& images, float step, float line) {
   constexpr float kStripSpan = kStripLength * ScreenLayout::kSymbolPitch;
-  const float step = static_cast<float>(spinSpeed);
-  const float line = down ? belowReel.y : aboveReel.y;
-  const float span = down ? -kStripSpan : kStripSpan;
+  constexpr float span = kDown ? -kStripSpan : kStripSpan;
   std::int32_t bits = 0;
   std::memcpy(&bits, &span, sizeof bits);  // (the web build's library has no bit_cast)
   const Ints4 spanBits = bits + Ints4{};
@@ -127,20 +122,51 @@ int ReelControllerScript::StepImages(int n, bool down) {
   for (; i + 4 <= images.size(); i += 4) {
     Floats4 y = {images[i].position.y, images[i + 1].position.y, images[i + 2].position.y,
                  images[i + 3].position.y};
-    y = down ? y - step : y + step;
-    const Ints4 out = down ? y < line : y > line;
+    y = kDown ? y - step : y + step;
+    const Ints4 out = kDown ? y < line : y > line;
     y -= reinterpret_cast<Floats4>(spanBits & out);
     for (std::size_t k = 0; k < 4; ++k) images[i + k].position.y = y[k];
     wrapped -= out;
   }
   int wraps = wrapped[0] + wrapped[1] + wrapped[2] + wrapped[3];
   for (; i < images.size(); ++i) {
-    const float y = down ? images[i].position.y - step : images[i].position.y + step;
-    const bool out = down ? y < line : y > line;
+    const float y = kDown ? images[i].position.y - step : images[i].position.y + step;
+    const bool out = kDown ? y < line : y > line;
     images[i].position.y = y - (out ? span : 0.0f);
     wraps += out ? 1 : 0;
   }
   return wraps;
+}
+
+// On x86-64 (with g++) the move has a second build for processors with
+// SSE4.1, chosen when the program loads: it puts each y into and takes it out
+// of its lane in one instruction instead of up to three. Both builds compute
+// the same values.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__EMSCRIPTEN__)
+#define FT_LANE_CLONES __attribute__((target_clones("sse4.1", "default")))
+#else
+#define FT_LANE_CLONES
+#endif
+
+FT_LANE_CLONES int MoveImagesDown(StripImages& images, float step, float line) {
+  return MoveImages<true>(images, step, line);
+}
+
+FT_LANE_CLONES int MoveImagesUp(StripImages& images, float step, float line) {
+  return MoveImages<false>(images, step, line);
+}
+
+#undef FT_LANE_CLONES
+
+}  // namespace
+
+// Moves every image of reel n by spinSpeed, down or up (see MoveImages), on
+// the layout's own images (the ones reel n's pointers name), side by side, so
+// that every load is at a fixed distance from one address.
+int ReelControllerScript::StepImages(int n, bool down) {
+  StripImages& images = layout_.ReelImages(n);
+  const float step = static_cast<float>(spinSpeed);
+  return down ? MoveImagesDown(images, step, belowReel.y) : MoveImagesUp(images, step, aboveReel.y);
 }
 
 // Moves a reel's position on the win line by whole positions, forward for a
@@ -236,9 +262,10 @@ void ReelControllerScript::RunReelOneStep(int n, const ReelMotion& r) {
 
 // Runs one reel one step of its spin; true once it has run its length. A held
 // reel stops without its stop sound.
-bool ReelControllerScript::SpinReelOneStep(int n) {
-  const ReelMotion r = Motion(n);
-  if (r.currentSpin < r.spinLength) RunReelOneStep(n, r);
+template <int N>
+bool ReelControllerScript::SpinReelOneStep() {
+  const ReelMotion r = Motion(N);
+  if (r.currentSpin < r.spinLength) RunReelOneStep(N, r);
   if (r.currentSpin == r.spinLength && r.end < 2 && !r.hold) {
     r.end = 2;
     Sounds().ReelSound();
@@ -247,10 +274,11 @@ bool ReelControllerScript::SpinReelOneStep(int n) {
 }
 
 void ReelControllerScript::SpinningStep() {
-  for (Image* h : reelHighlight) h->color = alphaFull;
-  bool stopped1 = SpinReelOneStep(1);
-  bool stopped2 = SpinReelOneStep(2);
-  bool stopped3 = SpinReelOneStep(3);
+  // (The layout's own highlights, the ones reelHighlight names, side by side.)
+  for (Image& h : layout_.ReelHighlight) h.color = alphaFull;
+  bool stopped1 = SpinReelOneStep<1>();
+  bool stopped2 = SpinReelOneStep<2>();
+  bool stopped3 = SpinReelOneStep<3>();
   if (!(stopped1 && stopped2 && stopped3)) return;
   // The return to idle here only releases the holds: the line's evaluation
   // and the count-up replace the state it chose.
