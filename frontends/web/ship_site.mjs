@@ -8,13 +8,12 @@
 
 import { spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { INSTALL, NOT_FOR_PLAYERS } from './install.mjs';
 import { CONTENT_SECURITY_POLICY } from './policy.mjs';
-import { artFiles } from './www/painter.js';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const projectRoot = path.resolve(here, '..', '..');
@@ -73,7 +72,7 @@ function escapeAttribute(text) {
 
 // The page's head gains, first of all, the policy (so it covers every
 // script after it), the install links, the script that registers the
-// worker and the art the painter draws from (fetched from the start, not
+// worker and the drawings of the site's art (fetched from the start, not
 // once the scripts have run: the first frame waits for it). Running again
 // replaces what an earlier run put there.
 export function shippedPage(html, art = []) {
@@ -144,7 +143,7 @@ export function shipSite(site) {
   drawIcons(site);
   writeManifest(site);
   try {
-    const art = artFiles().filter((file) => existsSync(path.join(site, file)));
+    const art = playerFiles(site).filter((file) => file.startsWith('assets/') && file.endsWith('.svg'));
     writeFileSync(pageFile, shippedPage(html, art));
   } catch (error) {
     throw new Error(`${pageFile}: ${error.message}`);
