@@ -31,11 +31,14 @@ constexpr const char* kSaveSnapshot = "INSERT OR REPLACE INTO saved_game (slot, 
 constexpr const char* kForgetSnapshot = "DELETE FROM saved_game WHERE snapshot = ?1";
 constexpr const char* kAddFinished =
     "INSERT INTO recent_games (ended_at, bank, best_win, features, jackpots) VALUES (?1, ?2, ?3, ?4, ?5)";
-constexpr const char* kKeepTenFinished =
-    "DELETE FROM recent_games WHERE id NOT IN (SELECT id FROM recent_games ORDER BY id DESC LIMIT 10)";
+// Both keep and read as many finished games as the recall shows.
+constexpr const char* kKeepRecent =
+    "DELETE FROM recent_games WHERE id NOT IN (SELECT id FROM recent_games ORDER BY id DESC LIMIT ?1)";
 constexpr const char* kReadSnapshot = "SELECT snapshot FROM saved_game WHERE slot = 1";
-constexpr const char* kReadRecent =
-    "SELECT ended_at, bank, best_win, features, jackpots FROM recent_games ORDER BY id DESC LIMIT 10";
+std::string ReadRecentSql() {
+  return "SELECT ended_at, bank, best_win, features, jackpots FROM recent_games ORDER BY id DESC LIMIT " +
+         std::to_string(SavedGame::kRecentGames);
+}
 constexpr int kReadBusyMs = 2000;
 
 // Runs one statement with its values bound: text, or whole numbers.
@@ -148,7 +151,7 @@ bool SavedGame::Claim() {
 
 void SavedGame::ReadRecent() {
   Reader reader(path_);
-  reader.Rows(kReadRecent, [this](sqlite3_stmt* st) {
+  reader.Rows(ReadRecentSql().c_str(), [this](sqlite3_stmt* st) {
     recent_.push_back(FinishedGame{sqlite3_column_int64(st, 0), sqlite3_column_int(st, 1),
                                    sqlite3_column_int(st, 2), sqlite3_column_int(st, 3),
                                    sqlite3_column_int(st, 4)});
@@ -219,7 +222,8 @@ void SavedGame::Finished(const Game& game) {
         int rc = EnsureTables(db);
         if (rc == SQLITE_OK)
           rc = Execute(db, kAddFinished, nullptr, {f.endedAt, f.bank, f.bestWin, f.features, f.jackpots});
-        if (rc == SQLITE_OK) rc = sqlite3_exec(db, kKeepTenFinished, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+          rc = Execute(db, kKeepRecent, nullptr, {static_cast<std::int64_t>(SavedGame::kRecentGames)});
         return rc;
       },
       "the finished game's line in the recall");

@@ -28,7 +28,8 @@ using view::FinishedGame;
 class SavedGame {
  public:
   static constexpr const char* kLockFile = "saved-game.lock";
-  static constexpr int kRecentGames = 10;
+  // The finished games kept: as many as the recall shows.
+  static constexpr std::size_t kRecentGames = view::RecallPanels::kRows;
 
   // store may be null (records kept in memory): then nothing is saved.
   SavedGame(const std::string& directory, SqliteStore* store, Reporter report);

@@ -6,31 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "frontends/web/tests/memory_storage.h"
 #include "script/headless_game.h"
 #include "shell/snapshot.h"
 
 namespace ft::web {
 namespace {
 
-class MemoryStorage final : public KeyValueStorage {
- public:
-  Status Read(std::string_view key, std::string& value, std::string&) override {
-    const auto it = values.find(std::string(key));
-    if (it == values.end()) return Status::Absent;
-    value = it->second;
-    return Status::Ok;
-  }
-  Status Write(std::string_view key, std::string_view value, std::string&) override {
-    values[std::string(key)] = std::string(value);
-    return Status::Ok;
-  }
-  std::string At(std::string_view name) const {
-    const auto it = values.find(std::string(StoragePrefixes().back()) + std::string(name));
-    return it == values.end() ? std::string() : it->second;
-  }
-  std::map<std::string, std::string> values;
-};
-
+using testing::MemoryStorage;
 // One page of the game: its game, its saved game and the lines it reported.
 struct Page {
   Page(MemoryStorage& storage, double& clock, const std::string& tab, std::uint64_t seed = 1)

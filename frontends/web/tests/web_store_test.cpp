@@ -6,39 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "frontends/web/tests/memory_storage.h"
+
 namespace ft::web {
 namespace {
 
-// A storage in memory that can be made to fail the way browsers do.
-class FakeStorage final : public KeyValueStorage {
- public:
-  Status Read(std::string_view key, std::string& value, std::string& error) override {
-    ++reads;
-    if (failReads) {
-      error = "SecurityError";
-      return Status::Failed;
-    }
-    const auto it = values.find(std::string(key));
-    if (it == values.end()) return Status::Absent;
-    value = it->second;
-    return Status::Ok;
-  }
-  Status Write(std::string_view key, std::string_view value, std::string& error) override {
-    if (failWrites) {
-      error = "QuotaExceededError";
-      return Status::Failed;
-    }
-    values[std::string(key)] = std::string(value);
-    return Status::Ok;
-  }
-  std::map<std::string, std::string> values;
-  bool failReads = false;
-  bool failWrites = false;
-  int reads = 0;
-};
-
+using testing::MemoryStorage;
 struct Tab {
-  explicit Tab(FakeStorage& storage)
+  explicit Tab(MemoryStorage& storage)
       : store(storage, [this](std::string_view l) { lines.emplace_back(l); }) {}
   std::vector<std::string> lines;
   WebStore store;
@@ -47,7 +22,7 @@ struct Tab {
 const std::string kPrefix(StoragePrefixes().back());
 
 TEST(WebStore, KeepsIntegersUnderTheVersionedPrefix) {
-  FakeStorage storage;
+  MemoryStorage storage;
   Tab tab(storage);
   EXPECT_EQ(tab.store.GetInt("HighScore"), 0);
   for (const int v : {0, 1, -5, 2147483647}) {
@@ -59,7 +34,7 @@ TEST(WebStore, KeepsIntegersUnderTheVersionedPrefix) {
 }
 
 TEST(WebStore, TwoTabsAddUpTheirRecords) {
-  FakeStorage storage;
+  MemoryStorage storage;
   Tab a(storage), b(storage);
   // Both start their games and read the records as the game does.
   for (Tab* t : {&a, &b}) {
@@ -86,7 +61,7 @@ TEST(WebStore, TwoTabsAddUpTheirRecords) {
 
 TEST(WebStore, KeepsAValueThatDoesNotParseAndReportsItOnce) {
   for (const std::string damaged : {"abc", "", "12x", "99999999999999999999", "1.5"}) {
-    FakeStorage storage;
+    MemoryStorage storage;
     storage.values[kPrefix + "HighScore"] = damaged;
     Tab tab(storage);
     EXPECT_EQ(tab.store.GetInt("HighScore"), 0) << damaged;
@@ -108,7 +83,7 @@ TEST(WebStore, PlaysOnInMemoryWhenStorageFails) {
   };
   for (const Case c :
        {Case{"disabled", true, true}, Case{"full", false, true}, Case{"unreadable", true, false}}) {
-    FakeStorage storage;
+    MemoryStorage storage;
     storage.values[kPrefix + "HighScore"] = "10";
     storage.failReads = c.failReads;
     storage.failWrites = c.failWrites;
@@ -133,7 +108,7 @@ TEST(WebStore, PlaysOnInMemoryWhenStorageFails) {
 }
 
 TEST(WebStore, ReadsAnEarlierPrefixUntilTheNewOneIsWritten) {
-  FakeStorage storage;
+  MemoryStorage storage;
   storage.values["ft/v1/HighScore"] = "120";
   storage.values["ft/v1/Volume"] = "40";
   WebStore store(storage, [](std::string_view) {}, {"ft/v1/", "ft/v2/"});
@@ -146,7 +121,7 @@ TEST(WebStore, ReadsAnEarlierPrefixUntilTheNewOneIsWritten) {
 }
 
 TEST(WebUsageLog, KeepsWholeLinesWithinItsCap) {
-  FakeStorage storage;
+  MemoryStorage storage;
   Tab tab(storage);
   double now = 1'700'000'000'000;
   WebUsageLog log(tab.store, [&now] { return now; });
@@ -169,7 +144,7 @@ TEST(WebUsageLog, KeepsWholeLinesWithinItsCap) {
 }
 
 TEST(WebUsageLog, ReportsAFullStorageOnceAndPlaysOn) {
-  FakeStorage storage;
+  MemoryStorage storage;
   storage.failWrites = true;
   Tab tab(storage);
   WebUsageLog log(tab.store, [] { return 0.0; });
