@@ -71,9 +71,11 @@ function escapeAttribute(text) {
 }
 
 // The page's head gains, first of all, the policy (so it covers every
-// script after it), the install links and the script that registers the
-// worker. Running again replaces what an earlier run put there.
-export function shippedPage(html) {
+// script after it), the install links, the script that registers the
+// worker and the drawings of the site's art (fetched from the start, not
+// once the scripts have run: the first frame waits for it). Running again
+// replaces what an earlier run put there.
+export function shippedPage(html, art = []) {
   const lines = [
     HEAD_BEGIN,
     `<meta http-equiv="Content-Security-Policy" content="${escapeAttribute(CONTENT_SECURITY_POLICY)}">`,
@@ -82,6 +84,7 @@ export function shippedPage(html) {
     `<link rel="icon" type="image/png" sizes="192x192" href="${iconFile(192)}">`,
     `<link rel="apple-touch-icon" href="${iconFile(192)}">`,
     '<script type="module" src="install.js"></script>',
+    ...art.map((file) => `<link rel="preload" href="${escapeAttribute(file)}" as="image">`),
     HEAD_END,
   ];
   let page = html.replace(new RegExp(`${HEAD_BEGIN}[\\s\\S]*?${HEAD_END}\\n?`), '');
@@ -140,7 +143,8 @@ export function shipSite(site) {
   drawIcons(site);
   writeManifest(site);
   try {
-    writeFileSync(pageFile, shippedPage(html));
+    const art = playerFiles(site).filter((file) => file.startsWith('assets/') && file.endsWith('.svg'));
+    writeFileSync(pageFile, shippedPage(html, art));
   } catch (error) {
     throw new Error(`${pageFile}: ${error.message}`);
   }
