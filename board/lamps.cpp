@@ -35,19 +35,21 @@ void TrailControllerScript::LightRisenLamps(int t, int value) {
 }
 
 // Steps 1-5 are images and 6-16 labels (see LampColor); the colours are
-// read once, as no lamp is one of them.
+// read once, as no lamp is one of them. The lamps are the layout's own (the
+// ones the trail's pointers name), side by side: a whole-board state relights
+// them in every frame.
 void TrailControllerScript::RefreshTrail(int t) {
   const int value = shared_.Trail(t);
   const Color lit = Lit(t);
   const Color unlit = Unlit(t);
-  for (int k = 1; k <= 5; ++k) trailStepImages[t - 1][k - 1]->color = value >= k ? lit : unlit;
-  for (int k = 6; k <= 16; ++k) trailStepLabels[t - 1][k - 6]->color = value >= k ? lit : unlit;
+  for (int k = 1; k <= 5; ++k) layout_.TrailStepImage(t, k).color = value >= k ? lit : unlit;
+  for (int k = 6; k <= 16; ++k) layout_.TrailStepLabel(t, k).color = value >= k ? lit : unlit;
   // The cash trail's steps 6-15 carry the symbol lamps of the line that starts there.
   if (t != 2) return;
   const Color shown = alphaNone;
   const Color dimmed = alphaHalf;
   for (int k = 6; k <= 15; ++k) {
-    for (Image* lamp : symbolLamps[k - 6]) lamp->color = value >= k ? shown : dimmed;
+    for (Image& lamp : layout_.SymbolLamps[k - 6]) lamp.color = value >= k ? shown : dimmed;
   }
 }
 

@@ -44,8 +44,8 @@ void ReelControllerScript::OnScreenStart() {
     reelHighlight[i] = &layout_.ReelHighlight[i];
     reelHighlight[i]->color = alphaFull;
   }
-  shared_.highScore = platform_.store.GetInt("HighScore");
-  shared_.totalJackpots = platform_.store.GetInt("TotalJackpots");
+  shared_.highScore = platform_.store.GetInt(kHighScoreKey);
+  shared_.totalJackpots = platform_.store.GetInt(kTotalJackpotsKey);
   storedJackpots = shared_.totalJackpots;
 }
 
@@ -161,13 +161,13 @@ void ReelControllerScript::EndTheGame() {
   IntStore& store = platform_.store;
   {
     StoreChanges together(store);
-    if (shared_.bank > store.GetInt("HighScore")) {
-      store.RaiseInt("HighScore", shared_.bank);
+    if (shared_.bank > store.GetInt(kHighScoreKey)) {
+      store.RaiseInt(kHighScoreKey, shared_.bank);
       shared_.highScore = shared_.bank;
     }
-    shared_.totalJackpots = store.AddToInt("TotalJackpots", JackpotsNotStored());
+    shared_.totalJackpots = store.AddToInt(kTotalJackpotsKey, JackpotsNotStored());
     storedJackpots = shared_.totalJackpots;
-    shared_.gamesPlayed = store.AddToInt("GamesPlayed", 1);
+    shared_.gamesPlayed = store.AddToInt(kGamesPlayedKey, 1);
   }
   if (shared_.gamesPlayed == 2) rateMyAppCanvas->visible = true;
   gameController->ShowAdvert();
@@ -186,7 +186,7 @@ int ReelControllerScript::JackpotsNotStored() const {
 void ReelControllerScript::StartScreenMessages() {
   gameOverTimer += Dt();
   float t = gameOverTimer;
-  if (t <= 3) SetMessageWithNumber("HIGH SCORE £", platform_.store.GetInt("HighScore"));
+  if (t <= 3) SetMessageWithNumber("HIGH SCORE £", platform_.store.GetInt(kHighScoreKey));
   if (t > 3 && t <= 6) SetMessage("PRESS START TO BEGIN");
   if (t > 6) SetMessage("COLLECT FOR CREDITS");
   if (t > 9) gameOverTimer = 0;
@@ -197,7 +197,7 @@ void ReelControllerScript::GameOverMessages() {
   gameOverTimer += Dt();
   float t = gameOverTimer;
   if (t <= 3) SetMessage("GAME OVER");
-  if (t > 3 && t <= 6) SetMessageWithNumber("HIGH SCORE £", platform_.store.GetInt("HighScore"));
+  if (t > 3 && t <= 6) SetMessageWithNumber("HIGH SCORE £", platform_.store.GetInt(kHighScoreKey));
   if (t > 6) SetMessage("PRESS START TO PLAY AGAIN");
   if (t > 9) SetMessage("COLLECT FOR CREDITS");
   if (t > 12) gameOverTimer = 0;

@@ -4,12 +4,19 @@
 // class-wide; here one SharedState belongs to one game instance, so several
 // games can run side by side.
 
+#include <string_view>
+
 #include "shell/game_state.h"
 
 namespace ft {
 
 // A game is 20 plays.
 inline constexpr int kPlaysPerGame = 20;
+
+// The lifetime records' keys in the game's store.
+inline constexpr std::string_view kHighScoreKey = "HighScore";
+inline constexpr std::string_view kGamesPlayedKey = "GamesPlayed";
+inline constexpr std::string_view kTotalJackpotsKey = "TotalJackpots";
 
 struct SharedState {
   // Class-wide values of GameControllerScript, in declaration order.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "shell/shared_state.h"
 #include "shell/text_format.h"
 
 namespace ft::web {
@@ -22,8 +23,8 @@ WebStore::WebStore(KeyValueStorage& storage, Reporter report, std::vector<std::s
 // The high score only ever rises; the counters are added up across tabs; the
 // rest (the sound settings) are whatever was set last.
 WebStore::Merge WebStore::MergeOf(std::string_view key) {
-  if (key == "HighScore") return Merge::Larger;
-  if (key == "GamesPlayed" || key == "TotalJackpots") return Merge::Counter;
+  if (key == kHighScoreKey) return Merge::Larger;
+  if (key == kGamesPlayedKey || key == kTotalJackpotsKey) return Merge::Counter;
   return Merge::LastWrite;
 }
 
