@@ -75,7 +75,11 @@ describe('installing and damage', () => {
     ['a missing art file', /assets\/symbols\/cherry\.svg$/, { status: 404, body: 'Not found.' }],
   ]) {
     it(`shows one plain message for ${what}`, async () => {
+      // No worker here: the page's routes do not see what a worker fetches,
+      // and a worker that claims the page before the wasm is fetched would
+      // fetch the real one past the damage.
       const { context, page, check } = await openGame(run, 'phone', {
+        contextOptions: { serviceWorkers: 'block' },
         beforeLoad: ({ page: p }) => p.route(pattern, (route) => route.fulfill(answer)),
         expectFault: true,
       });
