@@ -44,6 +44,14 @@ constexpr const TrailFeature* FeatureOfStep(int step) {
   return &kTrailFeatures[static_cast<std::size_t>(step - kFirstOfferStep)];
 }
 
+// The features-trail step whose feature starts in state s, or 0.
+constexpr int StepStartedBy(GameState s) {
+  for (int step = kFirstOfferStep; step <= kTopStep; ++step) {
+    if (FeatureOfStep(step)->start == s) return step;
+  }
+  return 0;
+}
+
 // The features-trail step whose feature plays in state s, or 0. The frame
 // step asks every frame, so the answer is looked up, not searched for.
 inline constexpr auto kStepOfRunningFeature = [] {

@@ -6,18 +6,16 @@
 
 #include <algorithm>
 
+#include "board/trail_prizes.h"
 #include "shell/game_state.h"
 #include "shell/saturating.h"
 #include "shell/shared_state.h"
 
 namespace ft {
 
-// The states a feature starts in, from the trail, the bonus reel or a repeat.
-inline constexpr GameState kFeatureStarts[] = {
-    GameState::SpinAWinStart,  GameState::HiddenCash,    GameState::CashFlash, GameState::StoppaFruit,
-    GameState::SuperHold,      GameState::PickAWinStart, GameState::ReelSkill, GameState::SkillShot,
-    GameState::WinSeriesStart, GameState::Shockwave,     GameState::Vortane,   GameState::GoToBigShot,
-};
+// A feature starts from the features trail (or a repeat of one), or Big
+// Shot from the bonus reel.
+constexpr bool StartsAFeature(GameState s) { return StepStartedBy(s) != 0 || s == GameState::GoToBigShot; }
 
 struct GameTally {
   int bestWin = 0;
@@ -38,8 +36,7 @@ struct GameTally {
     if (between && !In(s.gameState, GameState::StartScreen, GameState::GameOver)) {
       bestWin = featuresWon = jackpotsWon = 0;
     }
-    if (s.gameState != seen && std::find(std::begin(kFeatureStarts), std::end(kFeatureStarts), s.gameState) !=
-                                   std::end(kFeatureStarts)) {
+    if (s.gameState != seen && StartsAFeature(s.gameState)) {
       featuresWon = SaturatingAdd(featuresWon, 1);
     }
     if (playing && s.totalJackpots > seenJackpots) {

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "board/trail_prizes.h"
+
 namespace ft::sim {
 
 namespace {
@@ -23,35 +25,15 @@ std::optional<Event> OfferOf(GameState s) {
   }
 }
 
-// The state each feature starts in; Pick A Win's later spins and Skill
-// Shot's pick are parts of the feature, not new ones.
+// The feature a state starts, in the features trail's order; Pick A Win's
+// later spins and Skill Shot's pick are parts of the feature, not new ones.
+static_assert(static_cast<int>(Event::Vortane) - static_cast<int>(Event::SpinAWin) ==
+                  kTopStep - kFirstOfferStep,
+              "the feature events follow the features trail, step 6 to 16");
 std::optional<Event> FeatureStartedBy(GameState s) {
-  switch (s) {
-    case S::SpinAWinStart:
-      return Event::SpinAWin;
-    case S::HiddenCash:
-      return Event::HiddenCash;
-    case S::CashFlash:
-      return Event::CashFlash;
-    case S::StoppaFruit:
-      return Event::StoppaFruit;
-    case S::SuperHold:
-      return Event::SuperHold;
-    case S::PickAWinStart:
-      return Event::PickAWin;
-    case S::ReelSkill:
-      return Event::ReelSkill;
-    case S::SkillShot:
-      return Event::SkillShot;
-    case S::WinSeriesStart:
-      return Event::WinSeries;
-    case S::Shockwave:
-      return Event::Shockwave;
-    case S::Vortane:
-      return Event::Vortane;
-    default:
-      return std::nullopt;
-  }
+  const int step = StepStartedBy(s);
+  if (step == 0) return std::nullopt;
+  return static_cast<Event>(static_cast<int>(Event::SpinAWin) + step - kFirstOfferStep);
 }
 
 struct RepeatRule {
