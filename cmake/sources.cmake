@@ -14,6 +14,8 @@ set(FT_CORE_SOURCES
   shell/screen_geometry.cpp
   shell/game.cpp
   shell/snapshot.cpp
+  shell/game_record.cpp
+  shell/build_identity.cpp
   shell/link_settings.cpp
   reels/spin.cpp
   reels/wins.cpp
@@ -54,6 +56,7 @@ set(FT_SCRIPT_SOURCES
 set(FT_CLI_SOURCES
   tools/cli/main.cpp
   tools/cli/simulate_command.cpp
+  tools/cli/replay_command.cpp
 )
 
 # The payout simulator: whole games under a policy, what it counts, the

@@ -38,6 +38,7 @@ void Game::Frame(float dt) {
   board.FrameStep();
   platform_.waiter.Advance(dt);
   tally.Observe(shared, reel.addToBank);
+  recorder.AfterFrame(*this);
 }
 
 namespace {
@@ -167,8 +168,10 @@ std::optional<Operation> ParseOperation(std::string_view name) {
 }
 
 void Game::Invoke(Operation op) {
+  recorder.BeforePress(*this, op);
   kOperations[static_cast<std::size_t>(op)].call(*this);
   tally.Observe(shared, reel.addToBank);
+  recorder.AfterPress(*this, op);
 }
 
 bool Game::Invoke(std::string_view name) {

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "reels/reel_controller.h"
 #include "shell/game_controller.h"
+#include "shell/game_record.h"
 #include "shell/game_tally.h"
 #include "shell/operation.h"
 #include "shell/screen_layout.h"
@@ -64,6 +65,8 @@ class Game {
   AdsScript ads;
   // What the game being played has won so far.
   GameTally tally;
+  // The record of the game being played, or of the one just finished.
+  GameRecorder recorder;
 
  private:
   Platform platform_;

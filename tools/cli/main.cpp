@@ -12,6 +12,7 @@
 #include "script/script_values.h"
 #include "script/terminal_demo.h"
 #include "shell/text_format.h"
+#include "tools/cli/replay_command.h"
 #include "tools/cli/simulate_command.h"
 
 namespace {
@@ -21,6 +22,10 @@ constexpr const char* kUsage =
     "  fruit-trails-cli script FILE...   run scenario scripts ('-' reads standard input)\n"
     "  fruit-trails-cli demo [--seed N]  play one game in the terminal\n"
     "  fruit-trails-cli simulate ...     play many whole games and report what the machine pays\n"
+    "  fruit-trails-cli replay FILE [--check]\n"
+    "                                    play a game record again; --check: exit 0 when it comes out\n"
+    "                                    as recorded, 1 when not (the first difference named), 2 when\n"
+    "                                    the record cannot be read (docs/game-records.md)\n"
     "  fruit-trails-cli --help           this text, the script commands and the operations\n";
 
 constexpr const char* kScriptHelp =
@@ -93,5 +98,6 @@ int main(int argc, char** argv) {
   if (command == "script") return RunScripts(rest);
   if (command == "demo") return RunDemo(rest);
   if (command == "simulate") return ft::cli::RunSimulate(rest);
+  if (command == "replay") return ft::cli::RunReplay(rest);
   return UsageError("unknown command '" + command + "'");
 }

@@ -86,6 +86,7 @@ class OutputFile {
 struct Outputs {
   std::optional<std::string> json;
   std::optional<std::string> report;
+  std::optional<std::string> record;
 };
 
 // The asked-for files, opened before any game is played.
@@ -99,10 +100,14 @@ struct OpenOutputs {
       report.emplace(*outputs.report);
       if (auto e = report->Open()) return e;
     }
+    if (outputs.record) {
+      record.emplace(*outputs.record);
+      if (auto e = record->Open()) return e;
+    }
     return std::nullopt;
   }
 
-  std::optional<OutputFile> json, report;
+  std::optional<OutputFile> json, report, record;
 };
 
 // Reads --json FILE and --report FILE; false (with a message) for anything
@@ -110,12 +115,12 @@ struct OpenOutputs {
 bool TakeOutputOption(const std::vector<std::string>& args, std::size_t& i, Outputs& out,
                       std::string& error) {
   const std::string& a = args[i];
-  if (a != "--json" && a != "--report") return false;
+  if (a != "--json" && a != "--report" && a != "--record-file") return false;
   if (i + 1 == args.size() || args[i + 1].empty()) {
     error = a + " needs a FILE";
     return true;
   }
-  (a == "--json" ? out.json : out.report) = args[++i];
+  (a == "--json" ? out.json : a == "--report" ? out.report : out.record) = args[++i];
   return true;
 }
 
@@ -233,6 +238,8 @@ std::string SimulateHelp() {
       "      plays N whole games, start screen to game over, a frame every 1/60 s; game i's draws come\n"
       "      from (S, i) alone (S defaults to 1), so the figures never depend on J (default: every core).\n"
       "      --shard K/M plays only the games i with i mod M = K; --json writes the totals to merge.\n"
+      "  --record-game I --record-file FILE writes game I of the run as a game record, to watch again or\n"
+      "      check with fruit-trails-cli replay FILE --check.\n"
       "  fruit-trails-cli simulate merge FILE... [--json FILE] [--report FILE.html]\n"
       "      combines the --json files of shards into the summary of one run.\n"
       "  Ctrl-C stops at once and prints the summary of the games finished, marked partial (status 130).\n"
@@ -266,6 +273,7 @@ int RunSimulate(const std::vector<std::string>& args) {
   options.jobs = std::max(1u, std::thread::hardware_concurrency());
   Outputs outputs;
   bool gamesGiven = false;
+  std::optional<std::uint64_t> recordGame;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string error;
     if (TakeOutputOption(args, i, outputs, error)) {
@@ -273,7 +281,8 @@ int RunSimulate(const std::vector<std::string>& args) {
       continue;
     }
     const std::string& a = args[i];
-    if (a != "--games" && a != "--policy" && a != "--seed" && a != "--jobs" && a != "--shard") {
+    if (a != "--games" && a != "--policy" && a != "--seed" && a != "--jobs" && a != "--shard" &&
+        a != "--record-game") {
       return Fail("unknown option '" + a + "'");
     }
     if (i + 1 == args.size()) return Fail(a + " needs a value");
@@ -295,6 +304,10 @@ int RunSimulate(const std::vector<std::string>& args) {
       auto j = WholeNumberAtLeast(v, 1);
       if (!j || *j > 4096) return Fail("--jobs needs a whole number from 1 to 4096, not '" + v + "'");
       options.jobs = static_cast<unsigned>(*j);
+    } else if (a == "--record-game") {
+      auto g = WholeNumberAtLeast(v, 0);
+      if (!g) return Fail("--record-game needs a game number, 0 or more, not '" + v + "'");
+      recordGame = *g;
     } else {
       const std::size_t slash = v.find('/');
       auto k = slash == std::string::npos ? std::nullopt : WholeNumberAtLeast(v.substr(0, slash), 0);
@@ -307,6 +320,11 @@ int RunSimulate(const std::vector<std::string>& args) {
     }
   }
   if (!gamesGiven) return Fail("--games N is required");
+  if (recordGame.has_value() != outputs.record.has_value())
+    return Fail("--record-game I and --record-file FILE go together");
+  if (recordGame && *recordGame >= options.spec.games)
+    return Fail("--record-game " + std::to_string(*recordGame) + " is not a game of the run (0 to " +
+                std::to_string(options.spec.games - 1) + ")");
 
   OpenOutputs opened;
   if (auto e = opened.Open(outputs)) return Fail(*e);
@@ -322,6 +340,12 @@ int RunSimulate(const std::vector<std::string>& args) {
   const sim::RunTotals run = sim::Simulate(options);
   std::signal(SIGINT, previous);
   if (bar) bar->Clear();
+  if (recordGame && !run.partial) {
+    const std::string record =
+        sim::RecordedGame(options.spec.policy, sim::GameSeed(options.spec.seed, *recordGame), options.makeRandom);
+    if (record.empty()) return Fail("game " + std::to_string(*recordGame) + " did not end, so it has no record");
+    if (auto error = opened.record->Commit(record)) return Fail(*error);
+  }
   return Finish(run, opened);
 }
 

@@ -49,6 +49,8 @@ class QuietLinks final : public Links {
 struct Machine {
   explicit Machine(RandomSource& random)
       : game(Platform{audio, random, store, log, links, adverts, stats, waiter}) {
+    // A run's games are rebuilt from their seeds when one is wanted again.
+    game.recorder.enabled = false;
     game.Start();
   }
   QuietAudio audio;
@@ -89,12 +91,15 @@ GameResult PlayOn(Machine& m, script::Player& player, const std::atomic<bool>* s
 }
 
 GameResult PlayOneGame(script::Policy policy, std::uint64_t gameSeed, const RandomMaker& makeRandom,
-                       const std::atomic<bool>* stop) {
+                       const std::atomic<bool>* stop, std::string* record = nullptr) {
   std::unique_ptr<RandomSource> random =
       makeRandom ? makeRandom(gameSeed) : std::make_unique<Pcg32Random>(gameSeed);
   auto machine = std::make_unique<Machine>(*random);
+  machine->game.recorder.enabled = record != nullptr;
   std::unique_ptr<script::Player> player = script::MakePlayer(policy, gameSeed);
-  return PlayOn(*machine, *player, stop);
+  GameResult result = PlayOn(*machine, *player, stop);
+  if (record != nullptr) *record = machine->game.recorder.Finished();
+  return result;
 }
 
 }  // namespace
@@ -105,6 +110,12 @@ std::uint64_t GameSeed(std::uint64_t runSeed, std::uint64_t game) {
 
 GameResult PlayGame(script::Policy policy, std::uint64_t gameSeed, const RandomMaker& makeRandom) {
   return PlayOneGame(policy, gameSeed, makeRandom, nullptr);
+}
+
+std::string RecordedGame(script::Policy policy, std::uint64_t gameSeed, const RandomMaker& makeRandom) {
+  std::string record;
+  PlayOneGame(policy, gameSeed, makeRandom, nullptr, &record);
+  return record;
 }
 
 RunTotals Simulate(const SimOptions& options) {

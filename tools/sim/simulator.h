@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/platform.h"
 #include "script/policies.h"
@@ -34,6 +35,10 @@ using RandomMaker = std::function<std::unique_ptr<RandomSource>(std::uint64_t ga
 
 // One whole game on a fresh machine.
 GameResult PlayGame(script::Policy policy, std::uint64_t gameSeed, const RandomMaker& makeRandom = {});
+
+// The record of that game, played again with its recorder on (a run's
+// machines record nothing); empty when the game did not end.
+std::string RecordedGame(script::Policy policy, std::uint64_t gameSeed, const RandomMaker& makeRandom = {});
 
 struct SimOptions {
   RunSpec spec;

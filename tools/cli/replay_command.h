@@ -1,0 +1,14 @@
+#pragma once
+// `fruit-trails-cli replay FILE [--check]`: plays a game record headless and
+// prints its result; with --check, says whether it came out as recorded.
+
+#include <string>
+#include <vector>
+
+namespace ft::cli {
+
+// 0: played (and, with --check, the same as recorded); 1: with --check, the
+// replay differs from the record; 2: the record cannot be read or replayed.
+int RunReplay(const std::vector<std::string>& args);
+
+}  // namespace ft::cli
