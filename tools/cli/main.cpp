@@ -30,7 +30,7 @@ constexpr const char* kUsage =
 
 constexpr const char* kScriptHelp =
     "\nscript commands (see docs/runner.md):\n"
-    "  seed N | draws V1 V2 ... | frame [DT] | frames N [DT] | until NAME VALUE [MAX]\n"
+    "  seed N | draws V1 V2 ... | frame [DT] | frames N [DT] | step DT | until NAME VALUE [MAX]\n"
     "  press OP|BUTTON | play [STATE] | player NAME [SEED] | set NAME VALUE | get NAME | expect NAME VALUE\n"
     "  restart | dump | save FILE | load FILE\n"
     "exit status: 0 all held, 1 an expectation failed, 2 a bad script or unreadable file\n";
