@@ -7,6 +7,7 @@
 #include "script/headless_game.h"
 #include "shell/game_record.h"
 #include "shell/text_format.h"
+#include "tools/options/options.h"
 
 namespace ft::cli {
 
@@ -17,26 +18,39 @@ constexpr int kExitUnreadable = 2;
 // A record is a few kilobytes; anything far larger is not one.
 constexpr std::streamoff kLargestRecord = 64 << 20;
 
+constexpr options::Option kReplayOptions[] = {
+    {"--check", "", "exit 0 when the replay comes out as recorded, 1 when not (the first difference\n"
+                    "named: the press, its frame and the value), 2 when the record cannot be read"},
+};
+
+constexpr options::Command kReplay{
+    "fruit-trails-cli",
+    "replay",
+    "FILE [--check]",
+    "  plays a game record headless, at the record's own frame step, and prints its result\n"
+    "  (docs/game-records.md)\n",
+    kReplayOptions,
+    "FILE"};
+
 int Fail(const std::string& message) {
-  std::cerr << "fruit-trails-cli: replay: " << EscapeForLine(message) << '\n';
+  std::cerr << options::LinePrefix(kReplay) << EscapeForLine(message) << '\n';
   return kExitUnreadable;
 }
 
 }  // namespace
 
-int RunReplay(const std::vector<std::string>& args) {
-  std::string file;
-  bool check = false;
-  for (const std::string& a : args) {
-    if (a == "--check") {
-      check = true;
-    } else if (a.rfind("--", 0) == 0 || !file.empty()) {
-      return Fail("takes one FILE and --check, not '" + a + "'");
-    } else {
-      file = a;
-    }
+std::string ReplayHelp() { return options::Usage(kReplay); }
+
+int RunReplay(std::span<const std::string> args) {
+  const options::Arguments a = options::Read(kReplay, args);
+  if (a.help()) {
+    std::cout << options::Usage(kReplay);
+    return 0;
   }
-  if (file.empty()) return Fail("needs a record FILE");
+  if (a.failed()) return options::RefuseUsage(kReplay, a.error(), std::cerr);
+  if (a.operands().size() != 1) return options::RefuseUsage(kReplay, "needs one record FILE", std::cerr);
+  const std::string& file = a.operands()[0];
+  const bool check = a.Given("--check");
 
   std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return Fail(file + ": cannot be read");
@@ -59,7 +73,7 @@ int RunReplay(const std::vector<std::string>& args) {
   std::cout << "replayed: " << DescribeResult(replay.result(game)) << '\n';
   if (!check) return 0;
   if (!replay.Agrees(game)) {
-    std::cerr << "fruit-trails-cli: replay: " << EscapeForLine(file)
+    std::cerr << options::LinePrefix(kReplay) << EscapeForLine(file)
               << ": differs from the record: " << replay.Disagreement(game) << '\n';
     return kExitDiffers;
   }
