@@ -62,6 +62,8 @@ class TrailControllerScript {
 
   template <typename V>
   void VisitFields(V& v);
+  template <typename V>
+  void VisitControlFields(V& v);
 
   // The draws a picker (Cash Flash, Shockwave, Vortane) makes before it
   // settles: each feature starts featurePickerAmount at this.

@@ -5,6 +5,17 @@
 
 namespace ft {
 
+// Whether a visitor of the fields wants the controls too: one that declares
+// kTakesControls false does not.
+template <typename V>
+constexpr bool TakesControls() {
+  if constexpr (requires { V::kTakesControls; }) {
+    return V::kTakesControls;
+  } else {
+    return true;
+  }
+}
+
 template <typename V>
 void TrailControllerScript::VisitFields(V& v) {
   v("featurePickerAmount", featurePickerAmount);
@@ -29,25 +40,10 @@ void TrailControllerScript::VisitFields(V& v) {
   v("step3Text", step3Text);
   v("vortaneText", vortaneText);
   v("collectButton", collectButton);
-  char name[16];
-  for (int t = 1; t <= 3; ++t) {
-    for (int k = 1; k <= 16; ++k) {
-      std::snprintf(name, sizeof name, "trail%d_%d", t, k);
-      if (k <= 5) {
-        v(std::string_view(name), trailStepImages[t - 1][k - 1]);
-      } else {
-        v(std::string_view(name), trailStepLabels[t - 1][k - 6]);
-      }
-    }
-  }
-  static constexpr const char* kSymbols[10] = {"cherry", "lemon", "orange", "plum",  "straw",
-                                               "melon",  "bell",  "bar",    "seven", "diamond"};
-  for (int g = 0; g < 10; ++g) {
-    for (int i = 0; i < 3; ++i) {
-      std::snprintf(name, sizeof name, "%s%d", kSymbols[g], i + 1);
-      v(std::string_view(name), symbolLamps[g][i]);
-    }
-  }
+  // The step lamps and labels and the symbol lamps are controls, named by a
+  // format each: a visitor that takes no controls (a saved game's, a
+  // record's checkpoint) is spared the names.
+  if constexpr (TakesControls<V>()) VisitControlFields(v);
   v("redDark", redDark);
   v("redDarkButton", redDarkButton);
   v("redLight", redLight);
@@ -73,6 +69,29 @@ void TrailControllerScript::VisitFields(V& v) {
   v("vortaneAmount3", vortaneAmount3);
   v("gameOverTimer", gameOverTimer);
   v("canExchange", canExchange);
+}
+
+template <typename V>
+void TrailControllerScript::VisitControlFields(V& v) {
+  char name[16];
+  for (int t = 1; t <= 3; ++t) {
+    for (int k = 1; k <= 16; ++k) {
+      std::snprintf(name, sizeof name, "trail%d_%d", t, k);
+      if (k <= 5) {
+        v(std::string_view(name), trailStepImages[t - 1][k - 1]);
+      } else {
+        v(std::string_view(name), trailStepLabels[t - 1][k - 6]);
+      }
+    }
+  }
+  static constexpr const char* kSymbols[10] = {"cherry", "lemon", "orange", "plum",  "straw",
+                                               "melon",  "bell",  "bar",    "seven", "diamond"};
+  for (int g = 0; g < 10; ++g) {
+    for (int i = 0; i < 3; ++i) {
+      std::snprintf(name, sizeof name, "%s%d", kSymbols[g], i + 1);
+      v(std::string_view(name), symbolLamps[g][i]);
+    }
+  }
 }
 
 }  // namespace ft

@@ -176,6 +176,8 @@ class Writer {
 template <typename Sink>
 class FieldWalker {
  public:
+  // The controls are walked from the layout.
+  static constexpr bool kTakesControls = false;
   FieldWalker(Sink& sink, std::string_view prefix) : sink_(sink), prefixLength_(prefix.size()) {
     std::memcpy(name_, prefix.data(), prefix.size());
   }
@@ -261,11 +263,17 @@ void VisitValues(Game& g, Sink& sink) {
 
 // --- Hashing ---------------------------------------------------------------
 
-// FNV-1a over whole values rather than bytes: the checkpoint of every press
-// of a record, so it walks the values without building their names.
+// FNV-1a over whole values rather than bytes, in four lanes taken in turn
+// so that the multiplications do not wait on one another: the checkpoint of
+// every press of a record, so it walks the values without their names.
 class Hasher {
  public:
-  void Word(std::uint64_t w) { h_ = (h_ ^ w) * 1099511628211ULL; }
+  // The controls are hashed from the layout.
+  static constexpr bool kTakesControls = false;
+  void Word(std::uint64_t w) {
+    std::uint64_t& h = lanes_[next_++ & 3u];
+    h = (h ^ w) * 1099511628211ULL;
+  }
   void Value(const int& v) { Word(static_cast<std::uint32_t>(v)); }
   void Value(const float& v) { Word(BitsOf(v)); }
   void Value(const bool& v) { Word(v ? 1 : 0); }
@@ -279,7 +287,11 @@ class Hasher {
     Value(v.color);
     const std::string_view text = v.text.view();
     Word(text.size());
-    for (char c : text) Word(static_cast<unsigned char>(c));
+    for (std::size_t i = 0; i < text.size(); i += 8) {
+      std::uint64_t w = 0;
+      std::memcpy(&w, text.data() + i, std::min<std::size_t>(8, text.size() - i));
+      Word(w);
+    }
   }
   void Value(const Image& v) {
     Value(v.visible);
@@ -287,7 +299,11 @@ class Hasher {
     Value(v.position.x);
     Value(v.position.y);
   }
-  std::uint64_t sum() const { return h_; }
+  std::uint64_t sum() const {
+    std::uint64_t h = lanes_[0];
+    for (std::size_t i = 1; i < lanes_.size(); ++i) h = (h ^ lanes_[i]) * 1099511628211ULL;
+    return h;
+  }
 
   // The fields a component hands over, as FieldWalker takes them.
   template <typename T>
@@ -304,7 +320,8 @@ class Hasher {
   }
 
  private:
-  std::uint64_t h_ = 14695981039346656037ULL;
+  std::array<std::uint64_t, 4> lanes_{14695981039346656037ULL, 1, 2, 3};
+  unsigned next_ = 0;
 };
 
 // --- Reading ---------------------------------------------------------------
