@@ -32,11 +32,11 @@
 #include "frontends/view/recall.h"
 #include "frontends/view/screen_view.h"
 #include "frontends/view/sound_settings.h"
+#include "game/game.h"
 #include "platform/headless.h"
-#include "script/player.h"
+#include "players/player.h"
 #include "script/script_runner.h"
 #include "script/terminal_demo.h"
-#include "shell/game.h"
 #include "shell/link_settings.h"
 #include "shell/text_format.h"
 

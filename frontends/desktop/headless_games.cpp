@@ -9,10 +9,10 @@
 #include "frontends/desktop/app.h"
 #include "frontends/desktop/report.h"
 #include "frontends/desktop/sqlite_store.h"
+#include "game/game.h"
 #include "platform/headless.h"
-#include "script/player.h"
+#include "players/player.h"
 #include "script/script_runner.h"
-#include "shell/game.h"
 #include "shell/text_format.h"
 
 namespace ft::desktop {
