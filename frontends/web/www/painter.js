@@ -32,10 +32,9 @@ const COLOR = 14,
   WRAP = 19,
   DOTS = 20;
 export const ITEM_WORDS = 21;
-// The words of one dot-matrix display.
-const D_X = 0,
-  D_Y = 1,
-  D_W = 2,
+// The words of one dot-matrix display. Its first two, x and y, repeat its
+// item's place, which is where the painter copies the drawn dots.
+const D_W = 2,
   D_H = 3,
   D_COLUMNS = 4,
   D_PITCH = 5,
