@@ -12,11 +12,11 @@
 #include <thread>
 #include <vector>
 
+#include "game/game_record.h"
 #include "platform/pcg32.h"
-#include "script/headless_game.h"
-#include "script/player.h"
+#include "players/headless_game.h"
+#include "players/player.h"
 #include "script/script_runner.h"
-#include "shell/game_record.h"
 #include "tools/sim/simulator.h"
 
 namespace {
@@ -68,7 +68,8 @@ void BM_RecordSize(benchmark::State& state) {
     for (unsigned t = 0; t < kSizeThreads; ++t) {
       threads.emplace_back([&] {
         for (int i = next++; i < kSizeGames; i = next++)
-          sizes[static_cast<std::size_t>(i)] = RecordOf(seat, ft::sim::GameSeed(1, static_cast<std::uint64_t>(i))).size();
+          sizes[static_cast<std::size_t>(i)] =
+              RecordOf(seat, ft::sim::GameSeed(1, static_cast<std::uint64_t>(i))).size();
       });
     }
     for (std::thread& t : threads) t.join();
@@ -124,7 +125,8 @@ void BM_SimulatedGame(benchmark::State& state) {
     }
   }
   state.SetLabel(std::string(ft::script::InfoOf(policy).name) + (recording ? " recorded" : " unrecorded"));
-  state.counters["games_per_cpu_s"] = benchmark::Counter(static_cast<double>(game), benchmark::Counter::kIsRate);
+  state.counters["games_per_cpu_s"] =
+      benchmark::Counter(static_cast<double>(game), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SimulatedGame)
     ->ArgsProduct({{static_cast<int>(Policy::Random), static_cast<int>(Policy::Sensible),

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "shell/snapshot.h"
+#include "game/snapshot.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "script/headless_game.h"
-#include "shell/game_record.h"
-#include "shell/snapshot.h"
+#include "game/game_record.h"
+#include "game/snapshot.h"
+#include "players/headless_game.h"
 #include "tests/fuzz/game_driver.h"
 
 namespace {
@@ -28,7 +28,8 @@ constexpr long long kMostFrames = 20'000;
 }
 
 void ExpectOneLine(std::string_view reason, std::string_view text) {
-  if (reason.empty() || reason.find('\n') != std::string_view::npos) Fail("a refusal without one line", reason, text);
+  if (reason.empty() || reason.find('\n') != std::string_view::npos)
+    Fail("a refusal without one line", reason, text);
 }
 
 // The input with this build's identity in its second line and the checksum
@@ -43,7 +44,8 @@ std::string AsThisBuild(std::string_view input) {
   }
   if (text.empty() || text.back() != '\n') text += '\n';
   char line[32];
-  std::snprintf(line, sizeof line, "checksum %016llx\n", static_cast<unsigned long long>(ft::SnapshotChecksum(text)));
+  std::snprintf(line, sizeof line, "checksum %016llx\n",
+                static_cast<unsigned long long>(ft::SnapshotChecksum(text)));
   return text + line;
 }
 

@@ -10,8 +10,8 @@
 #include <new>
 
 #include "frontends/view/screen_view.h"
-#include "script/headless_game.h"
-#include "script/player.h"
+#include "players/headless_game.h"
+#include "players/player.h"
 #include "script/script_runner.h"
 #include "tests/unit/reels_fixture.h"
 

@@ -2,6 +2,8 @@
 // machine, replays from its record to the same result; a game saved and
 // resumed keeps one record; a damaged record is refused with its reason.
 
+#include "game/game_record.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,13 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "game/snapshot.h"
 #include "platform/pcg32.h"
-#include "script/headless_game.h"
-#include "script/player.h"
-#include "script/policies.h"
+#include "players/headless_game.h"
+#include "players/player.h"
+#include "players/policies.h"
 #include "script/script_runner.h"
-#include "shell/game_record.h"
-#include "shell/snapshot.h"
 
 namespace ft {
 namespace {
@@ -69,8 +70,8 @@ std::vector<Seat> Seats() {
 // simulator's policies only ever meet a fresh machine's start screen).
 void PlayToGameOver(Game& game, script::Player& player, float dt) {
   if (game.shared.gameState == GameState::GameOver) game.Invoke(Operation::SpinReels);
-  const script::PlayOutcome outcome =
-      script::PlayUntil(game, player, script::PlayGoal{GameState::GameOver, 400'000}, [&] { game.Frame(dt); });
+  const script::PlayOutcome outcome = script::PlayUntil(
+      game, player, script::PlayGoal{GameState::GameOver, 400'000}, [&] { game.Frame(dt); });
   ASSERT_TRUE(outcome.reached) << "still " << StateName(game.shared.gameState) << " after " << outcome.frames
                                << " frames";
 }
@@ -204,7 +205,8 @@ class DamagedRecord : public ::testing::Test {
     const std::size_t checksum = text.rfind("checksum ");
     if (checksum != std::string::npos) text.erase(checksum);
     char sum[32];
-    std::snprintf(sum, sizeof sum, "checksum %016llx\n", static_cast<unsigned long long>(SnapshotChecksum(text)));
+    std::snprintf(sum, sizeof sum, "checksum %016llx\n",
+                  static_cast<unsigned long long>(SnapshotChecksum(text)));
     return text + sum;
   }
 
@@ -255,8 +257,8 @@ TEST_F(DamagedRecord, APressMovedByAFrameDiffersFromThereOn) {
     if (pressNumber == 1) continue;  // the Start that begins the game stays at frame 0
     const std::size_t numberEnd = record.find(' ', start + 6);
     const long long frame = std::stoll(record.substr(start + 6, numberEnd - start - 6));
-    const std::string moved = Resealed(record.substr(0, start + 6) + std::to_string(frame + 1) +
-                                       record.substr(numberEnd));
+    const std::string moved =
+        Resealed(record.substr(0, start + 6) + std::to_string(frame + 1) + record.substr(numberEnd));
     const Replayed r = Replay(moved);
     if (!r.reason.empty()) {
       // Moved past the next press: out of order.
@@ -295,7 +297,8 @@ TEST_F(DamagedRecord, EachFaultIsNamed) {
        "the checksum does not match: the record is damaged"},
       {"no result", beforeResult, "the record is cut short (no result line at its end)"},
       {"an unknown press", replaced("SpinReels 0", "SpinWheels 0"), "no operation named \"SpinWheels\""},
-      {"a bad frame step", replaced("frame-step 1/50", "frame-step 1/0"), "line 3: cannot read the frame step"},
+      {"a bad frame step", replaced("frame-step 1/50", "frame-step 1/0"),
+       "line 3: cannot read the frame step"},
       {"a game that ends before its last press",
        Resealed(beforeResult + "result 1" + record.substr(record.find(' ', resultAt + 7))),
        "the game ends before its last press"},
@@ -304,7 +307,8 @@ TEST_F(DamagedRecord, EachFaultIsNamed) {
   };
   for (const Case& c : cases) {
     const Replayed r = Replay(c.text);
-    EXPECT_NE(r.reason.find(c.reason), std::string::npos) << c.what << ": " << r.reason << "\n  expected: " << c.reason;
+    EXPECT_NE(r.reason.find(c.reason), std::string::npos)
+        << c.what << ": " << r.reason << "\n  expected: " << c.reason;
   }
 }
 

@@ -4,8 +4,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "script/headless_game.h"
-#include "shell/game_record.h"
+#include "players/headless_game.h"
+#include "game/game_record.h"
 #include "shell/text_format.h"
 #include "tools/options/options.h"
 

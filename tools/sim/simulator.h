@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "script/policies.h"
+#include "players/policies.h"
 #include "tools/sim/tally.h"
 #include "tools/sim/totals.h"
 

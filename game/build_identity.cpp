@@ -2,7 +2,7 @@
 // at every build from the game's version and the core's sources.
 
 #include "ft_build_identity.h"
-#include "shell/game_record.h"
+#include "game/game_record.h"
 
 namespace ft {
 

@@ -19,7 +19,7 @@
 
 #include "platform/controls.h"
 #include "platform/platform.h"
-#include "shell/game_record.h"
+#include "game/game_record.h"
 #include "shell/game_state.h"
 
 namespace ft {

@@ -1,4 +1,4 @@
-#include "shell/snapshot.h"
+#include "game/snapshot.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,7 +9,7 @@
 #include <string>
 #include <type_traits>
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace ft {
 

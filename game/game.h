@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "board/trail_controller.h"
+#include "game/game_record.h"
+#include "game/game_tally.h"
 #include "platform/platform.h"
 #include "reels/reel_controller.h"
 #include "shell/game_controller.h"
-#include "shell/game_record.h"
-#include "shell/game_tally.h"
 #include "shell/operation.h"
 #include "shell/screen_layout.h"
 #include "shell/shared_state.h"

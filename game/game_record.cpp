@@ -1,14 +1,14 @@
-#include "shell/game_record.h"
+#include "game/game_record.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <memory>
 
+#include "game/game.h"
+#include "game/snapshot.h"
 #include "platform/frame_waiter.h"
 #include "platform/pcg32.h"
-#include "shell/game.h"
-#include "shell/snapshot.h"
 
 namespace ft {
 
@@ -172,8 +172,7 @@ class Nobody final : public Audio,
 };
 
 struct FreshMachine {
-  FreshMachine()
-      : game(Platform{nobody, random, nobody, nobody, nobody, nobody, nobody, waiter}) {
+  FreshMachine() : game(Platform{nobody, random, nobody, nobody, nobody, nobody, nobody, waiter}) {
     game.recorder.enabled = false;
     game.Start();
   }
@@ -249,9 +248,9 @@ void GameRecorder::AfterFrame(Game& game) {
   ++frames_;
   if (game.shared.gameState != GameState::GameOver) return;
   text_ += kResultKey;
-  for (long long v : {frames_, static_cast<long long>(game.shared.bank), static_cast<long long>(game.tally.bestWin),
-                      static_cast<long long>(game.tally.featuresWon),
-                      static_cast<long long>(game.tally.jackpotsWon)}) {
+  for (long long v :
+       {frames_, static_cast<long long>(game.shared.bank), static_cast<long long>(game.tally.bestWin),
+        static_cast<long long>(game.tally.featuresWon), static_cast<long long>(game.tally.jackpotsWon)}) {
     AppendInt(text_, v);
     text_ += ' ';
   }
@@ -300,7 +299,8 @@ void GameRecorder::AddPress(Game& game, Operation op) {
 }
 
 void GameRecorder::KeepRoom() {
-  if (text_.capacity() - text_.size() < kRoom) text_.reserve(std::max(text_.size() * 2, text_.size() + kRoom));
+  if (text_.capacity() - text_.size() < kRoom)
+    text_.reserve(std::max(text_.size() * 2, text_.size() + kRoom));
 }
 
 void GameRecorder::Restore(const Saved& saved) {
@@ -332,7 +332,8 @@ class RecordReader {
       Next(line);
       if (cutLine_) return Bad("the record is cut short (its last line is unfinished)");
       const std::string_view body = line.substr(kStartKey.size());
-      if (NameOf(body).empty() || body.find(' ') == std::string_view::npos) return Bad("a start value with no value");
+      if (NameOf(body).empty() || body.find(' ') == std::string_view::npos)
+        return Bad("a start value with no value");
       out_.startLines.append(body);
       out_.startLines += '\n';
     }
@@ -406,7 +407,8 @@ class RecordReader {
   static std::string_view Trimmed(std::string_view key) { return key.substr(0, key.size() - 1); }
   static std::string Printable(std::string_view w) {
     std::string s;
-    for (char c : w.substr(0, 40)) s += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f || c == '"') ? '?' : c;
+    for (char c : w.substr(0, 40))
+      s += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f || c == '"') ? '?' : c;
     return s;
   }
 
@@ -459,7 +461,8 @@ class RecordReader {
       if (!w.Next(word) || !Hex(word, e.hash, 8) || !w.End()) return Bad("cannot read the checkpoint");
     } else {
       e.kind = RecordEntry::Kind::Step;
-      if (!w.Next(word) || !ReadSeconds(word, e.seconds) || !w.End()) return Bad("cannot read the frame step");
+      if (!w.Next(word) || !ReadSeconds(word, e.seconds) || !w.End())
+        return Bad("cannot read the frame step");
     }
     out_.entries.push_back(e);
     return true;
@@ -478,7 +481,8 @@ class RecordReader {
     Words w(line);
     RecordResult r;
     std::string_view word;
-    if (!w.Next(word) || !WholeNumber(word, r.frames) || r.frames > kMostFrames) return Bad("cannot read the result");
+    if (!w.Next(word) || !WholeNumber(word, r.frames) || r.frames > kMostFrames)
+      return Bad("cannot read the result");
     for (int* v : {&r.bank, &r.bestWin, &r.featuresWon, &r.jackpotsWon}) {
       if (!w.Next(word) || !ReadInt(word, *v)) return Bad("cannot read the result");
     }
@@ -549,8 +553,8 @@ bool RecordReplay::Begin(const ParsedRecord& record, Game& game, std::string& re
     return false;
   }
   if (!record.SameBuild()) {
-    reason = "the record was made by build " + record.gameVersion + " " + record.coreHash + "; this is build " +
-             std::string(GameVersion()) + " " + std::string(CoreSourcesHash());
+    reason = "the record was made by build " + record.gameVersion + " " + record.coreHash +
+             "; this is build " + std::string(GameVersion()) + " " + std::string(CoreSourcesHash());
     return false;
   }
   std::string why;
@@ -605,7 +609,8 @@ void RecordReplay::Finish(Game& game) {
 }
 
 RecordResult RecordReplay::result(const Game& game) const {
-  return RecordResult{frames_, game.shared.bank, game.tally.bestWin, game.tally.featuresWon, game.tally.jackpotsWon};
+  return RecordResult{frames_, game.shared.bank, game.tally.bestWin, game.tally.featuresWon,
+                      game.tally.jackpotsWon};
 }
 
 bool RecordReplay::Agrees(const Game& game) const {
