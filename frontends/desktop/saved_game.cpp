@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 
 #include "game/snapshot.h"
@@ -26,18 +27,26 @@ constexpr const char* kCreateSavedGame =
 constexpr const char* kCreateRecentGames =
     "CREATE TABLE IF NOT EXISTS recent_games (id INTEGER PRIMARY KEY AUTOINCREMENT, ended_at INTEGER NOT "
     "NULL, "
-    "bank INTEGER NOT NULL, best_win INTEGER NOT NULL, features INTEGER NOT NULL, jackpots INTEGER NOT NULL)";
+    "bank INTEGER NOT NULL, best_win INTEGER NOT NULL, features INTEGER NOT NULL, jackpots INTEGER NOT NULL, "
+    "record TEXT)";
+// A file from before games were recorded: its rows keep no record (NULL).
+constexpr const char* kHasRecordColumn = "SELECT record FROM recent_games LIMIT 0";
+constexpr const char* kAddRecordColumn = "ALTER TABLE recent_games ADD COLUMN record TEXT";
 constexpr const char* kSaveSnapshot = "INSERT OR REPLACE INTO saved_game (slot, snapshot) VALUES (1, ?1)";
 constexpr const char* kForgetSnapshot = "DELETE FROM saved_game WHERE snapshot = ?1";
 constexpr const char* kAddFinished =
+    "INSERT INTO recent_games (record, ended_at, bank, best_win, features, jackpots) VALUES (?1, ?2, ?3, ?4, "
+    "?5, "
+    "?6)";
+constexpr const char* kAddUnrecorded =
     "INSERT INTO recent_games (ended_at, bank, best_win, features, jackpots) VALUES (?1, ?2, ?3, ?4, ?5)";
 // Both keep and read as many finished games as the recall shows.
 constexpr const char* kKeepRecent =
     "DELETE FROM recent_games WHERE id NOT IN (SELECT id FROM recent_games ORDER BY id DESC LIMIT ?1)";
 constexpr const char* kReadSnapshot = "SELECT snapshot FROM saved_game WHERE slot = 1";
-std::string ReadRecentSql() {
-  return "SELECT ended_at, bank, best_win, features, jackpots FROM recent_games ORDER BY id DESC LIMIT " +
-         std::to_string(SavedGame::kRecentGames);
+std::string ReadRecentSql(bool withRecord) {
+  return std::string("SELECT ended_at, bank, best_win, features, jackpots") + (withRecord ? ", record" : "") +
+         " FROM recent_games ORDER BY id DESC LIMIT " + std::to_string(SavedGame::kRecentGames);
 }
 constexpr int kReadBusyMs = 2000;
 
@@ -59,7 +68,11 @@ int Execute(sqlite3* db, const char* sql, const std::string* text,
 int EnsureTables(sqlite3* db) {
   int rc = sqlite3_exec(db, kCreateSavedGame, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, kCreateRecentGames, nullptr, nullptr, nullptr);
-  return rc;
+  if (rc != SQLITE_OK) return rc;
+  sqlite3_stmt* st = nullptr;
+  const bool hasRecord = sqlite3_prepare_v2(db, kHasRecordColumn, -1, &st, nullptr) == SQLITE_OK;
+  sqlite3_finalize(st);
+  return hasRecord ? SQLITE_OK : sqlite3_exec(db, kAddRecordColumn, nullptr, nullptr, nullptr);
 }
 
 // A connection that only reads, for start-up; null when there is no file.
@@ -150,12 +163,26 @@ bool SavedGame::Claim() {
 }
 
 void SavedGame::ReadRecent() {
-  Reader reader(path_);
-  reader.Rows(ReadRecentSql().c_str(), [this](sqlite3_stmt* st) {
-    recent_.push_back(FinishedGame{sqlite3_column_int64(st, 0), sqlite3_column_int(st, 1),
-                                   sqlite3_column_int(st, 2), sqlite3_column_int(st, 3),
-                                   sqlite3_column_int(st, 4)});
-  });
+  for (RecentGame& r : ReadRecentGames(path_)) recent_.push_back(r.game);
+}
+
+std::vector<RecentGame> ReadRecentGames(const std::string& path) {
+  std::vector<RecentGame> recent;
+  Reader reader(path);
+  const auto row = [&recent](sqlite3_stmt* st) {
+    RecentGame r{
+        FinishedGame{sqlite3_column_int64(st, 0), sqlite3_column_int(st, 1), sqlite3_column_int(st, 2),
+                     sqlite3_column_int(st, 3), sqlite3_column_int(st, 4)},
+        {}};
+    if (sqlite3_column_count(st) > 5 && sqlite3_column_type(st, 5) == SQLITE_TEXT) {
+      r.record.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, 5)),
+                      static_cast<std::size_t>(sqlite3_column_bytes(st, 5)));
+    }
+    recent.push_back(std::move(r));
+  };
+  // A file from before games were recorded has no record column yet.
+  if (!reader.Rows(ReadRecentSql(true).c_str(), row)) reader.Rows(ReadRecentSql(false).c_str(), row);
+  return recent;
 }
 
 bool SavedGame::Resume(Game& game) {
@@ -217,11 +244,17 @@ void SavedGame::Finished(const Game& game) {
                        game.tally.featuresWon, game.tally.jackpotsWon};
   recent_.insert(recent_.begin(), f);
   if (recent_.size() > kRecentGames) recent_.resize(kRecentGames);
+  // The record goes into the same row, in the transaction of the game over.
+  auto record = std::make_shared<const std::string>(game.recorder.Finished());
   store_->Join(
-      [f](sqlite3* db) {
+      [f, record](sqlite3* db) {
         int rc = EnsureTables(db);
-        if (rc == SQLITE_OK)
-          rc = Execute(db, kAddFinished, nullptr, {f.endedAt, f.bank, f.bestWin, f.features, f.jackpots});
+        if (rc == SQLITE_OK) {
+          rc = record->empty() ? Execute(db, kAddUnrecorded, nullptr,
+                                         {f.endedAt, f.bank, f.bestWin, f.features, f.jackpots})
+                               : Execute(db, kAddFinished, record.get(),
+                                         {f.endedAt, f.bank, f.bestWin, f.features, f.jackpots});
+        }
         if (rc == SQLITE_OK)
           rc = Execute(db, kKeepRecent, nullptr, {static_cast<std::int64_t>(SavedGame::kRecentGames)});
         return rc;
