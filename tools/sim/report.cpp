@@ -352,7 +352,7 @@ std::string ReportHtml(const Summary& s, const Totals& t) {
        " whole games, start screen to game over, played by the real game at a fixed " +
        "step of 1/60 s. Policy <b>" + Escape(policy.name) + "</b>, seed " + std::to_string(s.spec.seed) +
        ", games 0 to " + std::to_string(s.spec.games - 1) + " (shards " +
-       ShardsText(s.shards, s.spec.shardCount) + ").</p>\n";
+       ShardsText(s.shards, s.spec.shardCount) + "); " + MachinesText(s.spec) + ".</p>\n";
   h += "<p><b>" + Escape(policy.name) + ":</b> " + Escape(policy.rule) + "</p>\n";
   if (s.unfinished > 0) {
     h += "<p class=\"partial\">" + std::to_string(s.unfinished) +

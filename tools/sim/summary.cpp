@@ -104,6 +104,12 @@ std::string ShardsText(const std::vector<std::uint32_t>& shards, std::uint32_t c
   return text + "/" + std::to_string(count);
 }
 
+std::string MachinesText(const RunSpec& spec) {
+  if (spec.gamesPerMachine <= 1) return "each game the first of a fresh machine";
+  return std::to_string(spec.gamesPerMachine) +
+         " games in a row on each machine (what a new game does not reset carries over)";
+}
+
 std::string ShareText(const ShareFigure& f, std::uint64_t games) {
   if (f.games == 0) {
     const double upper = 100 * f.ci.hi;
@@ -162,7 +168,7 @@ std::string SummaryText(const Summary& s) {
   std::string out;
   out += "Fruit Trails simulation: policy " + std::string(script::InfoOf(s.spec.policy).name) + ", seed " +
          std::to_string(s.spec.seed) + ", games 0 to " + std::to_string(s.spec.games - 1) + " (shards " +
-         ShardsText(s.shards, s.spec.shardCount) + "), a frame every 1/60 s\n";
+         ShardsText(s.shards, s.spec.shardCount) + "), a frame every 1/60 s, " + MachinesText(s.spec) + "\n";
   if (s.partial)
     out += "PARTIAL: the figures cover only the " + std::to_string(s.games) + " games finished\n";
   if (s.unfinished > 0) {
@@ -214,6 +220,7 @@ std::string SummaryText(const Summary& s) {
 Json SummaryJson(const Summary& s) {
   Json o = Json::Object();
   o.Set("games", Json::Unsigned(s.games));
+  o.Set("games_per_machine", Json::Unsigned(s.spec.gamesPerMachine));
   o.Set("unfinished_games", Json::Unsigned(s.unfinished));
   Json& methods = o.Set("methods", Json::Object());
   methods.Set("share", Json::String(kShareMethod));

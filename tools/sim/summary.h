@@ -98,6 +98,10 @@ Json SummaryJson(const Summary& s);
 // bound ("0 in 100000 games: at most 0.0038 %").
 std::string ShareText(const ShareFigure& f, std::uint64_t games);
 
+// Whether each game was the first of a fresh machine or K were played in a
+// row on one.
+std::string MachinesText(const RunSpec& spec);
+
 // "1/1", "3/4", or "0,2,3/4" for merged shards.
 std::string ShardsText(const std::vector<std::uint32_t>& shards, std::uint32_t count);
 
