@@ -152,13 +152,17 @@ Json RunFileJson(const RunTotals& run) {
 }
 
 RunRead ReadRunFile(std::string_view text) {
-  RunRead out;
   JsonParse parsed = ParseJson(text);
   if (!parsed.value) {
+    RunRead out;
     out.error = parsed.error;
     return out;
   }
-  const Json& o = *parsed.value;
+  return ReadRunJson(*parsed.value);
+}
+
+RunRead ReadRunJson(const Json& o) {
+  RunRead out;
   Reader r;
   if (o.kind() != Json::Kind::Object || o.Find("format") == nullptr ||
       o.Find("format")->AsString() != std::optional<std::string_view>(kRunFileFormat)) {
