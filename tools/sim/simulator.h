@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "players/policies.h"
@@ -36,8 +37,11 @@ using RandomMaker = std::function<std::unique_ptr<RandomSource>(std::uint64_t ga
 // One whole game on a fresh machine.
 GameResult PlayGame(script::Policy policy, std::uint64_t gameSeed, const RandomMaker& makeRandom = {});
 
-// The record of that game, played again with its recorder on (a run's
+// The record of game i of the run spec asks for (on its machine, after the
+// machine's games before it), played again with the recorder on (a run's
 // machines record nothing); empty when the game did not end.
+std::string RecordedGame(const RunSpec& spec, std::uint64_t game, const RandomMaker& makeRandom = {});
+// The same for a game alone on a fresh machine, from its seed.
 std::string RecordedGame(script::Policy policy, std::uint64_t gameSeed, const RandomMaker& makeRandom = {});
 
 struct SimOptions {
@@ -53,5 +57,19 @@ struct SimOptions {
 };
 
 RunTotals Simulate(const SimOptions& options);
+
+// Policies on the same games: every policy plays each machine of the run
+// from the same seed (common random numbers), so that their figures differ
+// only by what the policies pressed.
+struct CompareOptions {
+  RunSpec spec;  // its policy is ignored
+  std::vector<script::Policy> policies;
+  unsigned jobs = 1;
+  RandomMaker makeRandom;
+  const std::atomic<bool>* stop = nullptr;
+  std::function<void(std::uint64_t finished)> progress;  // games of all the policies' machines
+};
+
+CompareTotals Compare(const CompareOptions& options);
 
 }  // namespace ft::sim
