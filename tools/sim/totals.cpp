@@ -46,4 +46,30 @@ std::uint64_t RunSpec::GamesInShard() const {
   return (machines - 1) * PerMachine() + GamesOn(MachineIndex(machines - 1));
 }
 
+void PairedTotals::Add(const GameResult& first, const GameResult& other) {
+  if (!first.ended || !other.ended) return;
+  games += 1;
+  bank.Add(static_cast<std::int64_t>(other.finalBank) - first.finalBank);
+  aboveZero.Add(static_cast<std::int64_t>(other.finalBank > 0) - (first.finalBank > 0));
+  for (std::size_t i = 0; i < kEventCount; ++i)
+    events[i].Add(static_cast<std::int64_t>(other.events[i] > 0) - (first.events[i] > 0));
+  firstBank.Add(first.finalBank);
+  thisBank.Add(other.finalBank);
+}
+
+void PairedTotals::Merge(const PairedTotals& other) {
+  games += other.games;
+  bank.Merge(other.bank);
+  aboveZero.Merge(other.aboveZero);
+  for (std::size_t i = 0; i < kEventCount; ++i) events[i].Merge(other.events[i]);
+  firstBank.Merge(other.firstBank);
+  thisBank.Merge(other.thisBank);
+}
+
+void CompareTotals::MergeTotals(const CompareTotals& other) {
+  for (std::size_t p = 0; p < perPolicy.size() && p < other.perPolicy.size(); ++p)
+    perPolicy[p].Merge(other.perPolicy[p]);
+  for (std::size_t p = 0; p < paired.size() && p < other.paired.size(); ++p) paired[p].Merge(other.paired[p]);
+}
+
 }  // namespace ft::sim

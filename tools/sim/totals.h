@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "players/policies.h"
@@ -81,7 +82,40 @@ struct RunTotals {
   RunSpec spec;                       // shardIndex is that of the first shard in
   std::vector<std::uint32_t> shards;  // the shard indices included, ascending
   bool partial = false;               // stopped early, or shards missing
+  std::string command;                // the command line that made it, for the report and run file
   Totals totals;
+};
+
+// One policy against the first of a comparison over the same games: the
+// per-game differences (this policy's minus the first's) of the final bank,
+// of the bank's being above 0 and of each event's coming at least once, and
+// the two banks themselves, over the games both policies finished.
+struct PairedTotals {
+  std::uint64_t games = 0;
+  Moments bank;
+  Moments aboveZero;
+  std::array<Moments, kEventCount> events{};
+  Moments firstBank;
+  Moments thisBank;
+
+  void Add(const GameResult& first, const GameResult& other);
+  void Merge(const PairedTotals& other);
+  bool operator==(const PairedTotals&) const = default;
+};
+
+// A comparison, or shards of one merged: each policy's totals, and each
+// policy after the first paired with the first.
+struct CompareTotals {
+  RunSpec spec;  // policy: the first policy
+  std::vector<script::Policy> policies;
+  std::vector<std::uint32_t> shards;
+  bool partial = false;
+  std::string command;
+  std::vector<Totals> perPolicy;
+  std::vector<PairedTotals> paired;  // paired[p - 1]: policies[p] against policies[0]
+
+  // Adds another's totals (the same policies) to these.
+  void MergeTotals(const CompareTotals& other);
 };
 
 }  // namespace ft::sim
