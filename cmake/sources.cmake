@@ -48,6 +48,7 @@ set(FT_SCRIPT_SOURCES
   script/player.cpp
   script/terminal_demo.cpp
   script/policies.cpp
+  script/files.cpp
 )
 
 # The command line's reader, shared by the desktop game and fruit-trails-cli.

@@ -173,7 +173,15 @@ RunTotals Simulate(const SimOptions& options) {
   run.spec = spec;
   run.shards = {spec.shardIndex};
   run.partial = interrupted.load();
-  for (const Totals& t : perThread) run.totals.Merge(t);
+  // The threads' totals add up to those of one run, which a 64-bit total
+  // holds for any run that finishes in a lifetime; should one not fit, the
+  // run stops there and says it is partial rather than print wrapped sums.
+  for (const Totals& t : perThread) {
+    if (run.totals.Merge(t)) {
+      run.partial = true;
+      break;
+    }
+  }
   return run;
 }
 
