@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "script/policies.h"
+#include "players/policies.h"
 #include "tools/sim/tally.h"
 
 namespace ft::sim {
