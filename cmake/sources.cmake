@@ -48,7 +48,8 @@ set(FT_PLAYERS_SOURCES
   players/policies.cpp
 )
 
-# The script engine: the scripted runner's language and the terminal demo.
+# The script engine: the scripted runner's language, the terminal demo and
+# the files the runner and the tools read and write whole.
 set(FT_SCRIPT_SOURCES
   script/script_values.cpp
   script/name_table.cpp
