@@ -41,9 +41,63 @@ std::optional<std::string> Totals::Merge(const Totals& other) {
   return std::nullopt;
 }
 
+std::uint64_t RunSpec::Machines() const { return (games + PerMachine() - 1) / PerMachine(); }
+
+std::uint64_t RunSpec::MachinesInShard() const {
+  const std::uint64_t machines = Machines();
+  if (shardCount == 0 || machines <= shardIndex) return 0;
+  return (machines - 1 - shardIndex) / shardCount + 1;
+}
+
+std::uint64_t RunSpec::GamesOn(std::uint64_t machine) const {
+  const std::uint64_t first = FirstGameOf(machine);
+  if (first >= games) return 0;
+  return games - first < PerMachine() ? games - first : PerMachine();
+}
+
 std::uint64_t RunSpec::GamesInShard() const {
-  if (shardCount == 0 || games <= shardIndex) return 0;
-  return (games - 1 - shardIndex) / shardCount + 1;
+  const std::uint64_t machines = MachinesInShard();
+  if (machines == 0) return 0;
+  // Every machine of the shard is full but perhaps its last.
+  return (machines - 1) * PerMachine() + GamesOn(MachineIndex(machines - 1));
+}
+
+void PairedTotals::Add(const GameResult& first, const GameResult& other) {
+  if (!first.ended || !other.ended) return;
+  games += 1;
+  bank.Add(static_cast<std::int64_t>(other.finalBank) - first.finalBank);
+  aboveZero.Add(static_cast<std::int64_t>(other.finalBank > 0) - (first.finalBank > 0));
+  for (std::size_t i = 0; i < kEventCount; ++i)
+    events[i].Add(static_cast<std::int64_t>(other.events[i] > 0) - (first.events[i] > 0));
+  firstBank.Add(first.finalBank);
+  thisBank.Add(other.finalBank);
+}
+
+std::optional<std::string> PairedTotals::Merge(const PairedTotals& other) {
+  PairedTotals sum = *this;
+  if (__builtin_add_overflow(sum.games, other.games, &sum.games)) return "games";
+  if (!sum.bank.Merge(other.bank)) return "bank";
+  if (!sum.aboveZero.Merge(other.aboveZero)) return "above_zero";
+  for (const EventInfo& e : kEvents) {
+    if (!sum.events[Index(e.event)].Merge(other.events[Index(e.event)]))
+      return "events." + std::string(e.key);
+  }
+  if (!sum.firstBank.Merge(other.firstBank)) return "first_bank";
+  if (!sum.thisBank.Merge(other.thisBank)) return "this_bank";
+  *this = sum;
+  return std::nullopt;
+}
+
+std::optional<std::string> CompareTotals::MergeTotals(const CompareTotals& other) {
+  CompareTotals sum = *this;
+  for (std::size_t p = 0; p < sum.perPolicy.size() && p < other.perPolicy.size(); ++p) {
+    if (auto overflow = sum.perPolicy[p].Merge(other.perPolicy[p])) return overflow;
+  }
+  for (std::size_t p = 0; p < sum.paired.size() && p < other.paired.size(); ++p) {
+    if (auto overflow = sum.paired[p].Merge(other.paired[p])) return "paired." + *overflow;
+  }
+  *this = std::move(sum);
+  return std::nullopt;
 }
 
 }  // namespace ft::sim
