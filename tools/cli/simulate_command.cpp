@@ -94,6 +94,24 @@ constexpr options::Command kCompare{
     kCompareOptions,
     ""};
 
+// The command line as it was given, words with spaces or quotes quoted, for
+// the run file and the report, so that a figure can be made again.
+std::string CommandText(std::string_view command, std::span<const std::string> args) {
+  std::string text = "fruit-trails-cli " + std::string(command);
+  for (const std::string& a : args) {
+    const bool plain = !a.empty() && a.find_first_of(" \t'\"\\$`") == std::string::npos;
+    text += ' ';
+    if (plain) {
+      text += a;
+      continue;
+    }
+    text += '\'';
+    for (char c : a) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    text += '\'';
+  }
+  return ft::EscapeForLine(text);
+}
+
 // A problem other than the command line itself: a file, a run file.
 int Fail(const options::Command& command, const std::string& message) {
   std::cerr << options::LinePrefix(command) << ft::EscapeForLine(message) << '\n';
@@ -304,6 +322,7 @@ int RunMerge(std::span<const std::string> args) {
       return Fail(kMerge, "cannot merge a comparison's files with a single policy's run files");
     sim::CompareRead merged = sim::MergeCompares(compares);
     if (!merged.ok) return Fail(kMerge, merged.error);
+    merged.run.command = CommandText("simulate merge", args);
     OpenOutputs opened;
     if (auto e = opened.Open(OutputsOf(a))) return Fail(kMerge, *e);
     const int status = FinishCompare(kMerge, merged.run, opened);
@@ -311,6 +330,7 @@ int RunMerge(std::span<const std::string> args) {
   }
   sim::RunRead merged = sim::MergeRuns(runs);
   if (!merged.ok) return Fail(kMerge, merged.error);
+  merged.run.command = CommandText("simulate merge", args);
   OpenOutputs opened;
   if (auto e = opened.Open(OutputsOf(a))) return Fail(kMerge, *e);
   const int status = Finish(kMerge, merged.run, opened);
@@ -390,7 +410,8 @@ int RunCompare(std::span<const std::string> args) {
   gStopRequested = false;
   setup.stop = &gStopRequested;
   auto previous = std::signal(SIGINT, OnInterrupt);
-  const sim::CompareTotals run = sim::Compare(setup);
+  sim::CompareTotals run = sim::Compare(setup);
+  run.command = CommandText("simulate compare", args);
   std::signal(SIGINT, previous);
   if (bar) bar->Clear();
   return FinishCompare(kCompare, run, opened);
@@ -442,7 +463,8 @@ int RunSimulate(std::span<const std::string> args) {
   gStopRequested = false;
   setup.stop = &gStopRequested;
   auto previous = std::signal(SIGINT, OnInterrupt);
-  const sim::RunTotals run = sim::Simulate(setup);
+  sim::RunTotals run = sim::Simulate(setup);
+  run.command = CommandText("simulate", args);
   std::signal(SIGINT, previous);
   if (bar) bar->Clear();
   return Finish(kSimulate, run, opened);

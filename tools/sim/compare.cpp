@@ -178,6 +178,7 @@ std::string CompareText(const CompareTotals& run) {
   out += "\nIn brackets, 95 % intervals. Shares of games: " + std::string(kShareMethod) +
          ". Means: " + std::string(kMeanMethod) + ". Differences: " + std::string(kPairedMethod) +
          "; shares' differences in percentage points.\n";
+  if (!run.command.empty()) out += "Made by: " + run.command + "\n";
   return out;
 }
 
@@ -211,6 +212,7 @@ Json CompareFileJson(const CompareTotals& run) {
   Json& names = o.Set("policies", Json::Array());
   for (script::Policy p : run.policies) names.Push(Json::String(script::InfoOf(p).name));
   o.Set("paired_method", Json::String(kPairedMethod));
+  o.Set("command", Json::String(run.command));
   Json& runs = o.Set("runs", Json::Array());
   for (std::size_t p = 0; p < run.policies.size(); ++p) runs.Push(RunFileJson(RunOfPolicy(run, p)));
   Json& paired = o.Set("paired", Json::Array());
@@ -242,6 +244,8 @@ CompareRead ReadCompareJson(const Json& file) {
     return out;
   }
   CompareTotals& run = out.run;
+  if (const Json* command = file.Find("command"); command != nullptr && command->AsString())
+    run.command = std::string(*command->AsString());
   for (std::size_t p = 0; p < runs->items().size(); ++p) {
     RunRead one = ReadRunJson(runs->items()[p]);
     const std::string where = "runs[" + std::to_string(p) + "]";

@@ -146,6 +146,7 @@ Json RunFileJson(const RunTotals& run) {
   Json& shards = o.Set("shards", Json::Array());
   for (std::uint32_t k : run.shards) shards.Push(Json::Unsigned(k));
   o.Set("partial", Json::Bool(run.partial));
+  o.Set("command", Json::String(run.command));
   o.Set("summary", SummaryJson(Summarize(run)));
   o.Set("totals", TotalsJson(run.totals));
   return o;
@@ -214,6 +215,8 @@ RunRead ReadRunJson(const Json& o) {
     if (!partial->AsBool()) r.Fail("partial", "not true or false");
     run.partial = partial->AsBool().value_or(false);
   }
+  if (const Json* command = o.Find("command"); command != nullptr && command->AsString())
+    run.command = std::string(*command->AsString());
   if (r.ok()) run.spec.shardIndex = run.shards.front();
   if (const Json* totals = r.Member(o, "totals", "totals")) ReadTotals(r, *totals, run.totals);
   out.ok = r.ok();

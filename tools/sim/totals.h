@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "players/policies.h"
@@ -81,6 +82,7 @@ struct RunTotals {
   RunSpec spec;                       // shardIndex is that of the first shard in
   std::vector<std::uint32_t> shards;  // the shard indices included, ascending
   bool partial = false;               // stopped early, or shards missing
+  std::string command;                // the command line that made it, for the report and run file
   Totals totals;
 };
 
@@ -108,6 +110,7 @@ struct CompareTotals {
   std::vector<script::Policy> policies;
   std::vector<std::uint32_t> shards;
   bool partial = false;
+  std::string command;
   std::vector<Totals> perPolicy;
   std::vector<PairedTotals> paired;  // paired[p - 1]: policies[p] against policies[0]
 
