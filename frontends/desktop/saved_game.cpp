@@ -14,7 +14,7 @@
 #include <limits>
 #include <optional>
 
-#include "shell/snapshot.h"
+#include "game/snapshot.h"
 #include "shell/text_format.h"
 
 namespace ft::desktop {

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "platform/pcg32.h"
+#include "players/headless_game.h"
 #include "reels/strips.h"
-#include "script/headless_game.h"
 #include "script/script_runner.h"
 #include "tools/sim/run_file.h"
 #include "tools/sim/simulator.h"

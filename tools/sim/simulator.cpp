@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "game/game.h"
 #include "platform/headless.h"
-#include "shell/game.h"
 #include "tools/sim/observer.h"
 
 namespace ft::sim {

@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "script/policies.h"
+#include "players/policies.h"
 #include "tools/sim/tally.h"
 
 namespace ft::sim {

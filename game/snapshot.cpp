@@ -1,4 +1,4 @@
-#include "shell/snapshot.h"
+#include "game/snapshot.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,8 +11,8 @@
 #include <string>
 #include <type_traits>
 
+#include "game/game.h"
 #include "reels/strips.h"
-#include "shell/game.h"
 
 namespace ft {
 
