@@ -78,6 +78,7 @@ set(FT_SIM_SOURCES
   tools/sim/summary.cpp
   tools/sim/run_file.cpp
   tools/sim/report.cpp
+  tools/sim/compare.cpp
 )
 
 # The sound synthesiser the front ends share: the game's own voices.

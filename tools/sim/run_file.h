@@ -26,6 +26,8 @@ struct RunRead {
 
 // Reads a run file's text back; the totals must agree with themselves.
 RunRead ReadRunFile(std::string_view text);
+// The same, from the file's JSON already read (a comparison holds one a policy).
+RunRead ReadRunJson(const Json& file);
 
 // Combines the runs of one shard set (same policy, seed, games and shard
 // count; no shard twice). Missing shards mark the result partial.

@@ -25,9 +25,51 @@ void Totals::Merge(const Totals& other) {
   for (std::size_t i = 0; i < kSourceCount; ++i) bankBySource[i] += other.bankBySource[i];
 }
 
+std::uint64_t RunSpec::Machines() const { return (games + PerMachine() - 1) / PerMachine(); }
+
+std::uint64_t RunSpec::MachinesInShard() const {
+  const std::uint64_t machines = Machines();
+  if (shardCount == 0 || machines <= shardIndex) return 0;
+  return (machines - 1 - shardIndex) / shardCount + 1;
+}
+
+std::uint64_t RunSpec::GamesOn(std::uint64_t machine) const {
+  const std::uint64_t first = FirstGameOf(machine);
+  if (first >= games) return 0;
+  return games - first < PerMachine() ? games - first : PerMachine();
+}
+
 std::uint64_t RunSpec::GamesInShard() const {
-  if (shardCount == 0 || games <= shardIndex) return 0;
-  return (games - 1 - shardIndex) / shardCount + 1;
+  const std::uint64_t machines = MachinesInShard();
+  if (machines == 0) return 0;
+  // Every machine of the shard is full but perhaps its last.
+  return (machines - 1) * PerMachine() + GamesOn(MachineIndex(machines - 1));
+}
+
+void PairedTotals::Add(const GameResult& first, const GameResult& other) {
+  if (!first.ended || !other.ended) return;
+  games += 1;
+  bank.Add(static_cast<std::int64_t>(other.finalBank) - first.finalBank);
+  aboveZero.Add(static_cast<std::int64_t>(other.finalBank > 0) - (first.finalBank > 0));
+  for (std::size_t i = 0; i < kEventCount; ++i)
+    events[i].Add(static_cast<std::int64_t>(other.events[i] > 0) - (first.events[i] > 0));
+  firstBank.Add(first.finalBank);
+  thisBank.Add(other.finalBank);
+}
+
+void PairedTotals::Merge(const PairedTotals& other) {
+  games += other.games;
+  bank.Merge(other.bank);
+  aboveZero.Merge(other.aboveZero);
+  for (std::size_t i = 0; i < kEventCount; ++i) events[i].Merge(other.events[i]);
+  firstBank.Merge(other.firstBank);
+  thisBank.Merge(other.thisBank);
+}
+
+void CompareTotals::MergeTotals(const CompareTotals& other) {
+  for (std::size_t p = 0; p < perPolicy.size() && p < other.perPolicy.size(); ++p)
+    perPolicy[p].Merge(other.perPolicy[p]);
+  for (std::size_t p = 0; p < paired.size() && p < other.paired.size(); ++p) paired[p].Merge(other.paired[p]);
 }
 
 }  // namespace ft::sim

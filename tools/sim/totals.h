@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "players/policies.h"
@@ -46,18 +47,33 @@ struct Totals {
   bool operator==(const Totals&) const = default;
 };
 
-// Which games a run plays: game i of 0..games-1 with i mod shardCount equal
-// to shardIndex (all of them when shardCount is 1).
+// Which games a run plays. The run's games 0..games-1 are played on
+// machines of gamesPerMachine games each, one after another, as a person
+// plays game after game on one machine (what a new game does not reset
+// carries over): machine m plays games m K to m K + K - 1 (the last one
+// fewer when K does not divide the games). A shard holds the machines m with
+// m mod shardCount equal to shardIndex (all of them when shardCount is 1).
+// With one game a machine, machine m is game m.
 struct RunSpec {
   script::Policy policy = script::Policy::Sensible;
   std::uint64_t seed = 1;
   std::uint64_t games = 0;
   std::uint32_t shardIndex = 0;
   std::uint32_t shardCount = 1;
+  std::uint32_t gamesPerMachine = 1;
 
+  std::uint64_t Machines() const;
+  std::uint64_t MachinesInShard() const;
+  // The run's number of the shard's machine j.
+  std::uint64_t MachineIndex(std::uint64_t j) const { return shardIndex + j * shardCount; }
+  // The run's number of the first game machine m plays, and how many it plays.
+  std::uint64_t FirstGameOf(std::uint64_t machine) const { return machine * PerMachine(); }
+  std::uint64_t GamesOn(std::uint64_t machine) const;
   std::uint64_t GamesInShard() const;
-  std::uint64_t GameIndex(std::uint64_t j) const { return shardIndex + j * shardCount; }
   bool operator==(const RunSpec&) const = default;
+
+ private:
+  std::uint64_t PerMachine() const { return gamesPerMachine == 0 ? 1 : gamesPerMachine; }
 };
 
 // A run, or shards merged: what was asked, which shards are in, and what
@@ -66,7 +82,40 @@ struct RunTotals {
   RunSpec spec;                       // shardIndex is that of the first shard in
   std::vector<std::uint32_t> shards;  // the shard indices included, ascending
   bool partial = false;               // stopped early, or shards missing
+  std::string command;                // the command line that made it, for the report and run file
   Totals totals;
+};
+
+// One policy against the first of a comparison over the same games: the
+// per-game differences (this policy's minus the first's) of the final bank,
+// of the bank's being above 0 and of each event's coming at least once, and
+// the two banks themselves, over the games both policies finished.
+struct PairedTotals {
+  std::uint64_t games = 0;
+  Moments bank;
+  Moments aboveZero;
+  std::array<Moments, kEventCount> events{};
+  Moments firstBank;
+  Moments thisBank;
+
+  void Add(const GameResult& first, const GameResult& other);
+  void Merge(const PairedTotals& other);
+  bool operator==(const PairedTotals&) const = default;
+};
+
+// A comparison, or shards of one merged: each policy's totals, and each
+// policy after the first paired with the first.
+struct CompareTotals {
+  RunSpec spec;  // policy: the first policy
+  std::vector<script::Policy> policies;
+  std::vector<std::uint32_t> shards;
+  bool partial = false;
+  std::string command;
+  std::vector<Totals> perPolicy;
+  std::vector<PairedTotals> paired;  // paired[p - 1]: policies[p] against policies[0]
+
+  // Adds another's totals (the same policies) to these.
+  void MergeTotals(const CompareTotals& other);
 };
 
 }  // namespace ft::sim
