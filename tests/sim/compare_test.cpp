@@ -117,6 +117,12 @@ TEST(Compare, MergeAndReaderRefuseWhatIsNotOneComparison) {
   const CompareRead read = ReadCompareJson(*ParseJson(CompareFileJson(bad).Write()).value);
   EXPECT_FALSE(read.ok);
   EXPECT_EQ(read.error, "paired[0].bank: disagrees with the two banks");
+
+  // Paired sums each in range whose total is not.
+  std::vector<CompareTotals> halves = {CompareOf(12, 2, 0, 2), CompareOf(12, 2, 1, 2)};
+  for (CompareTotals& h : halves) h.paired[1].thisBank.sumOfSquares = INT64_MAX / 2 + 1;
+  EXPECT_EQ(MergeCompares(halves).error,
+            "file 2: paired[1].this_bank: the sum of the files does not fit in 64 bits");
 }
 
 }  // namespace

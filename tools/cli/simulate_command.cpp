@@ -7,12 +7,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
 #include <thread>
 
+#include "script/files.h"
 #include "shell/text_format.h"
 #include "tools/options/options.h"
 #include "tools/sim/compare.h"
@@ -118,69 +118,49 @@ int Fail(const options::Command& command, const std::string& message) {
   return kExitBadInput;
 }
 
-// An output file written in one piece: the text goes to a fresh file beside
-// the target, which then replaces the target, so a failure or a stop never
-// leaves half a file. Opened before any game is played, so that an
-// unwritable path is reported at once.
-class OutputFile {
- public:
-  explicit OutputFile(std::string path)
-      : path_(std::move(path)), temp_(path_ + ".tmp" + std::to_string(getpid())) {}
-  OutputFile(const OutputFile&) = delete;
-  OutputFile& operator=(const OutputFile&) = delete;
-  ~OutputFile() {
-    if (open_) std::remove(temp_.c_str());
-  }
-
-  std::optional<std::string> Open() {
-    stream_.open(temp_, std::ios::binary | std::ios::trunc);
-    if (!stream_) return path_ + ": cannot be written";
-    open_ = true;
-    return std::nullopt;
-  }
-
-  std::optional<std::string> Commit(const std::string& text) {
-    stream_ << text;
-    stream_.close();
-    if (!stream_ || std::rename(temp_.c_str(), path_.c_str()) != 0)
-      return path_ + ": could not be written in full";
-    open_ = false;
-    return std::nullopt;
-  }
-
- private:
-  std::string path_;
-  std::string temp_;
-  std::ofstream stream_;
-  bool open_ = false;
-};
-
 struct Outputs {
   std::optional<std::string> json;
   std::optional<std::string> report;
 };
 
-// The asked-for files, opened before any game is played.
+// The asked-for files, opened before any game is played so that an
+// unwritable path is reported at once, and written whole or not at all
+// (script/files.h): both texts are written before either is put in place,
+// so a failure of one leaves neither.
 struct OpenOutputs {
   std::optional<std::string> Open(const Outputs& outputs) {
-    if (outputs.json) {
-      json.emplace(*outputs.json);
-      if (auto e = json->Open()) return e;
-    }
-    if (outputs.report) {
-      report.emplace(*outputs.report);
-      if (auto e = report->Open()) return e;
+    for (auto [path, file] : {std::pair{&outputs.json, &json}, std::pair{&outputs.report, &report}}) {
+      if (!*path) continue;
+      file->emplace(**path);
+      if (auto e = (*file)->Open()) return **path + ": cannot be written: " + *e;
     }
     return std::nullopt;
   }
 
-  std::optional<OutputFile> json, report;
+  std::optional<std::string> Commit(const std::string& jsonText, const std::string& reportText) {
+    for (auto [file, text] : {std::pair{&json, &jsonText}, std::pair{&report, &reportText}}) {
+      if (!*file) continue;
+      if (auto e = (*file)->Write(*text)) return (*file)->path() + ": could not be written in full: " + *e;
+    }
+    for (std::optional<script::WholeFileWriter>* file : {&json, &report}) {
+      if (!*file) continue;
+      if (auto e = (*file)->Commit()) return (*file)->path() + ": could not be put in place: " + *e;
+    }
+    return std::nullopt;
+  }
+
+  std::optional<script::WholeFileWriter> json, report;
 };
 
-Outputs OutputsOf(const options::Arguments& a) {
+// --json and --report, refused when they name one file: one would overwrite
+// the other.
+Outputs OutputsOf(options::Arguments& a) {
   Outputs outputs;
   if (auto v = a.Value("--json")) outputs.json = std::string(*v);
   if (auto v = a.Value("--report")) outputs.report = std::string(*v);
+  if (outputs.json && outputs.report && script::SameFile(*outputs.json, *outputs.report)) {
+    a.Refuse("--json and --report name the same file " + options::Quoted(*outputs.report));
+  }
   return outputs;
 }
 
@@ -239,12 +219,9 @@ bool StandardErrorIsATerminal() {
 int Finish(const options::Command& command, const sim::RunTotals& run, OpenOutputs& files) {
   const sim::Summary summary = sim::Summarize(run);
   std::cout << sim::SummaryText(summary) << std::flush;
-  if (files.json) {
-    if (auto error = files.json->Commit(sim::RunFileJson(run).Write())) return Fail(command, *error);
-  }
-  if (files.report) {
-    if (auto error = files.report->Commit(sim::ReportHtml(summary, run.totals))) return Fail(command, *error);
-  }
+  const std::string json = files.json ? sim::RunFileJson(run).Write() : "";
+  const std::string report = files.report ? sim::ReportHtml(summary, run.totals) : "";
+  if (auto error = files.Commit(json, report)) return Fail(command, *error);
   if (run.partial) return kExitInterrupted;
   return run.totals.unfinished > 0 ? kExitStuck : 0;
 }
@@ -252,12 +229,9 @@ int Finish(const options::Command& command, const sim::RunTotals& run, OpenOutpu
 // The comparison's figures to standard output and the asked-for files.
 int FinishCompare(const options::Command& command, const sim::CompareTotals& run, OpenOutputs& files) {
   std::cout << sim::CompareText(run) << std::flush;
-  if (files.json) {
-    if (auto error = files.json->Commit(sim::CompareFileJson(run).Write())) return Fail(command, *error);
-  }
-  if (files.report) {
-    if (auto error = files.report->Commit(sim::CompareHtml(run))) return Fail(command, *error);
-  }
+  const std::string json = files.json ? sim::CompareFileJson(run).Write() : "";
+  const std::string report = files.report ? sim::CompareHtml(run) : "";
+  if (auto error = files.Commit(json, report)) return Fail(command, *error);
   if (run.partial) return kExitInterrupted;
   for (const sim::Totals& t : run.perPolicy) {
     if (t.unfinished > 0) return kExitStuck;
@@ -291,21 +265,21 @@ std::string PoliciesText() {
 }
 
 int RunMerge(std::span<const std::string> args) {
-  const options::Arguments a = options::Read(kMerge, args);
+  options::Arguments a = options::Read(kMerge, args);
   if (a.help()) {
     std::cout << options::Usage(kMerge);
     return 0;
   }
+  const Outputs outputs = OutputsOf(a);
   if (a.failed()) return options::RefuseUsage(kMerge, a.error(), std::cerr);
   if (a.operands().empty()) return options::RefuseUsage(kMerge, "needs at least one FILE", std::cerr);
   std::vector<sim::RunTotals> runs;
   std::vector<sim::CompareTotals> compares;
   for (const std::string& file : a.operands()) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Fail(kMerge, file + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    sim::JsonParse parsed = sim::ParseJson(text.str());
+    std::string reason;
+    const std::optional<std::string> text = script::ReadWholeFile(file, sim::kRunFileKind, reason);
+    if (!text) return Fail(kMerge, file + ": cannot be read: " + reason);
+    sim::JsonParse parsed = sim::ParseJson(*text);
     if (!parsed.value) return Fail(kMerge, file + ": damaged run file: " + parsed.error);
     if (sim::IsCompareFile(*parsed.value)) {
       sim::CompareRead read = sim::ReadCompareJson(*parsed.value);
@@ -324,7 +298,7 @@ int RunMerge(std::span<const std::string> args) {
     if (!merged.ok) return Fail(kMerge, merged.error);
     merged.run.command = CommandText("simulate merge", args);
     OpenOutputs opened;
-    if (auto e = opened.Open(OutputsOf(a))) return Fail(kMerge, *e);
+    if (auto e = opened.Open(outputs)) return Fail(kMerge, *e);
     const int status = FinishCompare(kMerge, merged.run, opened);
     return status == kExitInterrupted ? 0 : status;
   }
@@ -332,7 +306,7 @@ int RunMerge(std::span<const std::string> args) {
   if (!merged.ok) return Fail(kMerge, merged.error);
   merged.run.command = CommandText("simulate merge", args);
   OpenOutputs opened;
-  if (auto e = opened.Open(OutputsOf(a))) return Fail(kMerge, *e);
+  if (auto e = opened.Open(outputs)) return Fail(kMerge, *e);
   const int status = Finish(kMerge, merged.run, opened);
   // A merge that is partial only because shards are missing is not an
   // interruption.
@@ -397,11 +371,12 @@ int RunCompare(std::span<const std::string> args) {
   if (auto k = a.WholeNumber("--games-per-machine", 1, UINT32_MAX))
     shard.spec.gamesPerMachine = static_cast<std::uint32_t>(*k);
   ReadShard(a, shard);
+  const Outputs outputs = OutputsOf(a);
   if (a.failed()) return options::RefuseUsage(kCompare, a.error(), std::cerr);
   setup.spec = shard.spec;
 
   OpenOutputs opened;
-  if (auto e = opened.Open(OutputsOf(a))) return Fail(kCompare, *e);
+  if (auto e = opened.Open(outputs)) return Fail(kCompare, *e);
   std::optional<ProgressBar> bar;
   if (StandardErrorIsATerminal()) {
     bar.emplace(setup.spec.GamesInShard() * setup.policies.size());
@@ -450,10 +425,11 @@ int RunSimulate(std::span<const std::string> args) {
   if (auto k = a.WholeNumber("--games-per-machine", 1, UINT32_MAX))
     setup.spec.gamesPerMachine = static_cast<std::uint32_t>(*k);
   ReadShard(a, setup);
+  const Outputs outputs = OutputsOf(a);
   if (a.failed()) return options::RefuseUsage(kSimulate, a.error(), std::cerr);
 
   OpenOutputs opened;
-  if (auto e = opened.Open(OutputsOf(a))) return Fail(kSimulate, *e);
+  if (auto e = opened.Open(outputs)) return Fail(kSimulate, *e);
 
   std::optional<ProgressBar> bar;
   if (StandardErrorIsATerminal()) {

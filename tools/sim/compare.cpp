@@ -323,8 +323,14 @@ CompareRead MergeCompares(const std::vector<CompareTotals>& runs) {
     merged.perPolicy.push_back(one.run.totals);
   }
   merged.paired.resize(first.paired.size());
-  for (const CompareTotals& r : runs) {
-    for (std::size_t p = 0; p < merged.paired.size(); ++p) merged.paired[p].Merge(r.paired[p]);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    for (std::size_t p = 0; p < merged.paired.size(); ++p) {
+      if (auto overflow = merged.paired[p].Merge(runs[i].paired[p])) {
+        out.error = "file " + std::to_string(i + 1) + ": paired[" + std::to_string(p) + "]." + *overflow +
+                    ": the sum of the files does not fit in 64 bits";
+        return out;
+      }
+    }
   }
   out.ok = true;
   return out;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "script/files.h"
 #include "tools/sim/json.h"
 #include "tools/sim/totals.h"
 
@@ -15,6 +16,9 @@ namespace ft::sim {
 
 inline constexpr std::string_view kRunFileFormat = "fruit-trails-simulation";
 inline constexpr int kRunFileVersion = 1;
+// A run file is a few kilobytes plus a line for each final bank seen;
+// millions of different banks would still fit.
+inline constexpr script::FileKind kRunFileKind{"a run file", std::size_t{64} << 20};
 
 Json RunFileJson(const RunTotals& run);
 

@@ -215,7 +215,15 @@ RunTotals Simulate(const SimOptions& options) {
   run.spec = spec;
   run.shards = {spec.shardIndex};
   run.partial = interrupted;
-  for (const Totals& t : perThread) run.totals.Merge(t);
+  // The threads' totals add up to those of one run, which a 64-bit total
+  // holds for any run that finishes in a lifetime; should one not fit, the
+  // run stops there and says it is partial rather than print wrapped sums.
+  for (const Totals& t : perThread) {
+    if (run.totals.Merge(t)) {
+      run.partial = true;
+      break;
+    }
+  }
   return run;
 }
 
@@ -264,7 +272,12 @@ CompareTotals Compare(const CompareOptions& options) {
   run.partial = interrupted;
   run.perPolicy.resize(policies);
   run.paired.resize(policies > 0 ? policies - 1 : 0);
-  for (const CompareTotals& c : perThread) run.MergeTotals(c);
+  for (const CompareTotals& c : perThread) {
+    if (run.MergeTotals(c)) {  // as for one policy's run above
+      run.partial = true;
+      break;
+    }
+  }
   return run;
 }
 

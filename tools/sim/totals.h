@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,17 @@ struct Moments {
     sum += x;
     sumOfSquares += x * x;
   }
-  void Merge(const Moments& o) {
-    gamesWithAny += o.gamesWithAny;
-    sum += o.sum;
-    sumOfSquares += o.sumOfSquares;
+  // Adds another run's totals; false, with nothing changed, when a total
+  // would not fit in 64 bits.
+  bool Merge(const Moments& o) {
+    Moments m;
+    if (__builtin_add_overflow(gamesWithAny, o.gamesWithAny, &m.gamesWithAny) ||
+        __builtin_add_overflow(sum, o.sum, &m.sum) ||
+        __builtin_add_overflow(sumOfSquares, o.sumOfSquares, &m.sumOfSquares)) {
+      return false;
+    }
+    *this = m;
+    return true;
   }
   bool operator==(const Moments&) const = default;
 };
@@ -43,7 +51,10 @@ struct Totals {
   std::array<std::int64_t, kSourceCount> bankBySource{};
 
   void Add(const GameResult& game);
-  void Merge(const Totals& other);
+  // Adds another run's totals. When a total would not fit in 64 bits the
+  // totals are left as they were and the answer names that total
+  // ("totals.frames"), as the run file does.
+  [[nodiscard]] std::optional<std::string> Merge(const Totals& other);
   bool operator==(const Totals&) const = default;
 };
 
@@ -99,7 +110,9 @@ struct PairedTotals {
   Moments thisBank;
 
   void Add(const GameResult& first, const GameResult& other);
-  void Merge(const PairedTotals& other);
+  // Adds another's totals; as Totals::Merge, the name of a total that would
+  // not fit in 64 bits ("bank"), with nothing changed.
+  [[nodiscard]] std::optional<std::string> Merge(const PairedTotals& other);
   bool operator==(const PairedTotals&) const = default;
 };
 
@@ -114,8 +127,9 @@ struct CompareTotals {
   std::vector<Totals> perPolicy;
   std::vector<PairedTotals> paired;  // paired[p - 1]: policies[p] against policies[0]
 
-  // Adds another's totals (the same policies) to these.
-  void MergeTotals(const CompareTotals& other);
+  // Adds another's totals (the same policies) to these; as Totals::Merge,
+  // the name of a total that would not fit in 64 bits, with nothing changed.
+  [[nodiscard]] std::optional<std::string> MergeTotals(const CompareTotals& other);
 };
 
 }  // namespace ft::sim
