@@ -181,6 +181,12 @@ std::string PolicyNames() {
   return names;
 }
 
+std::string PlayerChoices() {
+  std::string choices = "demo";
+  for (const PolicyInfo& p : kPolicies) choices.append("|").append(p.name);
+  return choices;
+}
+
 const PolicyInfo& InfoOf(Policy policy) { return kPolicies[static_cast<std::size_t>(policy)]; }
 
 std::unique_ptr<Player> MakePlayer(Policy policy, std::uint64_t seed) {
