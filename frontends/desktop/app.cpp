@@ -11,7 +11,6 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -32,6 +31,7 @@
 #include "frontends/view/recall.h"
 #include "frontends/view/screen_view.h"
 #include "frontends/view/sound_settings.h"
+#include "frontends/view/state_table.h"
 #include "platform/headless.h"
 #include "script/player.h"
 #include "script/script_runner.h"
@@ -39,6 +39,7 @@
 #include "shell/game.h"
 #include "shell/link_settings.h"
 #include "shell/text_format.h"
+#include "tools/options/options.h"
 
 namespace ft::desktop {
 
@@ -81,11 +82,6 @@ class StderrLog final : public ErrorLog {
  public:
   void Error(std::string_view message) override { ReportLine(message); }
 };
-
-std::uint64_t FreshSeed() {
-  std::random_device device;
-  return (static_cast<std::uint64_t>(device()) << 32) | device();
-}
 
 // The drawings: beside the program when it is installed, else in the tree it
 // was built from.
@@ -137,7 +133,7 @@ long PeakResidentKilobytes() {
 // The services of one run, declared before the game that refers to them.
 struct DesktopPlatform {
   DesktopPlatform(const Options& o, const std::string& dataDir, bool usable, const Reporter& report)
-      : audio(std::make_unique<SdlAudio>(report)), random(o.seed ? *o.seed : FreshSeed()), links(report) {
+      : audio(std::make_unique<SdlAudio>(report)), random(options::SeedOrFresh(o.seed)), links(report) {
     // A directory that cannot be written may still hold records to read.
     if (!dataDir.empty()) {
       auto sqlite = std::make_unique<SqliteStore>(dataDir, report);
@@ -268,7 +264,7 @@ class DesktopRun {
       return 2;
     }
     ReportLine("no display (" + why + "); playing the headless demo instead");
-    return script::PlayTerminalDemo(o_.seed ? *o_.seed : FreshSeed(), stdout);
+    return script::PlayTerminalDemo(options::SeedOrFresh(o_.seed), stdout);
   }
 
   int Fail(const std::string& reason) {
@@ -432,13 +428,15 @@ class DesktopRun {
         continue;
       }
       const auto now = Clock::now();
-      const int steps = stepper.Advance(std::chrono::duration<double>(now - last).count());
+      stepper.Run(
+          std::chrono::duration<double>(now - last).count(),
+          [this] { return view::StepSpeed(*game_, sound_->fastPlay()); },
+          [this] {
+            Step(static_cast<float>(view::FixedStep::kStep));
+            // Only a player sees the result card; scripts never meet it.
+            recall_.Watch(*game_, Recent());
+          });
       last = now;
-      for (int i = 0; i < steps; ++i) {
-        Step(static_cast<float>(view::FixedStep::kStep));
-        // Only a player sees the result card; scripts never meet it.
-        recall_.Watch(*game_, Recent());
-      }
       DrawAndPresent();
       // Without vsync, rest until the next step is due instead of spinning.
       if (!vsync_)
@@ -505,6 +503,9 @@ class DesktopRun {
         return;
       case SDLK_F1:
         sound_->ToggleHints();
+        return;
+      case SDLK_F2:
+        sound_->ToggleFastPlay();
         return;
       case SDLK_MINUS:
       case SDLK_KP_MINUS:
@@ -593,7 +594,7 @@ std::string DataDirectory(const Options& o) {
 
 int RunDesktopGame(const Options& options, Clock::time_point started) {
   if (options.help) {
-    std::fputs(UsageText(), stdout);
+    std::fputs(UsageText().c_str(), stdout);
     return 0;
   }
   if (options.version) {
