@@ -1,12 +1,12 @@
 # The simulator's policies by name, in the order of their table in
-# script/policies.h, where they are listed: the tests that run or name every
+# players/policies.h, where they are listed: the tests that run or name every
 # policy read them from there rather than keep a list of their own.
 #
 #   ft_policy_names(<source dir> <out list> [<out sentence>])
 #
 # The sentence names them as the tools' messages do: "random, sensible or cautious".
 function(ft_policy_names source_dir out)
-  set(header ${source_dir}/script/policies.h)
+  set(header ${source_dir}/players/policies.h)
   if(NOT EXISTS ${header})
     message(FATAL_ERROR "${header}: the policies' table is not there")
   endif()

@@ -28,6 +28,7 @@ import {
   COLOR2,
   DESIGN_WIDTH,
   H,
+  ID,
   ITEM_WORDS,
   KIND,
   RADIUS,
@@ -37,7 +38,7 @@ import {
 } from './paint/items.js';
 import { ArtBitmaps, lamp, picture, reelSymbol } from './paint/art.js';
 import { ColourTable, Slots, makeCanvas, roundRectPath } from './paint/bitmaps.js';
-import { FrameChanges } from './paint/changes.js';
+import { FrameChanges, cardEdge } from './paint/changes.js';
 import { dots } from './paint/dots.js';
 import { reelMark, reelShade } from './paint/marks.js';
 import { Texts, text } from './paint/text.js';
@@ -98,9 +99,10 @@ export class Painter {
       Picture: picture,
     };
     this.handlers = kindNames.map((name) => handlers[name] || fill);
-    // Kinds whose handler draws through blit or a cropped fill; the rest are
-    // clipped by the canvas when only part of them is drawn.
-    const uncropped = new Set([box, marker, card]);
+    // Kinds whose handler draws through blit or a cropped fill; the rest
+    // (the cabinet's shapes, drawn once in design units) are clipped by the
+    // canvas when only part of them is drawn.
+    const uncropped = new Set([box, marker]);
     this.croppable = Uint8Array.from(this.handlers, (h) => (uncropped.has(h) ? 0 : 1));
     // The part of the canvas being drawn, in device pixels.
     this.cropX0 = 0;
@@ -384,14 +386,24 @@ function fill(p, ctx, i32, f32, u32, w) {
   if (cut) ctx.restore();
 }
 
-// A panel's or the advert's card: a dark card with a bright edge.
+// A panel's or the advert's card: a dark card with a bright edge, drawn
+// once into a bitmap of its own with room for the edge's stroke. Copied, it
+// comes out the same however much of it a frame repaints (a path drawn
+// under a clip is smoothed differently at its curves).
 function card(p, ctx, i32, f32, u32, w) {
-  const s = p.scale;
-  const x = p.px,
-    y = p.py,
-    width = p.pw,
-    height = p.ph;
-  const advert = i32[w + ART] === p.advertCardArt;
+  const art = i32[w + ART];
+  const slot = p.slots.get(i32[w + ID]);
+  slot.fits(p.pw, p.ph, art, -1, -1, 0);
+  const edge = cardEdge(p.scale);
+  let bitmap = slot.find(0);
+  if (bitmap === null) {
+    bitmap = slot.take(0, p.pw + 2 * edge, p.ph + 2 * edge);
+    drawCard(bitmap.getContext('2d'), p.scale, edge, edge, p.pw, p.ph, art === p.advertCardArt);
+  }
+  p.blit(ctx, bitmap, p.px - edge, p.py - edge);
+}
+
+function drawCard(ctx, s, x, y, width, height, advert) {
   roundRectPath(ctx, x, y, width, height, 48 * s);
   ctx.fillStyle = advert ? '#12052a' : '#1d0e3a';
   ctx.fill();

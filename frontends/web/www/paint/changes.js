@@ -27,6 +27,12 @@ const MAX_DIRTY = 16;
 const MAX_ITEM_ID = 8192;
 const MOST_DIRTY_FRACTION = 0.4;
 
+// How far a card's edge (its stroke, smoothed) reaches outside its box, in
+// device pixels.
+export function cardEdge(scale) {
+  return 1 + Math.ceil(4 * scale);
+}
+
 export class FrameChanges {
   constructor(kindNames) {
     this.textKind = kindNames.indexOf('Text');
@@ -71,8 +77,8 @@ export class FrameChanges {
       spareX += Math.round(f32[w + W] * TEXT_SPARE_WIDTH * s);
       spareY += Math.ceil(f32[w + FONT_SIZE] * TEXT_SPARE_HEIGHT * s);
     } else if (kind === this.cardKind) {
-      spareX += Math.ceil(4 * s);
-      spareY += Math.ceil(4 * s);
+      spareX = cardEdge(s);
+      spareY = spareX;
     }
     this.ex0 = px - spareX;
     this.ey0 = py - spareY;

@@ -1,4 +1,4 @@
-#include "script/policies.h"
+#include "players/policies.h"
 
 #include "board/trail_prizes.h"
 #include "platform/pcg32.h"
