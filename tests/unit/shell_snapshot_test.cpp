@@ -270,7 +270,7 @@ TEST_F(SnapshotRefusal, ValuesOutOfTheirRangeAreNamed) {
   std::string idleSnapshot;
   for (std::uint64_t seed = 23; idleSnapshot.empty() && seed < 60; ++seed) {
     script::HeadlessGame idle(seed);
-    idle.game.Invoke("SpinReels");
+    idle.game.Invoke(Operation::SpinReels);
     for (int i = 0; i < 2000 && idle.game.shared.gameState != GameState::Idle; ++i)
       idle.game.Frame(script::kHeadlessFrameSeconds);
     if (idle.game.shared.gameState == GameState::Idle) idleSnapshot = WriteSnapshot(idle.game);
