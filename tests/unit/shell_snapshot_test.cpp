@@ -366,7 +366,7 @@ TEST(Snapshot, ResumesTheStoredSnapshotsOfFormatsWithoutARecord) {
   for (int version = kOldestSnapshotVersion; version < kSnapshotVersion; ++version) {
     const std::string text = StoredSnapshot(version);
     script::HeadlessGame g(3);
-    g.game.Invoke("SpinReels");
+    g.game.Invoke(Operation::SpinReels);
     g.game.Frame(script::kHeadlessFrameSeconds);
     ASSERT_EQ(g.game.recorder.phase(), GameRecorder::Phase::Recording);
     std::string reason;
