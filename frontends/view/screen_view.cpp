@@ -344,6 +344,24 @@ const std::vector<Item>& ScreenView::Frame(const HouseAdvert& advert) {
   return items_;
 }
 
+namespace {
+
+// The reel (1-3) whose Hold button this is, or 0.
+int HoldReelOf(const ScreenLayout& l, const Button* button) {
+  return button == &l.Hold1Button ? 1 : button == &l.Hold2Button ? 2 : button == &l.Hold3Button ? 3 : 0;
+}
+
+}  // namespace
+
+Color ScreenView::ShownColor(const Button& button, Palette palette) const {
+  const ColourPair pair = ColoursOf(palette, game_);
+  if (pair.lit == nullptr || !(button.image.color == *pair.lit)) return button.image.color;
+  if (game_.shared.gameState == GameState::JackpotAnim) return button.image.color;
+  if (const int reel = HoldReelOf(game_.layout, &button); reel != 0 && ReelHeld(reel))
+    return button.image.color;
+  return game_.WouldPress(button) ? button.image.color : *pair.unlit;
+}
+
 bool ScreenView::PanelShows(PanelId panel) const { return game_.layout.PanelShowing(panel); }
 
 bool ScreenView::Lit(const Control& c, const Color& color) const {
@@ -390,7 +408,7 @@ Color ScreenView::CaptionInk(const Control& c, const Color& own) const {
   const auto& button = *static_cast<const Button*>(under.entry->control);
   if (!button.image.visible) return own;
   const Art art = under.role.look == Look::PanelButton ? Art::PanelButton : Art::Button;
-  const Appearance look = AppearanceOf(under.role.palette, button.image.color, game_);
+  const Appearance look = AppearanceOf(under.role.palette, ShownColor(button, under.role.palette), game_);
   return InkOn(FaceOf(art, look.fill), !look.lit);
 }
 
@@ -457,7 +475,7 @@ void ScreenView::AddControl(int index, const Control& c) {
       const Art art = c.role.look == Look::ExchangeButton ? Art::Exchange
                       : c.role.look == Look::PanelButton  ? Art::PanelButton
                                                           : Art::Button;
-      AddTintedItem(ItemKind::Button, art, id, c, button.image.color);
+      AddTintedItem(ItemKind::Button, art, id, c, ShownColor(button, c.role.palette));
       break;
     }
     case Look::PanelCard:
@@ -658,7 +676,9 @@ void ScreenView::PressableTargets(const HouseAdvert& advert, std::vector<Target>
     if (c.entry->kind != ControlKind::Button || c.entry->panel != shown) continue;
     const auto* button = static_cast<const Button*>(c.entry->control);
     if (shown == PanelId::None && !button->image.visible) continue;
-    out.push_back({button, TouchTarget(*button)});
+    Target& t = out.emplace_back(Target{button, TouchTarget(*button)});
+    t.live = game_.WouldPress(*button);
+    if (const int reel = HoldReelOf(game_.layout, button); reel != 0) t.pressed = ReelHeld(reel);
   }
   if (shown == PanelId::None && settings_ != nullptr) {
     out.push_back(

@@ -117,6 +117,12 @@ class ScreenView {
     PanelId panel;
   };
   const std::vector<Place>& Places() const { return places_; }
+  // The colour a button is drawn in: the game's, except that a button the
+  // game lights shows unlit while a press on it would do nothing (a lamp no
+  // step has put out keeps its colour after its offer has gone). A held
+  // reel's Hold button and the jackpot's light show keep the game's colour:
+  // they show a state, not an invitation.
+  Color ShownColor(const Button& button, Palette palette) const;
   // The role the control table gives an entry of the layout.
   const ControlRole* RoleOf(const void* control) const;
 
@@ -127,6 +133,10 @@ class ScreenView {
     const Button* button;  // null for the view's own controls
     Rect rect;
     Hit::What what = Hit::What::Button;
+    // False when a press would do nothing now (a screen reader hears it
+    // as disabled); pressed for a Hold button while its reel is held.
+    bool live = true;
+    bool pressed = false;
   };
   // Fills out with the pressable targets (reusing its storage).
   void PressableTargets(const HouseAdvert& advert, std::vector<Target>& out) const;
