@@ -87,5 +87,6 @@ set(FT_VIEW_SOURCES
   frontends/view/recall.cpp
   frontends/view/screen_view.cpp
   frontends/view/sound_settings.cpp
+  frontends/view/state_table.cpp
   frontends/view/touch_targets.cpp
 )

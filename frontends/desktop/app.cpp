@@ -32,6 +32,7 @@
 #include "frontends/view/recall.h"
 #include "frontends/view/screen_view.h"
 #include "frontends/view/sound_settings.h"
+#include "frontends/view/state_table.h"
 #include "platform/headless.h"
 #include "script/player.h"
 #include "script/script_runner.h"
@@ -432,13 +433,15 @@ class DesktopRun {
         continue;
       }
       const auto now = Clock::now();
-      const int steps = stepper.Advance(std::chrono::duration<double>(now - last).count());
+      stepper.Run(
+          std::chrono::duration<double>(now - last).count(),
+          [this] { return view::StepSpeed(*game_, sound_->fastPlay()); },
+          [this] {
+            Step(static_cast<float>(view::FixedStep::kStep));
+            // Only a player sees the result card; scripts never meet it.
+            recall_.Watch(*game_, Recent());
+          });
       last = now;
-      for (int i = 0; i < steps; ++i) {
-        Step(static_cast<float>(view::FixedStep::kStep));
-        // Only a player sees the result card; scripts never meet it.
-        recall_.Watch(*game_, Recent());
-      }
       DrawAndPresent();
       // Without vsync, rest until the next step is due instead of spinning.
       if (!vsync_)
@@ -505,6 +508,9 @@ class DesktopRun {
         return;
       case SDLK_F1:
         sound_->ToggleHints();
+        return;
+      case SDLK_F2:
+        sound_->ToggleFastPlay();
         return;
       case SDLK_MINUS:
       case SDLK_KP_MINUS:

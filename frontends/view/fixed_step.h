@@ -2,8 +2,12 @@
 // The game is stepped 60 times a second of real time whatever the display's
 // refresh rate: the reels move a step per frame, so on a 120 Hz screen they
 // would otherwise spin twice as fast. Real time is gathered and paid out in
-// whole steps; after a stall at most kMaxSteps are run and the rest of the
-// time is dropped, so the machine never races to catch up.
+// whole steps; after a stall at most kMaxSteps steps' worth of time is paid
+// and the rest dropped, so the machine never races to catch up.
+//
+// A step may also be bought at a higher speed: fast play, or a faster
+// replay, runs the same steps in less real time. The speed is asked before
+// each step, since a step may enter a state that must keep its pace.
 
 #include <algorithm>
 #include <cmath>
@@ -19,17 +23,34 @@ class FixedStep {
   // step instead of alternately none and two.
   static constexpr double kSlack = 0.002;
 
-  // Adds real seconds and returns the number of steps due now.
+  // Adds real seconds and returns the number of steps due now, at the pace
+  // of 60 a second.
   int Advance(double seconds) {
+    return Run(
+        seconds, [] { return 1.0; }, [] {});
+  }
+
+  // Adds real seconds and runs the steps they pay for: before each step,
+  // speed() says how many times 60 steps a second it runs at (1 or more),
+  // and step() runs it. Returns the number of steps run.
+  template <typename Speed, typename Step>
+  int Run(double seconds, Speed&& speed, Step&& step) {
     held_ += std::max(0.0, seconds);
-    int due = static_cast<int>(std::floor((held_ + kSlack) / kStep));
-    if (due > kMaxSteps) {
-      due = kMaxSteps;
-      held_ = std::fmod(held_, kStep);
-      return due;
+    const bool stalled = held_ + kSlack >= (kMaxSteps + 1) * kStep;
+    const double left = stalled ? std::fmod(held_, kStep) : 0;
+    // After a stall only kMaxSteps steps' worth is paid, without borrowing.
+    if (stalled) held_ = kMaxSteps * kStep;
+    const double borrow = stalled ? kTiny : kSlack;
+    int ran = 0;
+    for (;;) {
+      const double cost = kStep / std::max(1.0, static_cast<double>(speed()));
+      if (held_ + borrow < cost) break;
+      held_ -= cost;
+      step();
+      ++ran;
     }
-    held_ -= due * kStep;
-    return due;
+    if (stalled) held_ = left;
+    return ran;
   }
 
   // Forgets the time gathered so far (after a pause).
@@ -37,6 +58,8 @@ class FixedStep {
   double held() const { return held_; }
 
  private:
+  // What rounding may leave of the last whole step after a stall.
+  static constexpr double kTiny = 1e-9;
   double held_ = 0;
 };
 

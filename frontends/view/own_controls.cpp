@@ -10,6 +10,7 @@
 
 #include "frontends/view/lettering.h"
 #include "frontends/view/screen_view.h"
+#include "frontends/view/state_table.h"
 #include "frontends/view/touch_targets.h"
 
 namespace ft::view {
@@ -22,15 +23,16 @@ constexpr Rect kSoundButton{904, 13, 150, 44};
 constexpr float kSoundCaptionSize = kLeastTextSize;
 constexpr Rect kStatusStrip{20, 974, 1040, 42};
 constexpr float kStatusSize = kLeastTextSize;
-constexpr Rect kSettingsCard{140, 560, 800, 790};
-constexpr Rect kSettingsTitle{140, 590, 800, 90};
+// The settings card: its title, then a row for each setting, the volume's
+// row a - and a + either side of the figure, and CLOSE last.
+constexpr float kSettingsCentreY = 955;
+constexpr float kSettingsTitleHeight = 90;
 constexpr float kSettingsTitleSize = 56;
-constexpr Rect kSoundOnOff{200, 720, 680, 110};
-constexpr Rect kQuieter{200, 870, 180, 110};
-constexpr Rect kVolumeText{380, 870, 320, 110};
-constexpr Rect kLouder{700, 870, 180, 110};
-constexpr Rect kHintsOnOff{200, 1030, 680, 110};
-constexpr Rect kCloseSettings{200, 1180, 680, 110};
+constexpr float kSettingsRowTop = 150;  // the first row, from the card's top
+constexpr float kSettingsRowPitch = 150;
+constexpr float kSettingsButtonW = 680, kSettingsButtonH = 110;
+constexpr float kSettingsMargin = 60;  // either side of the buttons, and under the last
+constexpr float kSignButtonW = 180;
 constexpr float kPanelCaptionSize = 44;
 constexpr float kSignSize = 64;
 
@@ -69,19 +71,18 @@ enum OwnItem : int {
   kHintsItem,
   kHintsCaptionItem,
   kPressItem,
+  kFastPlayItem,
+  kFastPlayCaptionItem,
+  kVibrationItem,
+  kVibrationCaptionItem,
   kOwnItemCount,
 };
 static_assert(kOwnItemCount <= ScreenView::kOwnItems);
 
-struct OwnButton {
-  Hit::What what;
-  Rect rect;
-};
-constexpr OwnButton kSettingsButtons[] = {{Hit::What::SoundOnOff, kSoundOnOff},
-                                          {Hit::What::Quieter, kQuieter},
-                                          {Hit::What::Louder, kLouder},
-                                          {Hit::What::HintsOnOff, kHintsOnOff},
-                                          {Hit::What::CloseSettings, kCloseSettings}};
+// The settings' rows, top to bottom; the volume's row holds Quieter and Louder.
+constexpr Hit::What kSettingsRows[] = {Hit::What::SoundOnOff,     Hit::What::Quieter,
+                                       Hit::What::HintsOnOff,     Hit::What::FastPlayOnOff,
+                                       Hit::What::VibrationOnOff, Hit::What::CloseSettings};
 
 // What a player calls each button of the layout; its caption follows where
 // it says more (a hold button that nudges).
@@ -117,6 +118,8 @@ constexpr OwnName kOwnNames[] = {
     {Hit::What::Quieter, "Quieter"},
     {Hit::What::Louder, "Louder"},
     {Hit::What::HintsOnOff, "Hints on or off"},
+    {Hit::What::FastPlayOnOff, "Fast play on or off"},
+    {Hit::What::VibrationOnOff, "Vibration on or off"},
     {Hit::What::CloseSettings, "Close the sound settings"},
     {Hit::What::AdvertPlay, "Play Vortane"},
     {Hit::What::AdvertClose, "Close the advert"},
@@ -132,20 +135,52 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
   return false;
 }
 
-bool Decorative(GameState state) {
-  return state == GameState::StartScreen || state == GameState::GameOver || state == GameState::JackpotAnim;
-}
-
 }  // namespace
 
 Rect ScreenView::SoundButtonRect() const { return Placed(kSoundButton); }
 
+// The settings card for this placement: a column of rows, centred.
+void ScreenView::PlaceSettings() {
+  SettingsPlaces& p = settingsPlaces_;
+  p.buttons.clear();
+  std::vector<Hit::What> rows;
+  for (const Hit::What row : kSettingsRows) {
+    if (row != Hit::What::VibrationOnOff || (settings_ != nullptr && settings_->canVibrate()))
+      rows.push_back(row);
+  }
+  const auto count = static_cast<float>(rows.size());
+  const float width = kSettingsButtonW + 2 * kSettingsMargin;
+  const float height = kSettingsRowTop + (count - 1) * kSettingsRowPitch + kSettingsButtonH + kSettingsMargin;
+  p.card = OverMachine({(kDesignWidth - width) / 2, kSettingsCentreY - height / 2, width, height});
+  p.title = {p.card.x, p.card.y + 30, p.card.w, kSettingsTitleHeight};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Rect row{p.card.x + kSettingsMargin,
+                   p.card.y + kSettingsRowTop + static_cast<float>(i) * kSettingsRowPitch, kSettingsButtonW,
+                   kSettingsButtonH};
+    if (rows[i] != Hit::What::Quieter) {
+      p.buttons.push_back({rows[i], row});
+      continue;
+    }
+    p.buttons.push_back({Hit::What::Quieter, {row.x, row.y, kSignButtonW, row.h}});
+    p.volume = {row.x + kSignButtonW, row.y, row.w - 2 * kSignButtonW, row.h};
+    p.buttons.push_back({Hit::What::Louder, {row.x + row.w - kSignButtonW, row.y, kSignButtonW, row.h}});
+  }
+}
+
+Rect ScreenView::SettingsButton(Hit::What what) const {
+  for (const auto& [w, rect] : settingsPlaces_.buttons) {
+    if (w == what) return rect;
+  }
+  return {};
+}
+
 void ScreenView::PlaceSettingsTargets() {
+  PlaceSettings();
   std::vector<Rect> buttons;
-  for (const OwnButton& b : kSettingsButtons) buttons.push_back(OverMachine(b.rect));
-  const std::vector<Rect> targets = EnlargeTouchTargets(buttons, OverMachine(kSettingsCard));
+  for (const auto& b : settingsPlaces_.buttons) buttons.push_back(b.second);
+  const std::vector<Rect> targets = EnlargeTouchTargets(buttons, settingsPlaces_.card);
   for (std::size_t i = 0; i < buttons.size(); ++i) {
-    ownTargets_[static_cast<int>(kSettingsButtons[i].what)] = targets[i];
+    ownTargets_[static_cast<int>(settingsPlaces_.buttons[i].first)] = targets[i];
   }
   // Each button's caption: the label drawn in the button's own place.
   for (std::size_t i = 0; i < controls_.size(); ++i) {
@@ -173,7 +208,7 @@ bool ScreenView::HoldFrame(const HouseAdvert& advert) {
       flag(advert.closable(), 11) | flag(settingsShowing_, 12) | flag(pressShownFor_ > 0, 13) |
       static_cast<std::uint32_t>(status_.size() & 0xff) << 16 |
       static_cast<std::uint32_t>(settings_ != nullptr ? settings_->audible() : 0) << 24;
-  held_ = reducedMotion_ && Decorative(game_.shared.gameState) && look == drawnLook_ &&
+  held_ = reducedMotion_ && TraitsOf(game_.shared.gameState).decorative && look == drawnLook_ &&
           sinceDrawn_ < kReducedMotionSeconds && !items_.empty();
   if (held_) return true;
   sinceDrawn_ = 0;
@@ -198,10 +233,7 @@ void ScreenView::ShowPress(const Hit& hit) {
   } else if (hit.what == Hit::What::AdvertClose) {
     at = AdvertCloseButton();
   } else {
-    for (const OwnButton& b : kSettingsButtons) {
-      if (b.what == hit.what) at = OverMachine(b.rect);
-    }
-    if (hit.what == Hit::What::OpenSettings) at = kSoundButton;
+    at = hit.what == Hit::What::OpenSettings ? SoundButtonRect() : SettingsButton(hit.what);
   }
   if (at.w <= 0) return;
   pressed_ = at;
@@ -228,25 +260,31 @@ void ScreenView::AddOwnControls() {
 }
 
 void ScreenView::AddSettingsPanel() {
-  Add(ItemKind::Dim, OwnId(kSettingsDimItem), {0, 0, kDesignWidth, designHeight_}).color = kShade;
-  Add(ItemKind::Card, OwnId(kSettingsCardItem), OverMachine(kSettingsCard)).art = Art::PanelCard;
-  AddText(OwnId(kSettingsTitleItem), OverMachine(kSettingsTitle), "SOUND", kWhite, kSettingsTitleSize);
+  const SettingsPlaces& p = settingsPlaces_;
+  Add(ItemKind::Dim, OwnId(kSettingsDimItem), {0, 0, designWidth_, designHeight_}).color = kShade;
+  Add(ItemKind::Card, OwnId(kSettingsCardItem), p.card).art = Art::PanelCard;
+  AddText(OwnId(kSettingsTitleItem), p.title, "SETTINGS", kWhite, kSettingsTitleSize);
   const bool on = !settings_->muted();
-  AddOwnButton(OwnId(kOnOffItem), OverMachine(kSoundOnOff), on ? "SOUND ON" : "SOUND OFF", kPanelCaptionSize,
-               on);
-  AddOwnButton(OwnId(kQuieterItem), OverMachine(kQuieter), "-", kSignSize,
+  const auto onOff = [&](int item, Hit::What what, bool lit, std::string_view onText,
+                         std::string_view offText) {
+    AddOwnButton(OwnId(item), SettingsButton(what), lit ? onText : offText, kPanelCaptionSize, lit);
+  };
+  onOff(kOnOffItem, Hit::What::SoundOnOff, on, "SOUND ON", "SOUND OFF");
+  AddOwnButton(OwnId(kQuieterItem), SettingsButton(Hit::What::Quieter), "-", kSignSize,
                settings_->volume() > SoundSettings::kLeast);
   char volume[32];
   std::snprintf(volume, sizeof volume, "VOLUME %d%%", settings_->volume());
   volumeText_.assign(volume);
-  AddText(OwnId(kVolumeItem), OverMachine(kVolumeText), volumeText_, on ? kWhite : kIdleInk,
-          FittedSize(volumeText_, kVolumeText.w, kPanelCaptionSize));
-  AddOwnButton(OwnId(kLouderItem), OverMachine(kLouder), "+", kSignSize,
+  AddText(OwnId(kVolumeItem), p.volume, volumeText_, on ? kWhite : kIdleInk,
+          FittedSize(volumeText_, p.volume.w, kPanelCaptionSize));
+  AddOwnButton(OwnId(kLouderItem), SettingsButton(Hit::What::Louder), "+", kSignSize,
                settings_->volume() < SoundSettings::kMost);
-  const bool hints = settings_->hintsShown();
-  AddOwnButton(OwnId(kHintsItem), OverMachine(kHintsOnOff), hints ? "HINTS ON" : "HINTS OFF",
-               kPanelCaptionSize, hints);
-  AddOwnButton(OwnId(kCloseItem), OverMachine(kCloseSettings), "CLOSE", kPanelCaptionSize, true);
+  onOff(kHintsItem, Hit::What::HintsOnOff, settings_->hintsShown(), "HINTS ON", "HINTS OFF");
+  onOff(kFastPlayItem, Hit::What::FastPlayOnOff, settings_->fastPlay(), "FAST PLAY ON", "FAST PLAY OFF");
+  if (settings_->canVibrate()) {
+    onOff(kVibrationItem, Hit::What::VibrationOnOff, settings_->vibration(), "VIBRATION ON", "VIBRATION OFF");
+  }
+  AddOwnButton(OwnId(kCloseItem), SettingsButton(Hit::What::CloseSettings), "CLOSE", kPanelCaptionSize, true);
 }
 
 // --- Presses --------------------------------------------------------------------
@@ -254,8 +292,8 @@ void ScreenView::AddSettingsPanel() {
 Hit ScreenView::OwnHitAt(float x, float y) const {
   if (settings_ == nullptr) return {};
   if (settingsShowing_) {
-    for (const OwnButton& b : kSettingsButtons) {
-      if (ownTargets_.at(static_cast<int>(b.what)).Contains(x, y)) return {b.what};
+    for (const auto& b : settingsPlaces_.buttons) {
+      if (ownTargets_.at(static_cast<int>(b.first)).Contains(x, y)) return {b.first};
     }
     // The panel takes every press while it shows.
     return {Hit::What::SettingsCard};
@@ -268,8 +306,8 @@ Hit ScreenView::OwnHitAt(float x, float y) const {
 
 bool ScreenView::AddOwnTargets(std::vector<Target>& out) const {
   if (settings_ == nullptr || !settingsShowing_) return false;
-  for (const OwnButton& b : kSettingsButtons) {
-    out.push_back({nullptr, ownTargets_.at(static_cast<int>(b.what)), b.what});
+  for (const auto& b : settingsPlaces_.buttons) {
+    out.push_back({nullptr, ownTargets_.at(static_cast<int>(b.first)), b.first});
   }
   return true;
 }
@@ -291,6 +329,12 @@ bool ScreenView::PressOwn(const Hit& hit) {
       return true;
     case Hit::What::HintsOnOff:
       settings_->ToggleHints();
+      return true;
+    case Hit::What::FastPlayOnOff:
+      settings_->ToggleFastPlay();
+      return true;
+    case Hit::What::VibrationOnOff:
+      settings_->ToggleVibration();
       return true;
     case Hit::What::CloseSettings:
       settingsShowing_ = false;

@@ -733,6 +733,8 @@ void Press(const Hit& hit, Game& game, HouseAdvert& advert, Links& links) {
     case Hit::What::CloseSettings:
     case Hit::What::SettingsCard:
     case Hit::What::HintsOnOff:
+    case Hit::What::FastPlayOnOff:
+    case Hit::What::VibrationOnOff:
       break;
   }
 }

@@ -42,6 +42,8 @@ struct Hit {
     CloseSettings,
     SettingsCard,
     HintsOnOff,
+    FastPlayOnOff,
+    VibrationOnOff,
   };
   What what = What::Nothing;
   const Button* button = nullptr;  // What::Button only
@@ -147,7 +149,10 @@ class ScreenView {
   // --- The view's own controls (own_controls.cpp) ---
   // A front end that plays sound hands over its settings: the machine then
   // shows the SOUND button, which opens a panel to set them by touch.
-  void AttachSettings(SoundSettings& settings) { settings_ = &settings; }
+  void AttachSettings(SoundSettings& settings) {
+    settings_ = &settings;
+    PlaceSettingsTargets();
+  }
   bool SettingsShowing() const { return settingsShowing_; }
   // Carries out a hit on one of the view's own controls; false for others.
   bool PressOwn(const Hit& hit);
@@ -188,6 +193,8 @@ class ScreenView {
   void PlaceTouchTargets();
   // The view's own controls (own_controls.cpp).
   void PlaceSettingsTargets();
+  void PlaceSettings();
+  Rect SettingsButton(Hit::What what) const;
   bool HoldFrame(const HouseAdvert& advert);
   void AddOwnControls();
   void AddPressGlow();
@@ -219,6 +226,7 @@ class ScreenView {
   bool Lit(const Control& c, const Color& color) const;
 
   const Game& game_;
+  float designWidth_ = kDesignWidth;
   float designHeight_ = kDesignHeight;
   std::array<float, 8> bandTops_{};  // where each band starts on this screen, and the last ends
   float overlayShift_ = 0;           // panels and the advert stay centred
@@ -238,6 +246,12 @@ class ScreenView {
   SoundSettings* settings_ = nullptr;
   bool settingsShowing_ = false;
   std::unordered_map<int, Rect> ownTargets_;  // by Hit::What
+  // Where the settings card and its buttons stand on this screen.
+  struct SettingsPlaces {
+    Rect card, title, volume;
+    std::vector<std::pair<Hit::What, Rect>> buttons;
+  };
+  SettingsPlaces settingsPlaces_;
   std::string status_;
   bool reducedMotion_ = false;
   bool held_ = false;

@@ -9,6 +9,8 @@ namespace {
 constexpr const char* kMuted = "Muted";
 constexpr const char* kVolume = "Volume";
 constexpr const char* kHideHints = "HideHints";
+constexpr const char* kFastPlay = "FastPlay";
+constexpr const char* kNoVibration = "NoVibration";
 }  // namespace
 
 SoundSettings::SoundSettings(IntStore& store) : store_(store) {
@@ -16,6 +18,18 @@ SoundSettings::SoundSettings(IntStore& store) : store_(store) {
   const int stored = store_.GetInt(kVolume);
   volume_ = stored > 0 ? std::clamp(stored, kLeast, kMost) : kDefaultVolume;
   hintsShown_ = store_.GetInt(kHideHints) == 0;
+  fastPlay_ = store_.GetInt(kFastPlay) != 0;
+  vibration_ = store_.GetInt(kNoVibration) == 0;
+}
+
+void SoundSettings::ToggleFastPlay() {
+  fastPlay_ = !fastPlay_;
+  store_.SetInt(kFastPlay, fastPlay_ ? 1 : 0);
+}
+
+void SoundSettings::ToggleVibration() {
+  vibration_ = !vibration_;
+  store_.SetInt(kNoVibration, vibration_ ? 0 : 1);
 }
 
 void SoundSettings::ToggleHints() {

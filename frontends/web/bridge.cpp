@@ -22,6 +22,7 @@
 #include "frontends/view/recall.h"
 #include "frontends/view/screen_view.h"
 #include "frontends/view/sound_settings.h"
+#include "frontends/view/state_table.h"
 #include "frontends/web/page_game.h"
 #include "frontends/web/web_platform.h"
 #include "frontends/web/web_saved_game.h"
@@ -175,9 +176,8 @@ class WebGame {
   ~WebGame() { platform_.audio.StopAll(); }
 
   int Advance(double seconds) {
-    const int steps = stepper_.Advance(seconds);
-    for (int i = 0; i < steps; ++i) Step();
-    return steps;
+    return stepper_.Run(
+        seconds, [this] { return view::StepSpeed(game_, settings_.fastPlay()); }, [this] { Step(); });
   }
   void Step() {
     constexpr auto kStep = static_cast<float>(view::FixedStep::kStep);

@@ -23,7 +23,6 @@ export const WORKER_FILE = 'sw.js';
 const HEAD_BEGIN = '<!-- shipped: begin -->';
 const HEAD_END = '<!-- shipped: end -->';
 
-
 function iconFile(size) {
   return `icons/icon-${size}.png`;
 }
@@ -34,14 +33,31 @@ function drawIcons(site) {
   for (const size of INSTALL.iconSizes) {
     const drawn = Math.round(size * INSTALL.iconArtShare);
     const margin = Math.round((size - drawn) / 2);
-    const run = spawnSync('rsvg-convert', [
-      '--width', `${drawn}`, '--height', `${drawn}`,
-      '--page-width', `${size}`, '--page-height', `${size}`,
-      '--left', `${margin}`, '--top', `${margin}`,
-      '--background-color', INSTALL.themeColor,
-      '--output', path.join(site, iconFile(size)), art,
-    ], { encoding: 'utf8' });
-    if (run.error) throw new Error(`cannot run rsvg-convert (scripts/deps.sh installs librsvg2-bin): ${run.error.message}`);
+    const run = spawnSync(
+      'rsvg-convert',
+      [
+        '--width',
+        `${drawn}`,
+        '--height',
+        `${drawn}`,
+        '--page-width',
+        `${size}`,
+        '--page-height',
+        `${size}`,
+        '--left',
+        `${margin}`,
+        '--top',
+        `${margin}`,
+        '--background-color',
+        INSTALL.themeColor,
+        '--output',
+        path.join(site, iconFile(size)),
+        art,
+      ],
+      { encoding: 'utf8' },
+    );
+    if (run.error)
+      throw new Error(`cannot run rsvg-convert (scripts/deps.sh installs librsvg2-bin): ${run.error.message}`);
     if (run.status !== 0) throw new Error(`rsvg-convert could not draw ${art}: ${run.stderr.trim()}`);
   }
 }

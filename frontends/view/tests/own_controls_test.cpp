@@ -57,7 +57,7 @@ TEST(SettingsPanel, OpensByTouchAndSetsTheSound) {
   EXPECT_TRUE(g.Draws("VOLUME 80%"));
   // While the panel shows it takes every press: only its own buttons can be pressed.
   const std::vector<ScreenView::Target> targets = g.Targets();
-  ASSERT_EQ(targets.size(), 5u);
+  ASSERT_EQ(targets.size(), 6u);
   for (const ScreenView::Target& t : targets) {
     EXPECT_EQ(t.button, nullptr);
     EXPECT_GE(t.rect.h, kLeastTouchTarget - 0.01f);

@@ -401,7 +401,7 @@ TEST(Screens, TheSettingsPanelStandsCentredAndTakesPressesWhereItShows) {
           [&](const ScreenView::Target& t) { return t.what == hit.what && t.rect.Contains(x, y); }))
           << c.what << ": no target over the button at " << y;
     }
-    EXPECT_EQ(buttons, 5) << c.what;
+    EXPECT_EQ(buttons, 6) << c.what;
   }
 }
 

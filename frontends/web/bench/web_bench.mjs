@@ -144,32 +144,46 @@ async function main() {
   }
   const size = sizes(site);
   console.log('Code sent to the phone (gzipped -9):');
-  for (const row of size.code) console.log(`  ${row.file.padEnd(28)} ${kb(row.gzipped).padStart(10)}  (${kb(row.raw)} raw)`);
+  for (const row of size.code)
+    console.log(`  ${row.file.padEnd(28)} ${kb(row.gzipped).padStart(10)}  (${kb(row.raw)} raw)`);
   console.log(`  ${'all code'.padEnd(28)} ${kb(size.codeGzipped).padStart(10)}  (aim: under 120 KB)`);
-  console.log(`Whole first load with the art: ${kb(size.allGzipped)} gzipped, ${kb(size.allRaw)} raw, ` +
-    `${size.rows.length} files (aim: under 300 KB)`);
+  console.log(
+    `Whole first load with the art: ${kb(size.allGzipped)} gzipped, ${kb(size.allRaw)} raw, ` +
+      `${size.rows.length} files (aim: under 300 KB)`,
+  );
 
   // The timings below depend on what else the machine is doing.
-  const load = os.loadavg().map((value) => value.toFixed(1)).join(', ');
+  const load = os
+    .loadavg()
+    .map((value) => value.toFixed(1))
+    .join(', ');
   console.log(`Timings on ${os.availableParallelism?.() ?? os.cpus().length} cores, load average ${load}:`);
   const server = await startServer({ root: site, port: 0 });
   const browser = await launchBrowser();
   try {
     const base = serverUrl(server);
     const first = await firstFrames(browser, base, loads);
-    console.log(`First frame on the canvas after navigation, cold cache, ${loads} loads: ` +
-      `median ${ms(median(first))}, slowest ${ms(Math.max(...first))} (aim: within 300 ms)`);
+    console.log(
+      `First frame on the canvas after navigation, cold cache, ${loads} loads: ` +
+        `median ${ms(median(first))}, slowest ${ms(Math.max(...first))} (aim: within 300 ms)`,
+    );
     const { frames, pauses } = await play(browser, base, seconds);
-    console.log(`Frame time (logic and painting) over ${seconds} s of play, ${frames.length} frames: ` +
-      `median ${ms(median(frames))}, 99th percentile ${ms([...frames].sort((a, b) => a - b)[Math.floor(frames.length * 0.99)] ?? NaN)}, ` +
-      `slowest ${ms(Math.max(...frames))} (aim: median under 4 ms)`);
+    console.log(
+      `Frame time (logic and painting) over ${seconds} s of play, ${frames.length} frames: ` +
+        `median ${ms(median(frames))}, 99th percentile ${ms([...frames].sort((a, b) => a - b)[Math.floor(frames.length * 0.99)] ?? NaN)}, ` +
+        `slowest ${ms(Math.max(...frames))} (aim: median under 4 ms)`,
+    );
     const over = pauses.filter((pause) => pause.ms > 5);
     const longest = pauses.reduce((a, b) => (b.ms > a.ms ? b : a), { name: 'none', ms: 0 });
-    console.log(`Garbage-collection pauses over ${seconds} s of play: ${pauses.length}, longest ` +
-      `${ms(longest.ms)} (${longest.name}), ${over.length} over 5 ms (aim: none over 5 ms)`);
+    console.log(
+      `Garbage-collection pauses over ${seconds} s of play: ${pauses.length}, longest ` +
+        `${ms(longest.ms)} (${longest.name}), ${over.length} over 5 ms (aim: none over 5 ms)`,
+    );
     if (over.length > 0) {
       const start = Math.min(...pauses.map((pause) => pause.at));
-      console.log(`  over 5 ms: ${over.map((p) => `${p.name} ${ms(p.ms)} at ${((p.at - start) / 1e6).toFixed(1)} s`).join(', ')}`);
+      console.log(
+        `  over 5 ms: ${over.map((p) => `${p.name} ${ms(p.ms)} at ${((p.at - start) / 1e6).toFixed(1)} s`).join(', ')}`,
+      );
     }
   } finally {
     await browser.close();

@@ -43,7 +43,10 @@ describe('accessibility', () => {
     assert.ok(close, `no way to close the settings panel among ${panel.join(', ')}`);
     await tapAt(page, centre(await target(page, close)));
     const after = (await targets(page)).map((t) => t.name);
-    assert.ok(panel.every((name) => !after.includes(name)), `the settings panel stayed open: ${after.join(', ')}`);
+    assert.ok(
+      panel.every((name) => !after.includes(name)),
+      `the settings panel stayed open: ${after.join(', ')}`,
+    );
 
     await tapAt(page, centre(await target(page, /^start/i)));
     assert.equal(await read(page, 'gameState'), 'Spinning');
@@ -64,7 +67,10 @@ describe('accessibility', () => {
       if (focused === null || names.includes(focused)) break;
       names.push(focused);
     }
-    assert.ok(names.some((n) => /^start/i.test(n)), names.join(', '));
+    assert.ok(
+      names.some((n) => /^start/i.test(n)),
+      names.join(', '),
+    );
     assert.ok(names.every((n) => n.length > 0));
     check();
     await context.close();

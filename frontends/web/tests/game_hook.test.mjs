@@ -49,7 +49,10 @@ describe('test hook', () => {
       beforeLoad: ({ context: c }) => c.on('request', (r) => requested.push(new URL(r.url()).pathname)),
     });
     assert.equal(await page.evaluate(() => typeof window.fruitTrailsTest), 'undefined');
-    assert.deepEqual(requested.filter((p) => p.startsWith('/test/')), []);
+    assert.deepEqual(
+      requested.filter((p) => p.startsWith('/test/')),
+      [],
+    );
     check();
     await context.close();
     // The script engine's own words are in the test build and only there.

@@ -15,7 +15,9 @@ async function controlled(page) {
   await page.evaluate(async () => {
     await navigator.serviceWorker.ready;
     if (!navigator.serviceWorker.controller) {
-      await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+      await new Promise((resolve) =>
+        navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }),
+      );
     }
   });
 }
@@ -45,7 +47,10 @@ describe('installing and damage', () => {
       (list) => Promise.all(list.map((i) => fetch(i.src).then((r) => `${r.status} ${r.headers.get('content-type')}`))),
       manifest.icons,
     );
-    assert.ok(icons.every((i) => i === '200 image/png'), icons.join(', '));
+    assert.ok(
+      icons.every((i) => i === '200 image/png'),
+      icons.join(', '),
+    );
     assert.deepEqual([...origins], [new URL(run.base).origin]);
     // The glue and the page's scripts never turn strings into code.
     for (const file of playerFiles(SITE).filter((f) => f.endsWith('.js'))) {
@@ -71,7 +76,11 @@ describe('installing and damage', () => {
 
   for (const [what, pattern, answer] of [
     ['a missing wasm', /fruit-trails\.wasm$/, { status: 404, body: 'Not found.' }],
-    ['a damaged wasm', /fruit-trails\.wasm$/, { status: 200, contentType: 'application/wasm', body: 'not wasm at all' }],
+    [
+      'a damaged wasm',
+      /fruit-trails\.wasm$/,
+      { status: 200, contentType: 'application/wasm', body: 'not wasm at all' },
+    ],
     ['a missing art file', /assets\/symbols\/cherry\.svg$/, { status: 404, body: 'Not found.' }],
   ]) {
     it(`shows one plain message for ${what}`, async () => {

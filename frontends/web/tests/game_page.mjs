@@ -56,7 +56,9 @@ export async function whenShown(page, { hook = false, expectFault = false } = {}
 // The live region's words.
 export function spoken(page) {
   return page.evaluate(() =>
-    Object.fromEntries(['message', 'plays', 'bank', 'status'].map((k) => [k, document.getElementById(`say-${k}`).textContent])),
+    Object.fromEntries(
+      ['message', 'plays', 'bank', 'status'].map((k) => [k, document.getElementById(`say-${k}`).textContent]),
+    ),
   );
 }
 

@@ -36,7 +36,10 @@ describe('painting only what changed', () => {
     await page.keyboard.press('Escape');
     await page.waitForTimeout(60);
     moments.push({ when: 'settings closed', changed: await whole() });
-    assert.deepEqual(moments.filter((m) => m.changed !== 0), []);
+    assert.deepEqual(
+      moments.filter((m) => m.changed !== 0),
+      [],
+    );
     check();
     await context.close();
   });

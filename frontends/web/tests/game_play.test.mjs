@@ -12,7 +12,12 @@ const DESIGN_WIDTH = 1080;
 // Where a rectangle of the design shows on the page, in CSS pixels.
 function onPage(canvasBox, rect) {
   const scale = canvasBox.width / DESIGN_WIDTH;
-  return { x: canvasBox.x + rect.x * scale, y: canvasBox.y + rect.y * scale, width: rect.w * scale, height: rect.h * scale };
+  return {
+    x: canvasBox.x + rect.x * scale,
+    y: canvasBox.y + rect.y * scale,
+    width: rect.w * scale,
+    height: rect.h * scale,
+  };
 }
 
 // The channel (0 red, 1 green, 2 blue) that stands well above the other
@@ -44,7 +49,10 @@ describe('playing the web game', () => {
       // In the shape of the design the view chose for this screen (portrait),
       // whole, centred, and a canvas pixel for every device pixel.
       const design = await page.evaluate(() => window.fruitTrailsTest.design());
-      assert.ok(Math.abs(canvas.width / canvas.height - design.width / design.height) < 0.01, JSON.stringify({ canvas, design }));
+      assert.ok(
+        Math.abs(canvas.width / canvas.height - design.width / design.height) < 0.01,
+        JSON.stringify({ canvas, design }),
+      );
       assert.ok(canvas.x >= 0 && canvas.y >= 0, JSON.stringify(canvas));
       assert.ok(canvas.x + canvas.width <= viewport.width + 0.5 && canvas.y + canvas.height <= viewport.height + 0.5);
       assert.ok(Math.abs(canvas.x + canvas.width / 2 - viewport.width / 2) <= 1, 'centred across');
@@ -72,7 +80,10 @@ describe('playing the web game', () => {
       const { context, page, check } = await openGame(run, device, { hook: true });
       // The three trails lit to step 8 while a trail is picked: lit and unlit
       // lamps stand still; read the list and the screen at once.
-      const set = await runOnPage(page, ['set trail1 8', 'set trail2 8', 'set trail3 8', 'set gameState PickATrail', 'frame'].join('\n'));
+      const set = await runOnPage(
+        page,
+        ['set trail1 8', 'set trail2 8', 'set trail3 8', 'set gameState PickATrail', 'frame'].join('\n'),
+      );
       assert.equal(set.status, 0, set.err);
       const canvasBox = await page.locator('#screen').boundingBox();
       const [items, shot] = await Promise.all([
@@ -87,7 +98,12 @@ describe('playing the web game', () => {
       assert.ok(lamps.length >= 10, `${lamps.length} coloured lamps in the draw list`);
       const wrong = [];
       for (const lamp of lamps) {
-        const place = onPage(canvasBox, { x: lamp.rect.x + lamp.rect.w * 0.12, y: lamp.rect.y + lamp.rect.h * 0.7, w: 0, h: 0 });
+        const place = onPage(canvasBox, {
+          x: lamp.rect.x + lamp.rect.w * 0.12,
+          y: lamp.rect.y + lamp.rect.h * 0.7,
+          w: 0,
+          h: 0,
+        });
         const seen = shot.at(place.x * ratio, place.y * ratio);
         if (dominant(seen) !== dominant(lamp.color)) wrong.push(`lamp ${lamp.id} ${lamp.color} shows ${seen}`);
       }

@@ -64,9 +64,11 @@ function* pixelsOf(shot, rect) {
 // The mean luma of a place lit over that of the same place unlit, over the
 // pixels that differ between the two pictures.
 function litOverUnlit(lit, unlit, rect) {
-  let litSum = 0, unlitSum = 0;
+  let litSum = 0,
+    unlitSum = 0;
   for (const [x, y] of pixelsOf(lit, rect)) {
-    const a = lit.at(x, y), b = unlit.at(x, y);
+    const a = lit.at(x, y),
+      b = unlit.at(x, y);
     if (Math.max(...a.map((v, i) => Math.abs(v - b[i]))) <= 10) continue;
     litSum += luma(a);
     unlitSum += luma(b);
@@ -76,7 +78,8 @@ function litOverUnlit(lit, unlit, rect) {
 
 // The share of a place's pixels that are the held tag's amber.
 function amber(shot, rect) {
-  let n = 0, all = 0;
+  let n = 0,
+    all = 0;
   for (const [x, y] of pixelsOf(shot, rect)) {
     const [r, g, b] = shot.at(x, y);
     n += r > 200 && g > 150 && b < 90 ? 1 : 0;
@@ -87,7 +90,8 @@ function amber(shot, rect) {
 
 // The share of a place's pixels within a little of a colour.
 function inked(shot, rect, [r, g, b]) {
-  let n = 0, all = 0;
+  let n = 0,
+    all = 0;
   for (const [x, y] of pixelsOf(shot, rect)) {
     const c = shot.at(x, y);
     n += Math.abs(c[0] - r) + Math.abs(c[1] - g) + Math.abs(c[2] - b) < 60 ? 1 : 0;
@@ -139,7 +143,8 @@ describe('reading the machine on a phone', () => {
       for (const name of controls) {
         const place = screens[lit].places[name];
         // The scenes light what they mean to: the view says so.
-        const shown = (screen) => screens[screen].items.find((item) => item.kind !== 'Text' && sameRect(item.rect, place));
+        const shown = (screen) =>
+          screens[screen].items.find((item) => item.kind !== 'Text' && sameRect(item.rect, place));
         assert.equal(shown(lit)?.lit, 1, `${name} is lit in ${lit}`);
         assert.equal(shown(unlit)?.lit ?? 0, 0, `${name} is unlit in ${unlit}`);
         const ratio = litOverUnlit(screens[lit].shot, screens[unlit].shot, place);
@@ -153,7 +158,11 @@ describe('reading the machine on a phone', () => {
   it('shows a held reel its tag in its window, and no other reel one', () => {
     const { shot, places } = screens.nudgesHeld;
     assert.ok(amber(shot, places.HeldTag2) > 0.5, `reel 2's tag ${amber(shot, places.HeldTag2)}`);
-    for (const [screen, tag] of [['nudgesHeld', 'HeldTag1'], ['nudgesHeld', 'HeldTag3'], ['start', 'HeldTag2']]) {
+    for (const [screen, tag] of [
+      ['nudgesHeld', 'HeldTag1'],
+      ['nudgesHeld', 'HeldTag3'],
+      ['start', 'HeldTag2'],
+    ]) {
       const share = amber(screens[screen].shot, screens[screen].places[tag]);
       assert.ok(share < 0.2, `${tag} on ${screen}: ${share}`);
     }
@@ -167,11 +176,19 @@ describe('reading the machine on a phone', () => {
       assert.ok(hint, `no hint in ${JSON.stringify(items.filter((i) => i.kind === 'Text').map((i) => i.text))}`);
       assert.ok(inked(shot, places.HintLine, hint.color) > 0.02, `"${hint.text}" is not painted in its ink`);
       const texts = items.filter((item) => item.kind === 'Text' && item.text);
-      assert.ok(texts.every((item) => item.fontSize > 0), 'every text has a letter size');
+      assert.ok(
+        texts.every((item) => item.fontSize > 0),
+        'every text has a letter size',
+      );
       const css = (item) => (item.fontSize * cssWidth) / DESIGN_WIDTH;
       const smallest = texts.reduce((a, b) => (css(b) < css(a) ? b : a));
-      t.diagnostic(`${texts.length} texts, the smallest "${smallest.text}" at ${css(smallest).toFixed(2)} CSS px; hint "${hint.text}"`);
-      assert.deepEqual(texts.filter((item) => css(item) < LEAST_CSS_PX).map((item) => `${item.text} ${css(item)}`), []);
+      t.diagnostic(
+        `${texts.length} texts, the smallest "${smallest.text}" at ${css(smallest).toFixed(2)} CSS px; hint "${hint.text}"`,
+      );
+      assert.deepEqual(
+        texts.filter((item) => css(item) < LEAST_CSS_PX).map((item) => `${item.text} ${css(item)}`),
+        [],
+      );
     });
   }
 });

@@ -7,7 +7,12 @@ import { after, before, describe, it } from 'node:test';
 import { openGame, read, readUntil, runOnPage, startGameServer } from './game_page.mjs';
 
 const texts = (page) =>
-  page.evaluate(() => window.fruitTrailsTest.items().filter((i) => i.kind === 'Text').map((i) => i.text));
+  page.evaluate(() =>
+    window.fruitTrailsTest
+      .items()
+      .filter((i) => i.kind === 'Text')
+      .map((i) => i.text),
+  );
 
 async function waitForText(page, text) {
   await page.waitForFunction(
@@ -26,7 +31,10 @@ describe('the result card and the recall in the browser', () => {
   it('shows the game just ended once the advert is closed, and keeps it in the recall', async () => {
     const { context, page, check } = await openGame(run, 'phone', { hook: true, seed: 3 });
     // The game ends in the page's own next frame, as a player's would.
-    const set = await runOnPage(page, 'press SpinReels\nuntil gameState Idle 2000\nset bank 61\nset gameState GoToGameOver');
+    const set = await runOnPage(
+      page,
+      'press SpinReels\nuntil gameState Idle 2000\nset bank 61\nset gameState GoToGameOver',
+    );
     assert.equal(set.status, 0, set.err);
     await readUntil(page, 'gameState', (s) => s === 'GameOver');
     assert.ok(!(await texts(page)).includes('THIS GAME'), 'the card waits while the advert shows');

@@ -4,7 +4,18 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
-import { centre, openGame, read, readUntil, runOnPage, spoken, startGameServer, tapAt, target, whenShown } from './game_page.mjs';
+import {
+  centre,
+  openGame,
+  read,
+  readUntil,
+  runOnPage,
+  spoken,
+  startGameServer,
+  tapAt,
+  target,
+  whenShown,
+} from './game_page.mjs';
 
 // Makes every localStorage write throw as a full storage does; runs before
 // the page's own scripts.
@@ -75,8 +86,10 @@ describe('records in the browser', () => {
     assert.match(said.status, /\S/, 'the status line is empty');
     // The player sees it too: the view draws it on the machine.
     const items = await page.evaluate(() => window.fruitTrailsTest.items());
-    assert.ok(items.some((item) => item.kind === 'Text' && item.text === said.status),
-      `no text on the canvas says "${said.status}"`);
+    assert.ok(
+      items.some((item) => item.kind === 'Text' && item.text === said.status),
+      `no text on the canvas says "${said.status}"`,
+    );
     assert.equal(await read(page, 'store.GamesPlayed'), '1', 'the records go on in memory');
     check();
     await context.close();

@@ -16,7 +16,8 @@ const NOTCH = { top: 47, bottom: 34, left: 0, right: 0 };
 
 const design = (page) => page.evaluate(() => window.fruitTrailsTest.design());
 const items = (page) => page.evaluate(() => window.fruitTrailsTest.items());
-const frame = (page) => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+const frame = (page) =>
+  page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
 
 async function setInsets(page, insets) {
   const cdp = await page.context().newCDPSession(page);
@@ -40,15 +41,23 @@ function fill(canvas, viewport, insets) {
     width: viewport.width - insets.left - insets.right,
     height: viewport.height - insets.top - insets.bottom,
   };
-  assert.ok(canvas.x >= safe.x - 0.5 && canvas.y >= safe.y - 0.5, `${JSON.stringify(canvas)} inside ${JSON.stringify(safe)}`);
-  assert.ok(canvas.x + canvas.width <= safe.x + safe.width + 0.5 && canvas.y + canvas.height <= safe.y + safe.height + 0.5,
-    `${JSON.stringify(canvas)} inside ${JSON.stringify(safe)}`);
+  assert.ok(
+    canvas.x >= safe.x - 0.5 && canvas.y >= safe.y - 0.5,
+    `${JSON.stringify(canvas)} inside ${JSON.stringify(safe)}`,
+  );
+  assert.ok(
+    canvas.x + canvas.width <= safe.x + safe.width + 0.5 && canvas.y + canvas.height <= safe.y + safe.height + 0.5,
+    `${JSON.stringify(canvas)} inside ${JSON.stringify(safe)}`,
+  );
   return { width: canvas.width / safe.width, height: canvas.height / safe.height };
 }
 
 // The canvas has the design's shape and a pixel for every device pixel.
 function assertShapedLike(canvas, d) {
-  assert.ok(Math.abs(canvas.width / canvas.height - d.width / d.height) < 0.01, `${JSON.stringify(canvas)} for ${JSON.stringify(d)}`);
+  assert.ok(
+    Math.abs(canvas.width / canvas.height - d.width / d.height) < 0.01,
+    `${JSON.stringify(canvas)} for ${JSON.stringify(d)}`,
+  );
   assert.ok(Math.abs(canvas.pixels - canvas.width * canvas.ratio) <= canvas.ratio, 'sharp');
 }
 
@@ -65,11 +74,22 @@ async function drawnStart(page) {
   const canvas = await canvasOf(page);
   const scale = canvas.width / 1080;
   const t = centre(await target(page, /^start$/i));
-  const drawn = (await items(page)).find((i) => i.kind === 'Button' &&
-    t.x > canvas.x + i.rect.x * scale && t.x < canvas.x + (i.rect.x + i.rect.w) * scale &&
-    t.y > canvas.y + i.rect.y * scale && t.y < canvas.y + (i.rect.y + i.rect.h) * scale);
+  const drawn = (await items(page)).find(
+    (i) =>
+      i.kind === 'Button' &&
+      t.x > canvas.x + i.rect.x * scale &&
+      t.x < canvas.x + (i.rect.x + i.rect.w) * scale &&
+      t.y > canvas.y + i.rect.y * scale &&
+      t.y < canvas.y + (i.rect.y + i.rect.h) * scale,
+  );
   assert.ok(drawn, 'no button is drawn under Start\u2019s target');
-  return { rect: drawn.rect, onPage: { x: canvas.x + (drawn.rect.x + drawn.rect.w / 2) * scale, y: canvas.y + (drawn.rect.y + drawn.rect.h / 2) * scale } };
+  return {
+    rect: drawn.rect,
+    onPage: {
+      x: canvas.x + (drawn.rect.x + drawn.rect.w / 2) * scale,
+      y: canvas.y + (drawn.rect.y + drawn.rect.h / 2) * scale,
+    },
+  };
 }
 
 describe('a tall phone', () => {
@@ -82,7 +102,10 @@ describe('a tall phone', () => {
   it('fills 390×844 inside the safe areas, with and without a notch, and a tablet keeps 9:16', async (t) => {
     const { context, page, check } = await openGame(run, 'phone', { hook: true });
     const viewport = page.viewportSize();
-    for (const [name, insets] of [['no insets', { top: 0, bottom: 0, left: 0, right: 0 }], ['a notch', NOTCH]]) {
+    for (const [name, insets] of [
+      ['no insets', { top: 0, bottom: 0, left: 0, right: 0 }],
+      ['a notch', NOTCH],
+    ]) {
       await setInsets(page, insets);
       await frame(page);
       const d = await design(page);
@@ -90,8 +113,10 @@ describe('a tall phone', () => {
       const canvas = await canvasOf(page);
       assertShapedLike(canvas, d);
       const filled = fill(canvas, viewport, insets);
-      t.diagnostic(`390x844 with ${name}: design 1080x${d.height.toFixed(1)}, canvas ${canvas.width}x${canvas.height} CSS px, ` +
-        `fills ${(filled.width * 100).toFixed(1)} % of the safe width and ${(filled.height * 100).toFixed(1)} % of its height`);
+      t.diagnostic(
+        `390x844 with ${name}: design 1080x${d.height.toFixed(1)}, canvas ${canvas.width}x${canvas.height} CSS px, ` +
+          `fills ${(filled.width * 100).toFixed(1)} % of the safe width and ${(filled.height * 100).toFixed(1)} % of its height`,
+      );
       assert.ok(filled.width >= LEAST_FILL && filled.height >= LEAST_FILL, `${name}: ${JSON.stringify(filled)}`);
       assertMachineFills(await items(page), d);
     }
@@ -105,8 +130,10 @@ describe('a tall phone', () => {
       const canvas = await canvasOf(tablet.page);
       assertShapedLike(canvas, d);
       const filled = fill(canvas, tablet.page.viewportSize(), { top: 0, bottom: 0, left: 0, right: 0 });
-      t.diagnostic(`${device}: canvas ${canvas.width}x${canvas.height} CSS px, fills ${(filled.width * 100).toFixed(1)} % ` +
-        `of the width and ${(filled.height * 100).toFixed(1)} % of the height`);
+      t.diagnostic(
+        `${device}: canvas ${canvas.width}x${canvas.height} CSS px, fills ${(filled.width * 100).toFixed(1)} % ` +
+          `of the width and ${(filled.height * 100).toFixed(1)} % of the height`,
+      );
       assert.ok(Math.max(filled.width, filled.height) > 0.995, 'as large as fits');
       tablet.check();
       await tablet.context.close();
@@ -120,7 +147,10 @@ describe('a tall phone', () => {
 
     const { context, page, check } = await openGame(run, 'phone', { hook: true });
     const start = await drawnStart(page);
-    assert.ok(start.rect.y > standard.rect.y + 50, `Start at ${start.rect.y} on the phone, ${standard.rect.y} on the tablet`);
+    assert.ok(
+      start.rect.y > standard.rect.y + 50,
+      `Start at ${start.rect.y} on the phone, ${standard.rect.y} on the tablet`,
+    );
     // Turned on its side the screen is wide: the 9:16 machine, centred; and back.
     const before = await design(page);
     await page.setViewportSize({ width: 844, height: 390 });
@@ -184,7 +214,8 @@ describe('the hint line', () => {
     const hint = (await items(page)).find((i) => i.kind === 'Text' && /^PRESS START/.test(i.text ?? ''));
     const canvas = await canvasOf(page);
     const shot = decodePng(await page.screenshot());
-    const ratio = shot.width / page.viewportSize().width, scale = canvas.width / 1080;
+    const ratio = shot.width / page.viewportSize().width,
+      scale = canvas.width / 1080;
     return { hint, shot, ratio, scale, canvas };
   }
   function inkIn({ shot, ratio, scale, canvas }, rect) {

@@ -12,8 +12,14 @@ const MIN_TARGET = 44;
 
 // An offer of the features trail at step 8 with seven exchanges drawn.
 const EXCHANGE_OFFER = [
-  'set gameState Trail1', 'set trailPosition 1', 'set trail1 8', 'set steps 1',
-  'set featureTrailStarted true', 'draws 7', 'frame', 'expect board.canExchange true',
+  'set gameState Trail1',
+  'set trailPosition 1',
+  'set trail1 8',
+  'set steps 1',
+  'set featureTrailStarted true',
+  'draws 7',
+  'frame',
+  'expect board.canExchange true',
 ].join('\n');
 
 // The drawn control (an item of the draw list) whose centre lies in a target.
@@ -57,7 +63,9 @@ describe('touch targets', () => {
       const exchanges = all.filter((t) => drawnIn(items, canvasBox, t)?.art === 'Exchange');
       if (lines) assert.ok(exchanges.length >= 7, `${exchanges.length} exchange targets`);
       // The exchange buttons stand one trail step apart: the pitch of the trail lamps as drawn.
-      const trailLamps = items.filter((item) => item.kind === 'Lamp' && item.rect.x === items.find((i) => i.kind === 'Lamp').rect.x);
+      const trailLamps = items.filter(
+        (item) => item.kind === 'Lamp' && item.rect.x === items.find((i) => i.kind === 'Lamp').rect.x,
+      );
       const pitch = Math.min(...trailLamps.slice(1).map((lamp, i) => Math.abs(lamp.rect.y - trailLamps[i].rect.y)));
       for (const t of all) {
         const high = exchanges.includes(t) ? pitch * scale : MIN_TARGET;
@@ -93,7 +101,10 @@ describe('touch targets', () => {
     await tapAt(page, edge);
     const pressed = await presses(page);
     assert.equal(pressed.length, 1, `one tap, one press: ${JSON.stringify(pressed)}`);
-    assert.ok(pressed[0].via === 'target' || pressed[0].pressed, `a tap at the edge of ${small.t.name} pressed nothing`);
+    assert.ok(
+      pressed[0].via === 'target' || pressed[0].pressed,
+      `a tap at the edge of ${small.t.name} pressed nothing`,
+    );
 
     // Two targets side by side with a gap: a tap in the middle of the gap.
     const fresh = await openGame(run, 'phone', { hook: true, seed: 2 });
@@ -114,8 +125,10 @@ describe('touch targets', () => {
     });
     const between = await presses(fresh.page);
     assert.ok(between.length > 0, 'the tap between them never reached the game');
-    assert.ok(between.every((p) => p.via === 'point' && !p.pressed),
-      `a tap between ${gap.a.name} and ${gap.b.name} pressed something: ${JSON.stringify(between)}`);
+    assert.ok(
+      between.every((p) => p.via === 'point' && !p.pressed),
+      `a tap between ${gap.a.name} and ${gap.b.name} pressed something: ${JSON.stringify(between)}`,
+    );
     check();
     fresh.check();
     await fresh.context.close();

@@ -10,7 +10,8 @@ import { centre, openGame, read, startGameServer, tapAt, target, targets, whenSh
 // canvas (the painter paints only where a picture differs from the last).
 function countPaints() {
   globalThis.__ftPaints = 0;
-  let frame = 0, paintedIn = -1;
+  let frame = 0,
+    paintedIn = -1;
   const request = globalThis.requestAnimationFrame.bind(globalThis);
   globalThis.requestAnimationFrame = (callback) =>
     request((time) => {
@@ -51,14 +52,20 @@ describe('the view\u2019s own controls', () => {
     // Only the panel's own buttons can be pressed while it shows.
     const names = (await targets(page)).map((t) => t.name);
     for (const wanted of [/^sound is on/i, /^quieter$/i, /^louder$/i, /^close the sound settings$/i]) {
-      assert.ok(names.some((n) => wanted.test(n)), `${wanted} among ${names.join(', ')}`);
+      assert.ok(
+        names.some((n) => wanted.test(n)),
+        `${wanted} among ${names.join(', ')}`,
+      );
     }
     assert.ok(!names.some((n) => /^start$/i.test(n)), names.join(', '));
     await tapAt(page, centre(await target(page, /^quieter$/i)));
     await tapAt(page, centre(await target(page, /^quieter$/i)));
     await tapAt(page, centre(await target(page, /^sound is on/i)));
     const stored = () =>
-      page.evaluate(() => [localStorage.getItem('fruit-trails/v1/Volume'), localStorage.getItem('fruit-trails/v1/Muted')]);
+      page.evaluate(() => [
+        localStorage.getItem('fruit-trails/v1/Volume'),
+        localStorage.getItem('fruit-trails/v1/Muted'),
+      ]);
     assert.deepEqual(await stored(), ['60', '1']);
     // While the panel shows, no press reaches the machine.
     assert.equal(await read(page, 'gameState'), 'StartScreen');
@@ -66,7 +73,10 @@ describe('the view\u2019s own controls', () => {
     await page.goto(url);
     await whenShown(page, { hook: true });
     await tapAt(page, centre(await target(page, /^sound settings$/i)));
-    assert.ok((await targets(page)).some((t) => /^sound is off/i.test(t.name)), 'the sound stays off');
+    assert.ok(
+      (await targets(page)).some((t) => /^sound is off/i.test(t.name)),
+      'the sound stays off',
+    );
     assert.deepEqual(await stored(), ['60', '1']);
     check();
     await context.close();

@@ -15,7 +15,9 @@ async function controlledCaches(page) {
   await page.evaluate(async () => {
     await navigator.serviceWorker.ready;
     if (!navigator.serviceWorker.controller) {
-      await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+      await new Promise((resolve) =>
+        navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }),
+      );
     }
   });
   return page.evaluate(() => caches.keys());
@@ -47,7 +49,12 @@ describe('offline play', () => {
     await page.locator('#start').tap();
     await page.locator('#said', { hasText: 'pressed' }).waitFor();
     // The cut is real: a file the build does not hold cannot be fetched.
-    const stranger = await page.evaluate(() => fetch('not-in-the-build.txt').then(() => 'fetched', () => 'failed'));
+    const stranger = await page.evaluate(() =>
+      fetch('not-in-the-build.txt').then(
+        () => 'fetched',
+        () => 'failed',
+      ),
+    );
     assert.equal(stranger, 'failed');
     check();
     await context.close();
@@ -63,7 +70,9 @@ describe('offline play', () => {
     assert.notDeepEqual([cacheName], first);
     await page.evaluate(async () => {
       const registration = await navigator.serviceWorker.ready;
-      const changed = new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+      const changed = new Promise((resolve) =>
+        navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }),
+      );
       await registration.update();
       await changed;
     });

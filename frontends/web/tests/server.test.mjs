@@ -105,7 +105,9 @@ describe('serve.mjs from the command line', () => {
   const serve = fileURLToPath(new URL('../serve.mjs', import.meta.url));
 
   it('says where it serves, serves, and stops on Ctrl-C', async () => {
-    const child = spawn(process.execPath, [serve, '--root', root, '--port', '0'], { stdio: ['ignore', 'pipe', 'pipe'] });
+    const child = spawn(process.execPath, [serve, '--root', root, '--port', '0'], {
+      stdio: ['ignore', 'pipe', 'pipe'],
+    });
     let said = '';
     child.stdout.setEncoding('utf8');
     while (!/\n/.test(said)) {

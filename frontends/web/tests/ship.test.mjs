@@ -33,12 +33,16 @@ describe('shipping the site', () => {
   after(() => placeholder.remove());
 
   it('puts one policy first in the head, replacing any the page had, however often it runs', () => {
-    const page = '<!doctype html><html><head>\n<meta charset="utf-8">\n' +
+    const page =
+      '<!doctype html><html><head>\n<meta charset="utf-8">\n' +
       '<meta http-equiv="Content-Security-Policy" content="default-src *">\n<title>t</title></head><body></body></html>';
     const once = shippedPage(page);
     assert.equal(shippedPage(once), once);
     const policies = [...once.matchAll(/http-equiv="Content-Security-Policy" content="([^"]*)"/g)];
-    assert.deepEqual(policies.map((m) => m[1]), [CONTENT_SECURITY_POLICY]);
+    assert.deepEqual(
+      policies.map((m) => m[1]),
+      [CONTENT_SECURITY_POLICY],
+    );
     assert.ok(once.indexOf('charset') < once.indexOf('Content-Security-Policy'));
     assert.ok(once.indexOf('Content-Security-Policy') < once.indexOf('<title>'));
     assert.match(once, /<link rel="manifest" href="manifest.webmanifest">/);
@@ -66,7 +70,10 @@ describe('shipping the site', () => {
       assert.deepEqual(picture.at(width - 2, height - 2), theme, icon.src);
       assert.notDeepEqual(picture.at(width * 0.34, height * 0.64), theme, icon.src);
     }
-    assert.deepEqual([...sizes].sort((a, b) => a - b), [192, 512]);
+    assert.deepEqual(
+      [...sizes].sort((a, b) => a - b),
+      [192, 512],
+    );
   });
 
   it('keeps every file players load, not the worker itself nor the test hook', () => {
@@ -75,7 +82,14 @@ describe('shipping the site', () => {
     placeholder.reship();
     const { files } = workerTable(placeholder.site);
     assert.deepEqual(files, ['./', ...playerFiles(placeholder.site)]);
-    for (const file of ['index.html', 'page.js', 'empty.wasm', 'manifest.webmanifest', 'icons/icon-512.png', 'install.js']) {
+    for (const file of [
+      'index.html',
+      'page.js',
+      'empty.wasm',
+      'manifest.webmanifest',
+      'icons/icon-512.png',
+      'install.js',
+    ]) {
       assert.ok(files.includes(file), file);
     }
     assert.ok(!files.includes('sw.js'));

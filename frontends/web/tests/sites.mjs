@@ -17,5 +17,10 @@ export function shippedPlaceholder() {
   cpSync(path.join(here, 'fixtures', 'placeholder'), site, { recursive: true });
   cpSync(path.join(here, '..', 'www', 'install.js'), path.join(site, 'install.js'));
   const shipped = shipSite(site);
-  return { site, ...shipped, reship: () => shipSite(site), remove: () => rmSync(site, { recursive: true, force: true }) };
+  return {
+    site,
+    ...shipped,
+    reship: () => shipSite(site),
+    remove: () => rmSync(site, { recursive: true, force: true }),
+  };
 }

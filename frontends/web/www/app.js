@@ -187,7 +187,9 @@ class App {
   // rewritten only when it changes.
   say() {
     const m = this.module;
-    const message = m._ft_message_text(), plays = m._ft_plays_text(), bank = m._ft_bank_text();
+    const message = m._ft_message_text(),
+      plays = m._ft_plays_text(),
+      bank = m._ft_bank_text();
     const status = m._ft_status_text();
     // Asking for them may have numbered texts the painter has not seen.
     this.painter.syncTexts();
@@ -207,11 +209,13 @@ class App {
   // One real button over each control that can be pressed now, in the
   // order the game lists them, named as a player would name them.
   placeTargets() {
-    const m = this.module, texts = this.painter.texts;
+    const m = this.module,
+      texts = this.painter.texts;
     this.painter.syncTexts();
     this.targetSerial = m._ft_target_serial();
     const count = m._ft_target_count();
-    const f32 = m.HEAPF32, i32 = m.HEAP32;
+    const f32 = m.HEAPF32,
+      i32 = m.HEAP32;
     const focused = this.buttons.indexOf(document.activeElement);
     while (this.buttons.length < count) {
       const b = document.createElement('button');

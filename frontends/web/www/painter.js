@@ -10,20 +10,46 @@
 export const DESIGN_WIDTH = 1080;
 
 // The words of one item of the draw list (frontends/web/BRIDGE.md).
-const KIND = 0, ART = 1, LIT = 2, SYMBOL = 3, REEL = 4, ID = 5;
-const X = 6, Y = 7, W = 8, H = 9, CLIP_X = 10, CLIP_Y = 11, CLIP_W = 12, CLIP_H = 13;
-const COLOR = 14, COLOR2 = 15, RADIUS = 16, TEXT = 17, FONT_SIZE = 18, WRAP = 19, DOTS = 20;
+const KIND = 0,
+  ART = 1,
+  LIT = 2,
+  SYMBOL = 3,
+  REEL = 4,
+  ID = 5;
+const X = 6,
+  Y = 7,
+  W = 8,
+  H = 9,
+  CLIP_X = 10,
+  CLIP_Y = 11,
+  CLIP_W = 12,
+  CLIP_H = 13;
+const COLOR = 14,
+  COLOR2 = 15,
+  RADIUS = 16,
+  TEXT = 17,
+  FONT_SIZE = 18,
+  WRAP = 19,
+  DOTS = 20;
 export const ITEM_WORDS = 21;
-// The words of one dot-matrix display.
-const D_X = 0, D_Y = 1, D_W = 2, D_H = 3, D_COLUMNS = 4, D_PITCH = 5, D_ORIGIN_X = 6, D_ORIGIN_Y = 7;
-const D_DOTS = 8, D_TEXT = 9;
+// The words of one dot-matrix display. Its first two, x and y, repeat its
+// item's place, which is where the painter copies the drawn dots.
+const D_W = 2,
+  D_H = 3,
+  D_COLUMNS = 4,
+  D_PITCH = 5,
+  D_ORIGIN_X = 6,
+  D_ORIGIN_Y = 7;
+const D_DOTS = 8,
+  D_TEXT = 9;
 export const DISPLAY_WORDS = 10;
 const DOT_ROWS = 7;
 
 export const FONT_FAMILY = 'system-ui, -apple-system, "Segoe UI", Roboto, "Helvetica Neue", Arial, sans-serif';
 const SYMBOL_FILES = ['', 'cherry', 'lemon', 'orange', 'plum', 'straw', 'melon', 'bell', 'bar', 'seven', 'diamond'];
 const SHADE_HEIGHT = 60;
-const GOLD = '#f2c14e', GOLD_DARK = '#8a5a12';
+const GOLD = '#f2c14e',
+  GOLD_DARK = '#8a5a12';
 const DIGITS = ['', '1', '2', '3'];
 // A lamp that flashes takes two colours; a few more room for the rest.
 const COLOURS_PER_ITEM = 4;
@@ -174,8 +200,14 @@ class Slot {
   // Makes the slot hold bitmaps of this shape. A change of size drops the
   // bitmaps; a change of words only marks them stale, to be drawn over.
   fits(pw, ph, art, symbol, text, size) {
-    if (this.text === text && this.size === size && this.pw === pw && this.ph === ph && this.art === art &&
-      this.symbol === symbol) {
+    if (
+      this.text === text &&
+      this.size === size &&
+      this.pw === pw &&
+      this.ph === ph &&
+      this.art === art &&
+      this.symbol === symbol
+    ) {
       return;
     }
     if (this.pw !== pw || this.ph !== ph || !this.owned) this.bitmaps.fill(null);
@@ -241,13 +273,30 @@ export class Painter {
     this.shades = [];
     // The handler of each kind of item, by the number the list uses for it.
     const handlers = {
-      Cabinet: this.box, Board: this.box, TitlePlate: this.box, GamblePanel: this.box, ReelFrame: this.box,
-      ReelWindow: this.box, LcdBezel: this.box, Socket: this.box, Slot: this.box, DisplayFrame: this.box,
-      CounterWindow: this.box, WinLineMarker: this.marker,
-      Lamp: this.composite, SymbolLamp: this.composite, Button: this.composite,
-      Highlight: this.fill, Dim: this.fill, Text: this.text, DotDisplay: this.dots,
-      ReelSymbol: this.reelSymbol, ReelMark: this.reelMark, ReelShade: this.reelShade,
-      Card: this.card, Picture: this.picture,
+      Cabinet: this.box,
+      Board: this.box,
+      TitlePlate: this.box,
+      GamblePanel: this.box,
+      ReelFrame: this.box,
+      ReelWindow: this.box,
+      LcdBezel: this.box,
+      Socket: this.box,
+      Slot: this.box,
+      DisplayFrame: this.box,
+      CounterWindow: this.box,
+      WinLineMarker: this.marker,
+      Lamp: this.composite,
+      SymbolLamp: this.composite,
+      Button: this.composite,
+      Highlight: this.fill,
+      Dim: this.fill,
+      Text: this.text,
+      DotDisplay: this.dots,
+      ReelSymbol: this.reelSymbol,
+      ReelMark: this.reelMark,
+      ReelShade: this.reelShade,
+      Card: this.card,
+      Picture: this.picture,
     };
     this.handlers = kindNames.map((name) => handlers[name] || this.fill);
     // Kinds whose handler draws through blit or a cropped fill; the rest are
@@ -295,7 +344,8 @@ export class Painter {
 
   // The canvas now covers cssWidth x cssHeight CSS pixels at this many device pixels each.
   resize(cssWidth, cssHeight, dpr) {
-    const w = Math.round(cssWidth * dpr), h = Math.round(cssHeight * dpr);
+    const w = Math.round(cssWidth * dpr),
+      h = Math.round(cssHeight * dpr);
     this.canvas.width = w;
     this.canvas.height = h;
     this.canvas.style.width = `${cssWidth}px`;
@@ -354,7 +404,9 @@ export class Painter {
   // whole device pixels, or (the cabinet) in design units.
   paintList(ctx, pointer, count, devicePixels) {
     const m = this.module;
-    const i32 = m.HEAP32, f32 = m.HEAPF32, u32 = m.HEAPU32;
+    const i32 = m.HEAP32,
+      f32 = m.HEAPF32,
+      u32 = m.HEAPU32;
     let w = pointer >> 2;
     for (let n = 0; n < count; n++, w += ITEM_WORDS) {
       if (f32[w + CLIP_W] > 0) this.clipTo(ctx, f32, w);
@@ -367,13 +419,18 @@ export class Painter {
 
   clipTo(ctx, f32, w) {
     const s = this.scale;
-    const x = (f32[w + CLIP_X] * s + 0.5) | 0, y = (f32[w + CLIP_Y] * s + 0.5) | 0;
+    const x = (f32[w + CLIP_X] * s + 0.5) | 0,
+      y = (f32[w + CLIP_Y] * s + 0.5) | 0;
     if (this.clipped && this.clipX === x && this.clipY === y) return;
     if (this.clipped) ctx.restore();
     ctx.save();
     ctx.beginPath();
-    ctx.rect(x, y, (((f32[w + CLIP_X] + f32[w + CLIP_W]) * s + 0.5) | 0) - x,
-      (((f32[w + CLIP_Y] + f32[w + CLIP_H]) * s + 0.5) | 0) - y);
+    ctx.rect(
+      x,
+      y,
+      (((f32[w + CLIP_X] + f32[w + CLIP_W]) * s + 0.5) | 0) - x,
+      (((f32[w + CLIP_Y] + f32[w + CLIP_H]) * s + 0.5) | 0) - y,
+    );
     ctx.clip();
     this.clipped = true;
     this.clipX = x;
@@ -391,16 +448,19 @@ export class Painter {
   // painted again, so that a frame in which little moves makes few calls of
   // the canvas (each of which allocates a little inside the browser).
   paint(count) {
-    const m = this.module, ctx = this.ctx;
+    const m = this.module,
+      ctx = this.ctx;
     this.syncTexts();
     if (this.backdrop === null || this.placement !== m._ft_placement()) this.drawBackdrop();
     const pointer = m._ft_items();
-    const width = this.canvas.width, height = this.canvas.height;
+    const width = this.canvas.width,
+      height = this.canvas.height;
     if (this.shownCount < 0 || !this.findChanges(pointer, count)) {
       this.paintPart(ctx, pointer, count, 0, 0, width, height);
     } else {
       const d = this.dirty;
-      for (let r = 0; r < this.dirtyCount * 4; r += 4) this.paintPart(ctx, pointer, count, d[r], d[r + 1], d[r + 2], d[r + 3]);
+      for (let r = 0; r < this.dirtyCount * 4; r += 4)
+        this.paintPart(ctx, pointer, count, d[r], d[r + 1], d[r + 2], d[r + 3]);
     }
     this.keepShown(pointer, count);
   }
@@ -414,7 +474,9 @@ export class Painter {
     y1 = Math.min(this.canvas.height, y1);
     if (x1 <= x0 || y1 <= y0) return;
     const m = this.module;
-    const i32 = m.HEAP32, f32 = m.HEAPF32, u32 = m.HEAPU32;
+    const i32 = m.HEAP32,
+      f32 = m.HEAPF32,
+      u32 = m.HEAPU32;
     this.cropX0 = x0;
     this.cropY0 = y0;
     this.cropX1 = x1;
@@ -453,8 +515,10 @@ export class Painter {
   // side and 0.6 of its letters' size above and below, a card its edge's
   // stroke), cut to its clip, with a pixel to spare.
   extent(i32, f32, w, px, py, pw, ph) {
-    const s = this.scale, kind = i32[w + KIND];
-    let spareX = 1, spareY = 1;
+    const s = this.scale,
+      kind = i32[w + KIND];
+    let spareX = 1,
+      spareY = 1;
     if (kind === this.textKind) {
       spareX += Math.round(f32[w + W] * 0.25 * s);
       spareY += Math.ceil(f32[w + FONT_SIZE] * 0.6 * s);
@@ -467,7 +531,8 @@ export class Painter {
     this.ex1 = px + pw + spareX;
     this.ey1 = py + ph + spareY;
     if (f32[w + CLIP_W] > 0) {
-      const x = (f32[w + CLIP_X] * s + 0.5) | 0, y = (f32[w + CLIP_Y] * s + 0.5) | 0;
+      const x = (f32[w + CLIP_X] * s + 0.5) | 0,
+        y = (f32[w + CLIP_Y] * s + 0.5) | 0;
       this.ex0 = Math.max(this.ex0, x);
       this.ey0 = Math.max(this.ey0, y);
       this.ex1 = Math.min(this.ex1, ((f32[w + CLIP_X] + f32[w + CLIP_W]) * s + 0.5) | 0);
@@ -482,8 +547,12 @@ export class Painter {
   // painted whole.
   findChanges(pointer, count) {
     const m = this.module;
-    const i32 = m.HEAP32, f32 = m.HEAPF32;
-    const shown = this.shownWords, shownF32 = this.shownF32, shownAt = this.shownAt, matched = this.matched;
+    const i32 = m.HEAP32,
+      f32 = m.HEAPF32;
+    const shown = this.shownWords,
+      shownF32 = this.shownF32,
+      shownAt = this.shownAt,
+      matched = this.matched;
     const displays = m._ft_displays() >> 2;
     this.dirtyCount = 0;
     matched.fill(0, 0, this.shownCount);
@@ -519,14 +588,22 @@ export class Painter {
   // Where the shown item at word o was painted.
   addShownDirty(shown, shownF32, o) {
     const s = this.scale;
-    this.extent(shown, shownF32, o, (shownF32[o + X] * s + 0.5) | 0, (shownF32[o + Y] * s + 0.5) | 0,
-      (shownF32[o + W] * s + 0.5) | 0, (shownF32[o + H] * s + 0.5) | 0);
+    this.extent(
+      shown,
+      shownF32,
+      o,
+      (shownF32[o + X] * s + 0.5) | 0,
+      (shownF32[o + Y] * s + 0.5) | 0,
+      (shownF32[o + W] * s + 0.5) | 0,
+      (shownF32[o + H] * s + 0.5) | 0,
+    );
     this.addDirty();
   }
 
   sameDisplay(i32, displays, index) {
     if (index < 0) return true;
-    const at = displays + index * DISPLAY_WORDS, o = index * DISPLAY_WORDS;
+    const at = displays + index * DISPLAY_WORDS,
+      o = index * DISPLAY_WORDS;
     if (o + DISPLAY_WORDS > this.shownDisplays.length) return false;
     for (let k = 0; k < DISPLAY_WORDS; k++) if (i32[at + k] !== this.shownDisplays[o + k]) return false;
     return true;
@@ -536,7 +613,10 @@ export class Painter {
   // when there are boxes enough, with the one it grows least. (Boxes may
   // overlap: a place painted twice comes out the same.)
   addDirty() {
-    let x0 = this.ex0, y0 = this.ey0, x1 = this.ex1, y1 = this.ey1;
+    let x0 = this.ex0,
+      y0 = this.ey0,
+      x1 = this.ex1,
+      y1 = this.ey1;
     if (x1 <= x0 || y1 <= y0) return;
     const d = this.dirty;
     for (let r = 0; r < this.dirtyCount * 4;) {
@@ -562,7 +642,8 @@ export class Painter {
     if (this.dirtyCount === MAX_DIRTY) {
       let growth = Infinity;
       for (let r = 0; r < MAX_DIRTY * 4; r += 4) {
-        const grown = (Math.max(x1, d[r + 2]) - Math.min(x0, d[r])) * (Math.max(y1, d[r + 3]) - Math.min(y0, d[r + 1])) -
+        const grown =
+          (Math.max(x1, d[r + 2]) - Math.min(x0, d[r])) * (Math.max(y1, d[r + 3]) - Math.min(y0, d[r + 1])) -
           (d[r + 2] - d[r]) * (d[r + 3] - d[r + 1]);
         if (grown < growth) {
           growth = grown;
@@ -584,7 +665,8 @@ export class Painter {
 
   // Keeps the words of the frame now on the canvas.
   keepShown(pointer, count) {
-    const m = this.module, i32 = m.HEAP32;
+    const m = this.module,
+      i32 = m.HEAP32;
     const shownAt = this.shownAt;
     if (this.shownWords.length < count * ITEM_WORDS) {
       const buffer = new ArrayBuffer(Math.max(1024, count * 2) * ITEM_WORDS * 4);
@@ -593,7 +675,8 @@ export class Painter {
       this.matched = new Uint8Array(Math.max(1024, count * 2));
       this.shownCount = -1;
     }
-    const shown = this.shownWords, displays = m._ft_displays() >> 2;
+    const shown = this.shownWords,
+      displays = m._ft_displays() >> 2;
     if (this.shownCount < 0) shownAt.fill(-1);
     for (let o = 0; o < this.shownCount; o++) {
       const id = shown[o * ITEM_WORDS + ID];
@@ -635,8 +718,12 @@ export class Painter {
   // Backdrop shapes, in design units: rounded boxes shaded from color at the
   // top to color2 at the bottom.
   box(ctx, i32, f32, u32, w) {
-    const x = f32[w + X], y = f32[w + Y], width = f32[w + W], height = f32[w + H];
-    const top = u32[w + COLOR], bottom = u32[w + COLOR2];
+    const x = f32[w + X],
+      y = f32[w + Y],
+      width = f32[w + W],
+      height = f32[w + H];
+    const top = u32[w + COLOR],
+      bottom = u32[w + COLOR2];
     if (top === bottom) {
       ctx.fillStyle = this.color(top);
     } else {
@@ -652,7 +739,10 @@ export class Painter {
   // A win-line marker, in design units: an arrow pointing at the reels from
   // the side it stands on.
   marker(ctx, i32, f32, u32, w) {
-    const x = f32[w + X], y = f32[w + Y], width = f32[w + W], height = f32[w + H];
+    const x = f32[w + X],
+      y = f32[w + Y],
+      width = f32[w + W],
+      height = f32[w + H];
     ctx.fillStyle = this.color(u32[w + COLOR]);
     ctx.beginPath();
     if (x < DESIGN_WIDTH / 2) {
@@ -672,8 +762,10 @@ export class Painter {
   fill(ctx, i32, f32, u32, w) {
     const c = i32[w + COLOR];
     if ((c & 255) === 0) return;
-    const x0 = Math.max(this.px, this.cropX0), y0 = Math.max(this.py, this.cropY0);
-    const x1 = Math.min(this.px + this.pw, this.cropX1), y1 = Math.min(this.py + this.ph, this.cropY1);
+    const x0 = Math.max(this.px, this.cropX0),
+      y0 = Math.max(this.py, this.cropY0);
+    const x1 = Math.min(this.px + this.pw, this.cropX1),
+      y1 = Math.min(this.py + this.ph, this.cropY1);
     if (x1 <= x0 || y1 <= y0) return;
     ctx.fillStyle = this.colours.get(c);
     const radius = f32[w + RADIUS];
@@ -698,8 +790,10 @@ export class Painter {
   // box: the same pixels a clip would leave, without the clip's saved state
   // (which the browser allocates afresh on every save).
   blit(ctx, bitmap, x, y) {
-    const x0 = Math.max(x, this.cropX0), y0 = Math.max(y, this.cropY0);
-    const x1 = Math.min(x + bitmap.width, this.cropX1), y1 = Math.min(y + bitmap.height, this.cropY1);
+    const x0 = Math.max(x, this.cropX0),
+      y0 = Math.max(y, this.cropY0);
+    const x1 = Math.min(x + bitmap.width, this.cropX1),
+      y1 = Math.min(y + bitmap.height, this.cropY1);
     if (x1 <= x0 || y1 <= y0) return;
     if (x0 === x && y0 === y && x1 - x0 === bitmap.width && y1 - y0 === bitmap.height) ctx.drawImage(bitmap, x, y);
     else ctx.drawImage(bitmap, x0 - x, y0 - y, x1 - x0, y1 - y0, x0, y0, x1 - x0, y1 - y0);
@@ -721,17 +815,30 @@ export class Painter {
     const img = name === 'Gloss' ? this.art.get(GLOSS_FILE) : this.artImage(name, symbol);
     if (img && (STRETCHED.has(name) || name === 'Gloss')) {
       const src = img.naturalWidth || 96;
-      const corner = src * 0.3, dst = Math.min(pw, ph) * 0.3;
-      const sx = [0, corner, src - corner, src], dx = [0, dst, pw - dst, pw], dy = [0, dst, ph - dst, ph];
+      const corner = src * 0.3,
+        dst = Math.min(pw, ph) * 0.3;
+      const sx = [0, corner, src - corner, src],
+        dx = [0, dst, pw - dst, pw],
+        dy = [0, dst, ph - dst, ph];
       const square = this.square(name, img, src * 4);
       for (let r = 0; r < 3; r++) {
         for (let q = 0; q < 3; q++) {
-          ctx.drawImage(square, sx[q] * 4, sx[r] * 4, (sx[q + 1] - sx[q]) * 4, (sx[r + 1] - sx[r]) * 4, dx[q], dy[r],
-            dx[q + 1] - dx[q], dy[r + 1] - dy[r]);
+          ctx.drawImage(
+            square,
+            sx[q] * 4,
+            sx[r] * 4,
+            (sx[q + 1] - sx[q]) * 4,
+            (sx[r + 1] - sx[r]) * 4,
+            dx[q],
+            dy[r],
+            dx[q + 1] - dx[q],
+            dy[r + 1] - dy[r],
+          );
         }
       }
     } else if (img) {
-      const iw = img.naturalWidth || 1, ih = img.naturalHeight || 1;
+      const iw = img.naturalWidth || 1,
+        ih = img.naturalHeight || 1;
       const fit = Math.min(pw / iw, ph / ih);
       ctx.drawImage(img, (pw - iw * fit) / 2, (ph - ih * fit) / 2, iw * fit, ih * fit);
     }
@@ -754,11 +861,16 @@ export class Painter {
   // colour, lit ones glowing, glass ones with their shine; made once for each
   // size and colour it takes.
   composite(ctx, i32, f32, u32, w) {
-    const pw = this.pw, ph = this.ph, art = i32[w + ART], symbol = i32[w + SYMBOL], c = i32[w + COLOR];
+    const pw = this.pw,
+      ph = this.ph,
+      art = i32[w + ART],
+      symbol = i32[w + SYMBOL],
+      c = i32[w + COLOR];
     const slot = this.slot(i32[w + ID]);
     slot.fits(pw, ph, art, symbol, -1, 0);
     let bitmap = slot.find(c);
-    if (bitmap === null) bitmap = slot.keep(c, this.sharedComposite(this.artNames[art], symbol, pw, ph, c, i32[w + LIT] !== 0));
+    if (bitmap === null)
+      bitmap = slot.keep(c, this.sharedComposite(this.artNames[art], symbol, pw, ph, c, i32[w + LIT] !== 0));
     this.blit(ctx, bitmap, this.px, this.py);
   }
 
@@ -776,7 +888,10 @@ export class Painter {
 
   makeComposite(out, name, symbol, pw, ph, packed, lit) {
     const ctx = out.getContext('2d');
-    const r = red(packed), g = green(packed), b = blue(packed), a = alpha(packed);
+    const r = red(packed),
+      g = green(packed),
+      b = blue(packed),
+      a = alpha(packed);
     const body = this.raster(name, symbol, pw, ph);
     ctx.drawImage(body, 0, 0);
     ctx.globalCompositeOperation = 'multiply';
@@ -786,7 +901,7 @@ export class Painter {
     ctx.drawImage(body, 0, 0);
     if (lit && GLOWING.has(name)) {
       const glow = ctx.createRadialGradient(pw / 2, ph / 2, 0, pw / 2, ph / 2, Math.max(pw, ph) * 0.5);
-      glow.addColorStop(0, `rgba(${(r + 510) / 3 | 0},${(g + 510) / 3 | 0},${(b + 510) / 3 | 0},0.9)`);
+      glow.addColorStop(0, `rgba(${((r + 510) / 3) | 0},${((g + 510) / 3) | 0},${((b + 510) / 3) | 0},0.9)`);
       glow.addColorStop(1, `rgba(${r},${g},${b},0)`);
       ctx.globalCompositeOperation = 'source-atop';
       ctx.fillStyle = glow;
@@ -817,11 +932,13 @@ export class Painter {
   text(ctx, i32, f32, u32, w) {
     const textId = i32[w + TEXT];
     if (textId < 0) return;
-    const c = i32[w + COLOR], size = f32[w + FONT_SIZE];
+    const c = i32[w + COLOR],
+      size = f32[w + FONT_SIZE];
     const slot = this.slot(i32[w + ID]);
     slot.fits(this.pw, this.ph, -1, -1, textId, size);
     let bitmap = slot.find(c);
-    const width = f32[w + W], padX = Math.round(width * 0.25 * this.scale);
+    const width = f32[w + W],
+      padX = Math.round(width * 0.25 * this.scale);
     const padY = Math.ceil(size * 0.6 * this.scale);
     if (bitmap === null) {
       bitmap = this.makeText(slot, c, this.pw + 2 * padX, this.ph + 2 * padY, this.texts[textId], size, f32[w + WRAP]);
@@ -841,9 +958,13 @@ export class Painter {
     const lines = wrap > 0 ? this.wrap(measure, words, wrap * s) : [words];
     const lineHeight = size * 1.2 * s;
     const top = boxHeight / 2 - (lineHeight * (lines.length - 1)) / 2;
-    let x0 = boxWidth, y0 = boxHeight, x1 = 0, y1 = 0;
+    let x0 = boxWidth,
+      y0 = boxHeight,
+      x1 = 0,
+      y1 = 0;
     for (let i = 0; i < lines.length; i++) {
-      const metrics = measure.measureText(lines[i]), y = top + i * lineHeight;
+      const metrics = measure.measureText(lines[i]),
+        y = top + i * lineHeight;
       // A line wider than the box is squeezed into it.
       const squeezed = metrics.width > boxWidth;
       x0 = Math.min(x0, squeezed ? 0 : boxWidth / 2 - metrics.actualBoundingBoxLeft);
@@ -853,8 +974,10 @@ export class Painter {
     }
     // Room for the letters' soft edges.
     const spare = 2 + Math.ceil(size * s * 0.05);
-    const left = Math.max(0, Math.floor(x0) - spare), right = Math.min(boxWidth, Math.ceil(x1) + spare);
-    const above = Math.max(0, Math.floor(y0) - spare), below = Math.min(boxHeight, Math.ceil(y1) + spare);
+    const left = Math.max(0, Math.floor(x0) - spare),
+      right = Math.min(boxWidth, Math.ceil(x1) + spare);
+    const above = Math.max(0, Math.floor(y0) - spare),
+      below = Math.min(boxHeight, Math.ceil(y1) + spare);
     const out = slot.take(packed, Math.max(1, right - left), Math.max(1, below - above));
     out.inkX = left;
     out.inkY = above;
@@ -863,7 +986,8 @@ export class Painter {
     ctx.fillStyle = this.color(packed);
     ctx.textAlign = 'center';
     ctx.textBaseline = 'middle';
-    for (let i = 0; i < lines.length; i++) ctx.fillText(lines[i], boxWidth / 2 - left, top + i * lineHeight - above, boxWidth);
+    for (let i = 0; i < lines.length; i++)
+      ctx.fillText(lines[i], boxWidth / 2 - left, top + i * lineHeight - above, boxWidth);
     return out;
   }
 
@@ -918,15 +1042,19 @@ export class Painter {
 
   makeDots(out, i32, f32, d, packed) {
     const m = this.module;
-    const width = f32[d + D_W], height = f32[d + D_H];
+    const width = f32[d + D_W],
+      height = f32[d + D_H];
     const ctx = out.getContext('2d');
     ctx.setTransform(out.width / width, 0, 0, out.height / height, 0, 0);
     ctx.fillStyle = '#0b0704';
     roundRectPath(ctx, 0, 0, width, height, 8);
     ctx.fill();
-    const columns = i32[d + D_COLUMNS], pitch = f32[d + D_PITCH];
-    const ox = f32[d + D_ORIGIN_X], oy = f32[d + D_ORIGIN_Y];
-    const bits = m.HEAPU8, at = i32[d + D_DOTS];
+    const columns = i32[d + D_COLUMNS],
+      pitch = f32[d + D_PITCH];
+    const ox = f32[d + D_ORIGIN_X],
+      oy = f32[d + D_ORIGIN_Y];
+    const bits = m.HEAPU8,
+      at = i32[d + D_DOTS];
     const radius = pitch * 0.38;
     const faint = `rgba(${red(packed)},${green(packed)},${blue(packed)},0.12)`;
     for (const lit of [false, true]) {
@@ -936,7 +1064,8 @@ export class Painter {
         const rows = bits[at + col];
         for (let row = 0; row < DOT_ROWS; row++) {
           if (((rows >> row) & 1) !== (lit ? 1 : 0)) continue;
-          const cx = ox + (col + 0.5) * pitch, cy = oy + (row + 0.5) * pitch;
+          const cx = ox + (col + 0.5) * pitch,
+            cy = oy + (row + 0.5) * pitch;
           ctx.moveTo(cx + radius, cy);
           ctx.arc(cx, cy, radius, 0, Math.PI * 2);
         }
@@ -960,7 +1089,8 @@ export class Painter {
 
   // A number mark in the ink of the trail it climbs, or the bonus star.
   reelMark(ctx, i32, f32, u32, w) {
-    const art = i32[w + ART], mark = i32[w + SYMBOL];
+    const art = i32[w + ART],
+      mark = i32[w + SYMBOL];
     if (art === this.bonusArt) {
       this.plain(ctx, i32[w + ID], 'BonusMark', 0);
       return;
@@ -1017,7 +1147,10 @@ export class Painter {
   // A panel's or the advert's card: a dark card with a bright edge.
   card(ctx, i32, f32, u32, w) {
     const s = this.scale;
-    const x = this.px, y = this.py, width = this.pw, height = this.ph;
+    const x = this.px,
+      y = this.py,
+      width = this.pw,
+      height = this.ph;
     const advert = i32[w + ART] === this.advertCardArt;
     roundRectPath(ctx, x, y, width, height, 48 * s);
     ctx.fillStyle = advert ? '#12052a' : '#1d0e3a';

@@ -42,7 +42,8 @@ export class Sound {
   // Renders the clips at once, so the press that opened the sound is heard,
   // and the longer music loops one per task after it.
   prepare() {
-    const module = this.module, rate = this.ctx.sampleRate;
+    const module = this.module,
+      rate = this.ctx.sampleRate;
     for (let c = 0; c < CLIP_COUNT; c++) this.clips[c] = this.render(module._ft_synth_clip(c, rate));
     let loop = 0;
     const next = () => {
