@@ -8,6 +8,7 @@
 #include "frontends/view/lettering.h"
 #include "frontends/view/touch_targets.h"
 #include "reels/strips.h"
+#include "shell/text_format.h"
 
 namespace ft::view {
 
@@ -319,6 +320,7 @@ Item& ScreenView::Add(ItemKind kind, int id, const Rect& rect) {
 }
 
 const std::vector<Item>& ScreenView::Frame(const HouseAdvert& advert) {
+  FollowMessage();
   if (HoldFrame(advert)) return items_;
   items_.clear();
   bool reelsAdded = false;
@@ -449,7 +451,8 @@ void ScreenView::AddControl(int index, const Control& c) {
     case Look::DotDisplay: {
       const auto& label = *static_cast<const Label*>(e.control);
       DotDisplay& d = displays_[static_cast<std::size_t>(c.display)];
-      d.Show(label.visible ? label.text.view() : std::string_view{});
+      const std::string_view shown = &label == &game_.layout.LCDText ? MessageShown() : label.text.view();
+      d.Show(label.visible ? shown : std::string_view{});
       Item& it = Add(ItemKind::DotDisplay, id, c.placed);
       it.color = label.color;
       it.dots = c.display;
@@ -495,10 +498,31 @@ void ScreenView::AddPanelCard(int index, const Control& c) {
 bool ScreenView::showHints() const { return settings_ != nullptr ? settings_->hintsShown() : showHints_; }
 
 void ScreenView::AddHint() {
-  if (!showHints()) return;
-  const std::string_view hint = HintFor(game_);
+  const std::string_view action = showHints() ? HintFor(game_) : std::string_view{};
+  const std::string_view subject = action.empty() ? std::string_view{} : HintSubject(game_);
+  hint_ = subject.empty() ? action : MessageBuilder().Add(subject).Add(": ").Add(action).view();
   const Rect line = HintLine();
-  AddText(firstViewId_ + kHintItem, line, hint, kHintInk, FittedSize(hint, line.w, kHintSize));
+  AddText(firstViewId_ + kHintItem, line, hint_.view(), kHintInk,
+          FittedSize(hint_.view(), line.w, kHintSize));
+}
+
+// A feature that began since the last frame began before anything the game
+// wrote in the frames between, so the count is the last frame's.
+void ScreenView::FollowMessage() {
+  const std::string_view feature = FeatureNameOf(game_.shared.gameState);
+  const std::uint64_t writes = game_.layout.LCDText.text.writes();
+  if (!messageFollowed_ || feature != messageFeature_) {
+    writesAtFeature_ = messageFollowed_ ? writesLastFrame_ : writes;
+    messageFeature_ = feature;
+    messageFollowed_ = true;
+  }
+  writesLastFrame_ = writes;
+}
+
+std::string_view ScreenView::MessageShown() const {
+  const Text& text = game_.layout.LCDText.text;
+  if (!messageFeature_.empty() && text.writes() == writesAtFeature_) return messageFeature_;
+  return text.view();
 }
 
 void ScreenView::AddHeldTags() {

@@ -105,6 +105,14 @@ class ScreenView {
   Rect ReelWindow(int reel) const;
   // The hint line, under the message display.
   Rect HintLine() const;
+  // What the message display shows: the game's text, except that while a
+  // feature runs and the game has not written the display since it began
+  // (a resumed game: since the view first saw it), the feature's name, so
+  // the offer's old words never stand over it. Read after Frame.
+  std::string_view MessageShown() const;
+  // The hint line's words as drawn, the feature or offer named first; empty
+  // when the game waits for no press or hints are off. Read after Frame.
+  std::string_view HintShown() const { return hint_.view(); }
   // Where a held reel's tag shows, at the top of its window.
   Rect HeldTag(int reel) const;
   // True when reel n (1-3) is held: by its hold button, or in Super Hold.
@@ -210,6 +218,7 @@ class ScreenView {
   // A panel's place on the 1920-unit design, centred on this screen's.
   Rect OverMachine(const Rect& designRect) const;
   void AddHint();
+  void FollowMessage();
   void AddHeldTags();
   Color CaptionInk(const Control& c, const Color& own) const;
   void AddBackdrop(ItemKind kind, const Rect& rect, float radius, Color top, Color bottom);
@@ -260,6 +269,12 @@ class ScreenView {
   std::string volumeText_;
   Rect pressed_;
   float pressShownFor_ = 0;
+  // The feature the message display follows, and the display's write count
+  // when the feature began and at the last frame.
+  std::string_view messageFeature_;
+  bool messageFollowed_ = false;
+  std::uint64_t writesAtFeature_ = 0, writesLastFrame_ = 0;
+  Text hint_;
   // The label drawn in each button's place: its caption.
   std::unordered_map<const void*, const Label*> captionOf_;
 };
