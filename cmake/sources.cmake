@@ -50,6 +50,11 @@ set(FT_SCRIPT_SOURCES
   script/policies.cpp
 )
 
+# The command line's reader, shared by the desktop game and fruit-trails-cli.
+set(FT_OPTIONS_SOURCES
+  tools/options/options.cpp
+)
+
 # fruit-trails-cli, the command-line runner and terminal demo.
 set(FT_CLI_SOURCES
   tools/cli/main.cpp

@@ -11,7 +11,6 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -40,6 +39,7 @@
 #include "shell/game.h"
 #include "shell/link_settings.h"
 #include "shell/text_format.h"
+#include "tools/options/options.h"
 
 namespace ft::desktop {
 
@@ -82,11 +82,6 @@ class StderrLog final : public ErrorLog {
  public:
   void Error(std::string_view message) override { ReportLine(message); }
 };
-
-std::uint64_t FreshSeed() {
-  std::random_device device;
-  return (static_cast<std::uint64_t>(device()) << 32) | device();
-}
 
 // The drawings: beside the program when it is installed, else in the tree it
 // was built from.
@@ -138,7 +133,7 @@ long PeakResidentKilobytes() {
 // The services of one run, declared before the game that refers to them.
 struct DesktopPlatform {
   DesktopPlatform(const Options& o, const std::string& dataDir, bool usable, const Reporter& report)
-      : audio(std::make_unique<SdlAudio>(report)), random(o.seed ? *o.seed : FreshSeed()), links(report) {
+      : audio(std::make_unique<SdlAudio>(report)), random(options::SeedOrFresh(o.seed)), links(report) {
     // A directory that cannot be written may still hold records to read.
     if (!dataDir.empty()) {
       auto sqlite = std::make_unique<SqliteStore>(dataDir, report);
@@ -269,7 +264,7 @@ class DesktopRun {
       return 2;
     }
     ReportLine("no display (" + why + "); playing the headless demo instead");
-    return script::PlayTerminalDemo(o_.seed ? *o_.seed : FreshSeed(), stdout);
+    return script::PlayTerminalDemo(options::SeedOrFresh(o_.seed), stdout);
   }
 
   int Fail(const std::string& reason) {
@@ -599,7 +594,7 @@ std::string DataDirectory(const Options& o) {
 
 int RunDesktopGame(const Options& options, Clock::time_point started) {
   if (options.help) {
-    std::fputs(UsageText(), stdout);
+    std::fputs(UsageText().c_str(), stdout);
     return 0;
   }
   if (options.version) {

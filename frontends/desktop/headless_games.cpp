@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <random>
 #include <string>
 #include <string_view>
 
@@ -14,6 +13,7 @@
 #include "script/script_runner.h"
 #include "shell/game.h"
 #include "shell/text_format.h"
+#include "tools/options/options.h"
 
 namespace ft::desktop {
 
@@ -23,13 +23,7 @@ int PlayGamesHeadless(const Options& o) {
     ReportLine("no data directory for the records (give --data-dir DIR)");
     return 1;
   }
-  std::uint64_t seed = 0;
-  if (o.seed) {
-    seed = *o.seed;
-  } else {
-    std::random_device device;
-    seed = (static_cast<std::uint64_t>(device()) << 32) | device();
-  }
+  const std::uint64_t seed = options::SeedOrFresh(o.seed);
   HeadlessPlatform headless;
   headless.random.Reseed(seed);
   SqliteStore store(dir, ReportLine);

@@ -8,14 +8,15 @@
 #include "frontends/desktop/app.h"
 #include "frontends/desktop/headless_games.h"
 #include "frontends/desktop/options.h"
+#include "tools/options/options.h"
 
 int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
   const std::vector<std::string> args(argv + 1, argv + argc);
   const ft::desktop::ParsedOptions parsed = ft::desktop::ParseOptions(args);
   if (!parsed.options) {
-    std::fprintf(stderr, "fruit-trails: %s\n", parsed.error.c_str());
-    return 2;
+    std::fprintf(stderr, "%s\n", ft::desktop::ErrorLine(parsed.error).c_str());
+    return ft::options::kExitUsage;
   }
   const ft::desktop::Options& options = *parsed.options;
   if (options.games > 0 && !options.help && !options.version) return ft::desktop::PlayGamesHeadless(options);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ft::desktop {
@@ -25,13 +26,17 @@ struct Options {
 
 struct ParsedOptions {
   std::optional<Options> options;
-  std::string error;  // one line naming the argument at fault
+  std::string error;  // why, naming the argument at fault
 };
 
-// args excludes the program name. "--name value" and "--name=value" both work.
+// args excludes the program name. "--name value" and "--name=value" both
+// work (tools/options reads them, as it does for fruit-trails-cli).
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 
 // The --help text.
-const char* UsageText();
+std::string UsageText();
+
+// The line a refused command line prints: "fruit-trails: REASON (see fruit-trails --help)".
+std::string ErrorLine(std::string_view reason);
 
 }  // namespace ft::desktop

@@ -11,6 +11,7 @@ import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { readOptions, wholeNumber } from './options.mjs';
 import { CONTENT_TYPES, HEADER_POLICY } from './policy.mjs';
 
 const DEFAULTS = { root: 'build/web/site', host: '127.0.0.1', port: 8080 };
@@ -109,28 +110,31 @@ export function serverUrl(server) {
   return `http://${address.includes(':') ? `[${address}]` : address}:${port}/`;
 }
 
-function parseArguments(argv) {
-  const options = { ...DEFAULTS };
-  for (let i = 0; i < argv.length; i += 2) {
-    const [flag, value] = [argv[i], argv[i + 1]];
-    if (!['--root', '--host', '--port'].includes(flag)) {
-      throw new Error(`unknown argument "${flag}" (use --root DIR, --host ADDRESS, --port N)`);
-    }
-    if (value === undefined) throw new Error(`${flag} needs a value`);
-    if (flag === '--port') {
-      if (!/^\d+$/.test(value) || Number(value) > 65535) throw new Error(`--port "${value}" is not a port number`);
-      options.port = Number(value);
-    } else {
-      options[flag.slice(2)] = value;
-    }
-  }
-  return options;
+const USAGE = 'usage: serve.mjs [--root DIR] [--host ADDRESS] [--port N]';
+
+// The command line's options; null for --help. Throws with a one-line reason.
+export function parseArguments(argv) {
+  const values = readOptions(
+    argv,
+    {
+      root: { type: 'string', default: DEFAULTS.root },
+      host: { type: 'string', default: DEFAULTS.host },
+      port: { type: 'string', default: String(DEFAULTS.port) },
+    },
+    USAGE,
+  );
+  if (values === null) return null;
+  return { root: values.root, host: values.host, port: wholeNumber('port', values.port, 0, 65535, 'a port number') };
 }
 
 async function main() {
   let options;
   try {
     options = parseArguments(process.argv.slice(2));
+    if (options === null) {
+      console.log(USAGE);
+      return;
+    }
     const info = await stat(path.join(options.root, 'index.html')).catch(() => null);
     if (info === null) throw new Error(`${options.root} holds no built game (no index.html); build it first`);
   } catch (error) {

@@ -1,5 +1,8 @@
 # Ships the built site (included by this folder's CMakeLists.txt after the
 # players' build and the copied files are defined):
+#  - the page's scripts, bundled and minified by esbuild (bundle_page.mjs,
+#    from the locked npm packages): app.js with every module it imports,
+#    and install.js;
 #  - the test build: the same game with the script engine and the test hook,
 #    in ${FT_WEB_SITE_DIR}/test, which only a page opened with ?test loads;
 #  - the icons, the manifest, the policy in the page and the service worker
@@ -24,6 +27,15 @@ set_target_properties(fruit-trails-test PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${FT_WEB_SITE_DIR}/test
   LINK_DEPENDS "${ft_web_link_depends}")
 
+add_custom_command(OUTPUT ${FT_WEB_SITE_DIR}/app.js ${FT_WEB_SITE_DIR}/install.js
+                   COMMAND ${FT_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/bundle_page.mjs
+                           ${CMAKE_CURRENT_SOURCE_DIR}/www ${FT_WEB_SITE_DIR}
+                   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bundle_page.mjs ${ft_web_scripts}
+                           ${PROJECT_SOURCE_DIR}/package-lock.json
+                   COMMENT "Bundling the page's scripts"
+                   VERBATIM)
+add_custom_target(fruit-trails-scripts ALL DEPENDS ${FT_WEB_SITE_DIR}/app.js ${FT_WEB_SITE_DIR}/install.js)
+
 add_custom_command(OUTPUT ${FT_WEB_SITE_DIR}/test/hook.js
                    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/test_hook/hook.js
                            ${FT_WEB_SITE_DIR}/test/hook.js
@@ -36,4 +48,4 @@ add_custom_target(fruit-trails-shipped ALL
   DEPENDS ${FT_WEB_SITE_DIR}/test/hook.js
   COMMENT "Shipping the web game: icons, manifest, policy, offline worker"
   VERBATIM)
-add_dependencies(fruit-trails-shipped fruit-trails-site fruit-trails-test)
+add_dependencies(fruit-trails-shipped fruit-trails-site fruit-trails-scripts fruit-trails-test)

@@ -11,6 +11,7 @@ import { createHash } from 'node:crypto';
 import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
 
 import { INSTALL, NOT_FOR_PLAYERS } from './install.mjs';
 import { CONTENT_SECURITY_POLICY } from './policy.mjs';
@@ -20,6 +21,11 @@ const projectRoot = path.resolve(here, '..', '..');
 
 export const MANIFEST_FILE = 'manifest.webmanifest';
 export const WORKER_FILE = 'sw.js';
+// The code a phone is sent on its first visit (the page, its scripts and
+// style, the game's wasm, the manifest and the worker), gzipped, may not
+// grow past this.
+export const CODE_LIMIT = 120 * 1024;
+const CODE_EXTENSIONS = new Set(['.wasm', '.js', '.mjs', '.html', '.css', '.webmanifest']);
 const HEAD_BEGIN = '<!-- shipped: begin -->';
 const HEAD_END = '<!-- shipped: end -->';
 
@@ -146,6 +152,21 @@ function writeWorker(site) {
   return { cacheName, fileCount: files.length };
 }
 
+// What a phone fetches on its first visit, file by file (the page, the
+// code, the art, the icons and the worker that keeps them; the test hook is
+// never sent), raw and gzipped at level 9; `code` is the part that is code.
+export function sentFiles(site) {
+  const rows = [...playerFiles(site), WORKER_FILE].map((file) => {
+    const bytes = readFileSync(path.join(site, file));
+    return { file, raw: bytes.length, gzipped: gzipSync(bytes, { level: 9 }).length };
+  });
+  const code = rows.filter((row) => CODE_EXTENSIONS.has(path.extname(row.file)));
+  const sum = (list, key) => list.reduce((total, row) => total + row[key], 0);
+  return { rows, code, codeGzipped: sum(code, 'gzipped'), allGzipped: sum(rows, 'gzipped'), allRaw: sum(rows, 'raw') };
+}
+
+export const kilobytes = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
+
 // Ships the built site in place; returns the cache name and how many files
 // the worker keeps. Throws with a one-line reason.
 export function shipSite(site) {
@@ -175,7 +196,16 @@ function main() {
   }
   try {
     const { cacheName, fileCount } = shipSite(site);
-    console.log(`ship_site: ${fileCount} files of ${site} cached offline as ${cacheName}`);
+    const sent = sentFiles(site).codeGzipped;
+    console.log(
+      `ship_site: ${fileCount} files of ${site} cached offline as ${cacheName}; ` +
+        `code sent ${kilobytes(sent)} gzipped (limit ${kilobytes(CODE_LIMIT)})`,
+    );
+    if (sent > CODE_LIMIT) {
+      throw new Error(
+        `the code sent to a phone is ${kilobytes(sent)} gzipped, over the limit of ${kilobytes(CODE_LIMIT)}`,
+      );
+    }
   } catch (error) {
     console.error(`ship_site: ${error.message}`);
     process.exit(1);

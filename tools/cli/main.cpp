@@ -3,89 +3,108 @@
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
-#include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "script/script_runner.h"
-#include "script/script_values.h"
 #include "script/terminal_demo.h"
-#include "shell/text_format.h"
 #include "tools/cli/simulate_command.h"
+#include "tools/options/options.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage:\n"
-    "  fruit-trails-cli script FILE...   run scenario scripts ('-' reads standard input)\n"
-    "  fruit-trails-cli demo [--seed N]  play one game in the terminal\n"
-    "  fruit-trails-cli simulate ...     play many whole games and report what the machine pays\n"
-    "  fruit-trails-cli --help           this text, the script commands and the operations\n";
+constexpr ft::options::Command kProgram{
+    "fruit-trails-cli",
+    "",
+    "COMMAND [options]",
+    "  script FILE...   run scenario scripts ('-' reads standard input)\n"
+    "  demo [--seed N]  play one game in the terminal\n"
+    "  simulate ...     play many whole games and report what the machine pays\n"
+    "  COMMAND --help   that command's usage; --help alone prints every command's\n",
+    {},
+    ""};
 
-constexpr const char* kScriptHelp =
-    "\nscript commands (see docs/runner.md):\n"
+constexpr ft::options::Command kScript{
+    "fruit-trails-cli",
+    "script",
+    "FILE...",
+    "  runs each FILE as a fresh game ('-' reads standard input; -- before a FILE that starts with --)\n"
+    "script commands (see docs/runner.md):\n"
     "  seed N | draws V1 V2 ... | frame [DT] | frames N [DT] | until NAME VALUE [MAX]\n"
     "  press OP|BUTTON | play [STATE] | player NAME [SEED] | set NAME VALUE | get NAME | expect NAME VALUE\n"
     "  restart | dump | save FILE | load FILE\n"
-    "exit status: 0 all held, 1 an expectation failed, 2 a bad script or unreadable file\n";
+    "exit status: 0 all held, 1 an expectation failed, 2 a bad script or unreadable file\n",
+    {},
+    "FILE"};
 
-void PrintHelp() {
-  std::cout << kUsage << kScriptHelp << ft::cli::SimulateHelp() << "\noperations for press:\n ";
+constexpr ft::options::Option kDemoOptions[] = {
+    {"--seed", "N", "the game's seed, a whole number (default: a fresh one, printed)"},
+};
+
+constexpr ft::options::Command kDemo{
+    "fruit-trails-cli", "demo",
+    "[--seed N]",       "  plays one game in the terminal, the message line as it changes\n",
+    kDemoOptions,       ""};
+
+std::string OperationsText() {
+  std::string text = "operations for press:\n ";
   std::size_t column = 1;
   for (std::string_view op : ft::Game::OperationNames()) {
     if (column + op.size() + 1 > 100) {
-      std::cout << "\n ";
+      text += "\n ";
       column = 1;
     }
-    std::cout << ' ' << op;
+    text += ' ';
+    text += op;
     column += op.size() + 1;
   }
-  std::cout << '\n';
+  return text + '\n';
 }
 
-// What was typed reaches the terminal with its control bytes escaped.
-int UsageError(std::string_view reason) {
-  std::cerr << "fruit-trails-cli: " << ft::EscapeForLine(reason) << " (see fruit-trails-cli --help)\n";
-  return ft::script::kExitBadScript;
+void PrintHelp() {
+  std::cout << ft::options::Usage(kProgram) << '\n'
+            << ft::options::Usage(kScript) << '\n'
+            << ft::options::Usage(kDemo) << '\n'
+            << ft::cli::SimulateHelp() << '\n'
+            << OperationsText();
 }
 
-int RunScripts(const std::vector<std::string>& files) {
-  if (files.empty()) return UsageError("script needs at least one FILE");
-  for (const std::string& file : files) {
+int RunScripts(std::span<const std::string> args) {
+  const ft::options::Arguments a = ft::options::Read(kScript, args);
+  if (a.help()) {
+    std::cout << ft::options::Usage(kScript) << OperationsText();
+    return 0;
+  }
+  if (a.failed()) return ft::options::RefuseUsage(kScript, a.error(), std::cerr);
+  if (a.operands().empty())
+    return ft::options::RefuseUsage(kScript, "needs at least one FILE", std::cerr);
+  for (const std::string& file : a.operands()) {
     const int status = ft::script::RunScriptFile(file, std::cout, std::cerr);
     if (status != ft::script::kExitOk) return status;
   }
   return ft::script::kExitOk;
 }
 
-std::uint64_t FreshSeed() {
-  std::random_device device;
-  return (static_cast<std::uint64_t>(device()) << 32) | device();
-}
-
-int RunDemo(const std::vector<std::string>& args) {
-  std::uint64_t seed = 0;
-  bool seeded = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] != "--seed" || i + 1 == args.size()) return UsageError("demo takes only --seed N");
-    const auto parsed = ft::script::ParseUnsigned(args[++i]);
-    if (!parsed) return UsageError("--seed needs a whole number, 0 or more");
-    seed = *parsed;
-    seeded = true;
+int RunDemo(std::span<const std::string> args) {
+  ft::options::Arguments a = ft::options::Read(kDemo, args);
+  if (a.help()) {
+    std::cout << ft::options::Usage(kDemo);
+    return 0;
   }
-  if (!seeded) seed = FreshSeed();
-
-  return ft::script::PlayTerminalDemo(seed, stdout);
+  const std::optional<std::uint64_t> seed = a.WholeNumber("--seed");
+  if (a.failed()) return ft::options::RefuseUsage(kDemo, a.error(), std::cerr);
+  return ft::script::PlayTerminalDemo(ft::options::SeedOrFresh(seed), stdout);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) return UsageError("no command given");
+  if (args.empty()) return ft::options::RefuseUsage(kProgram, "no command given", std::cerr);
   const std::string& command = args[0];
-  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  const std::span<const std::string> rest = std::span(args).subspan(1);
   if (command == "--help" || command == "-h" || command == "help") {
     PrintHelp();
     return 0;
@@ -93,5 +112,5 @@ int main(int argc, char** argv) {
   if (command == "script") return RunScripts(rest);
   if (command == "demo") return RunDemo(rest);
   if (command == "simulate") return ft::cli::RunSimulate(rest);
-  return UsageError("unknown command '" + command + "'");
+  return ft::options::RefuseUsage(kProgram, "unknown command " + ft::options::Quoted(command), std::cerr);
 }

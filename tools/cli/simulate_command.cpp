@@ -12,8 +12,8 @@
 #include <sstream>
 #include <thread>
 
-#include "script/script_values.h"
 #include "shell/text_format.h"
+#include "tools/options/options.h"
 #include "tools/sim/report.h"
 #include "tools/sim/run_file.h"
 #include "tools/sim/simulator.h"
@@ -37,12 +37,39 @@ extern "C" void OnInterrupt(int) {
   std::signal(SIGINT, SIG_DFL);
 }
 
-struct BadInput {
-  std::string message;
+constexpr options::Option kSimulateOptions[] = {
+    {"--games", "N", "how many games the run has (required)"},
+    {"--policy", "NAME", "who plays (default sensible; the policies are below)"},
+    {"--seed", "S", "the run's seed, a whole number (default 1)"},
+    {"--jobs", "J", "threads, 1 to 4096 (default: every core)"},
+    {"--shard", "K/M", "play only the games i with i mod M = K (0 <= K < M)"},
+    {"--json", "FILE", "write the run file: the summary and the totals to merge"},
+    {"--report", "FILE.html", "write the report, one self-contained page"},
 };
 
-int Fail(const std::string& message) {
-  std::cerr << "fruit-trails-cli: simulate: " << ft::EscapeForLine(message) << '\n';
+constexpr options::Command kSimulate{
+    "fruit-trails-cli",
+    "simulate",
+    "--games N [options]",
+    "  plays N whole games, start screen to game over, a frame every 1/60 s; game i's draws come\n"
+    "  from (S, i) alone, so the figures never depend on J. Ctrl-C stops at once and prints the\n"
+    "  summary of the games finished, marked partial (status 130). See docs/simulate.md.\n",
+    kSimulateOptions,
+    ""};
+
+constexpr options::Option kMergeOptions[] = {
+    {"--json", "FILE", "write the merged run file"},
+    {"--report", "FILE.html", "write the report of the merged run"},
+};
+
+constexpr options::Command kMerge{
+    "fruit-trails-cli",  "simulate merge",
+    "FILE... [options]", "  combines the --json files of shards into the summary of one run\n",
+    kMergeOptions,       "FILE"};
+
+// A problem other than the command line itself: a file, a run file.
+int Fail(const options::Command& command, const std::string& message) {
+  std::cerr << options::LinePrefix(command) << ft::EscapeForLine(message) << '\n';
   return kExitBadInput;
 }
 
@@ -105,18 +132,11 @@ struct OpenOutputs {
   std::optional<OutputFile> json, report;
 };
 
-// Reads --json FILE and --report FILE; false (with a message) for anything
-// else it does not know.
-bool TakeOutputOption(const std::vector<std::string>& args, std::size_t& i, Outputs& out,
-                      std::string& error) {
-  const std::string& a = args[i];
-  if (a != "--json" && a != "--report") return false;
-  if (i + 1 == args.size() || args[i + 1].empty()) {
-    error = a + " needs a FILE";
-    return true;
-  }
-  (a == "--json" ? out.json : out.report) = args[++i];
-  return true;
+Outputs OutputsOf(const options::Arguments& a) {
+  Outputs outputs;
+  if (auto v = a.Value("--json")) outputs.json = std::string(*v);
+  if (auto v = a.Value("--report")) outputs.report = std::string(*v);
+  return outputs;
 }
 
 std::string FormatSeconds(double s) {
@@ -171,83 +191,32 @@ bool StandardErrorIsATerminal() {
 }
 
 // Writes the summary to standard output and the asked-for files.
-int Finish(const sim::RunTotals& run, OpenOutputs& files) {
+int Finish(const options::Command& command, const sim::RunTotals& run, OpenOutputs& files) {
   const sim::Summary summary = sim::Summarize(run);
   std::cout << sim::SummaryText(summary) << std::flush;
   if (files.json) {
-    if (auto error = files.json->Commit(sim::RunFileJson(run).Write())) return Fail(*error);
+    if (auto error = files.json->Commit(sim::RunFileJson(run).Write())) return Fail(command, *error);
   }
   if (files.report) {
-    if (auto error = files.report->Commit(sim::ReportHtml(summary, run.totals))) return Fail(*error);
+    if (auto error = files.report->Commit(sim::ReportHtml(summary, run.totals))) return Fail(command, *error);
   }
   if (run.partial) return kExitInterrupted;
   return run.totals.unfinished > 0 ? kExitStuck : 0;
 }
 
-std::optional<std::uint64_t> WholeNumberAtLeast(const std::string& text, std::uint64_t least) {
-  auto v = script::ParseUnsigned(text);
-  if (!v || *v < least) return std::nullopt;
-  return static_cast<std::uint64_t>(*v);
-}
-
-int RunMerge(const std::vector<std::string>& args) {
-  Outputs outputs;
-  std::vector<std::string> files;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string error;
-    if (TakeOutputOption(args, i, outputs, error)) {
-      if (!error.empty()) return Fail("merge: " + error);
-      continue;
-    }
-    if (args[i].rfind("--", 0) == 0) return Fail("merge: unknown option '" + args[i] + "'");
-    files.push_back(args[i]);
-  }
-  if (files.empty()) return Fail("merge needs at least one FILE");
-  std::vector<sim::RunTotals> runs;
-  for (const std::string& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Fail(file + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    sim::RunRead read = sim::ReadRunFile(text.str());
-    if (!read.ok) return Fail(file + ": damaged run file: " + read.error);
-    runs.push_back(std::move(read.run));
-  }
-  sim::RunRead merged = sim::MergeRuns(runs);
-  if (!merged.ok) return Fail("merge: " + merged.error);
-  OpenOutputs opened;
-  if (auto e = opened.Open(outputs)) return Fail(*e);
-  const int status = Finish(merged.run, opened);
-  // A merge that is partial only because shards are missing is not an
-  // interruption.
-  return status == kExitInterrupted ? 0 : status;
-}
-
-}  // namespace
-
-std::string SimulateHelp() {
-  std::string help =
-      "\nsimulate (see docs/simulate.md):\n"
-      "  fruit-trails-cli simulate --games N [--policy NAME] [--seed S] [--jobs J]\n"
-      "                            [--report FILE.html] [--json FILE] [--shard K/M]\n"
-      "      plays N whole games, start screen to game over, a frame every 1/60 s; game i's draws come\n"
-      "      from (S, i) alone (S defaults to 1), so the figures never depend on J (default: every core).\n"
-      "      --shard K/M plays only the games i with i mod M = K; --json writes the totals to merge.\n"
-      "  fruit-trails-cli simulate merge FILE... [--json FILE] [--report FILE.html]\n"
-      "      combines the --json files of shards into the summary of one run.\n"
-      "  Ctrl-C stops at once and prints the summary of the games finished, marked partial (status 130).\n"
-      "  policies (default sensible):\n";
+std::string PoliciesText() {
+  std::string help = "policies (default sensible):\n";
   for (const script::PolicyInfo& p : script::kPolicies) {
-    help += "    " + std::string(p.name) + ": ";
+    help += "  " + std::string(p.name) + ": ";
     // Wrapped at about 100 columns under the name.
-    std::size_t column = 6 + p.name.size();
+    std::size_t column = 4 + p.name.size();
     std::istringstream words{std::string(p.rule)};
     std::string word;
     bool first = true;
     while (words >> word) {
       if (column + word.size() + 1 > 100) {
-        help += "\n      ";
-        column = 6;
+        help += "\n    ";
+        column = 4;
       } else if (!first) {
         help += ' ';
       }
@@ -260,69 +229,97 @@ std::string SimulateHelp() {
   return help;
 }
 
-int RunSimulate(const std::vector<std::string>& args) {
-  if (!args.empty() && args[0] == "merge") return RunMerge({args.begin() + 1, args.end()});
-  sim::SimOptions options;
-  options.jobs = std::max(1u, std::thread::hardware_concurrency());
-  Outputs outputs;
-  bool gamesGiven = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string error;
-    if (TakeOutputOption(args, i, outputs, error)) {
-      if (!error.empty()) return Fail(error);
-      continue;
-    }
-    const std::string& a = args[i];
-    if (a != "--games" && a != "--policy" && a != "--seed" && a != "--jobs" && a != "--shard") {
-      return Fail("unknown option '" + a + "'");
-    }
-    if (i + 1 == args.size()) return Fail(a + " needs a value");
-    const std::string& v = args[++i];
-    if (a == "--games") {
-      auto n = WholeNumberAtLeast(v, 1);
-      if (!n) return Fail("--games needs a whole number of 1 or more, not '" + v + "'");
-      options.spec.games = *n;
-      gamesGiven = true;
-    } else if (a == "--policy") {
-      auto p = script::ParsePolicy(v);
-      if (!p) return Fail("unknown policy '" + v + "' (" + script::PolicyNames() + ")");
-      options.spec.policy = *p;
-    } else if (a == "--seed") {
-      auto s = WholeNumberAtLeast(v, 0);
-      if (!s) return Fail("--seed needs a whole number, 0 or more, not '" + v + "'");
-      options.spec.seed = *s;
-    } else if (a == "--jobs") {
-      auto j = WholeNumberAtLeast(v, 1);
-      if (!j || *j > 4096) return Fail("--jobs needs a whole number from 1 to 4096, not '" + v + "'");
-      options.jobs = static_cast<unsigned>(*j);
+int RunMerge(std::span<const std::string> args) {
+  const options::Arguments a = options::Read(kMerge, args);
+  if (a.help()) {
+    std::cout << options::Usage(kMerge);
+    return 0;
+  }
+  if (a.failed()) return options::RefuseUsage(kMerge, a.error(), std::cerr);
+  if (a.operands().empty()) return options::RefuseUsage(kMerge, "needs at least one FILE", std::cerr);
+  std::vector<sim::RunTotals> runs;
+  for (const std::string& file : a.operands()) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return Fail(kMerge, file + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    sim::RunRead read = sim::ReadRunFile(text.str());
+    if (!read.ok) return Fail(kMerge, file + ": damaged run file: " + read.error);
+    runs.push_back(std::move(read.run));
+  }
+  sim::RunRead merged = sim::MergeRuns(runs);
+  if (!merged.ok) return Fail(kMerge, merged.error);
+  OpenOutputs opened;
+  if (auto e = opened.Open(OutputsOf(a))) return Fail(kMerge, *e);
+  const int status = Finish(kMerge, merged.run, opened);
+  // A merge that is partial only because shards are missing is not an
+  // interruption.
+  return status == kExitInterrupted ? 0 : status;
+}
+
+// --shard K/M: one value, as the job runners that number their tasks write it.
+void ReadShard(options::Arguments& a, sim::SimOptions& setup) {
+  const std::optional<std::string_view> v = a.Value("--shard");
+  if (!v) return;
+  const std::size_t slash = v->find('/');
+  std::optional<std::uint64_t> k, m;
+  if (slash != std::string_view::npos) {
+    k = WholeNumber<std::uint64_t>(v->substr(0, slash));
+    m = WholeNumber<std::uint64_t>(v->substr(slash + 1));
+  }
+  if (!k || !m || *k >= *m || *m > UINT32_MAX) {
+    a.Refuse("--shard needs K/M with 0 <= K < M, got " + options::Quoted(*v));
+    return;
+  }
+  setup.spec.shardIndex = static_cast<std::uint32_t>(*k);
+  setup.spec.shardCount = static_cast<std::uint32_t>(*m);
+}
+
+}  // namespace
+
+std::string SimulateHelp() {
+  return options::Usage(kSimulate) + PoliciesText() + '\n' + options::Usage(kMerge);
+}
+
+int RunSimulate(std::span<const std::string> args) {
+  if (!args.empty() && args[0] == "merge") return RunMerge(args.subspan(1));
+  options::Arguments a = options::Read(kSimulate, args);
+  if (a.help()) {
+    std::cout << options::Usage(kSimulate) << PoliciesText()
+              << "the merge of shards' run files: fruit-trails-cli simulate merge --help\n";
+    return 0;
+  }
+  sim::SimOptions setup;
+  setup.jobs = std::max(1u, std::thread::hardware_concurrency());
+  a.Require("--games");
+  if (auto n = a.WholeNumber("--games", 1)) setup.spec.games = *n;
+  if (auto v = a.Value("--policy")) {
+    if (auto p = script::ParsePolicy(*v)) {
+      setup.spec.policy = *p;
     } else {
-      const std::size_t slash = v.find('/');
-      auto k = slash == std::string::npos ? std::nullopt : WholeNumberAtLeast(v.substr(0, slash), 0);
-      auto m = slash == std::string::npos ? std::nullopt : WholeNumberAtLeast(v.substr(slash + 1), 1);
-      if (!k || !m || *k >= *m || *m > UINT32_MAX) {
-        return Fail("--shard needs K/M with 0 <= K < M, not '" + v + "'");
-      }
-      options.spec.shardIndex = static_cast<std::uint32_t>(*k);
-      options.spec.shardCount = static_cast<std::uint32_t>(*m);
+      a.Refuse("--policy needs " + script::PolicyNames() + ", got " + options::Quoted(*v));
     }
   }
-  if (!gamesGiven) return Fail("--games N is required");
+  if (auto s = a.WholeNumber("--seed")) setup.spec.seed = *s;
+  if (auto j = a.WholeNumber("--jobs", 1, 4096)) setup.jobs = static_cast<unsigned>(*j);
+  ReadShard(a, setup);
+  if (a.failed()) return options::RefuseUsage(kSimulate, a.error(), std::cerr);
 
   OpenOutputs opened;
-  if (auto e = opened.Open(outputs)) return Fail(*e);
+  if (auto e = opened.Open(OutputsOf(a))) return Fail(kSimulate, *e);
 
   std::optional<ProgressBar> bar;
   if (StandardErrorIsATerminal()) {
-    bar.emplace(options.spec.GamesInShard());
-    options.progress = [&](std::uint64_t done) { bar->Show(done); };
+    bar.emplace(setup.spec.GamesInShard());
+    setup.progress = [&](std::uint64_t done) { bar->Show(done); };
   }
   gStopRequested = false;
-  options.stop = &gStopRequested;
+  setup.stop = &gStopRequested;
   auto previous = std::signal(SIGINT, OnInterrupt);
-  const sim::RunTotals run = sim::Simulate(options);
+  const sim::RunTotals run = sim::Simulate(setup);
   std::signal(SIGINT, previous);
   if (bar) bar->Clear();
-  return Finish(run, opened);
+  return Finish(kSimulate, run, opened);
 }
 
 }  // namespace ft::cli

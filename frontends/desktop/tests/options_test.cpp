@@ -53,24 +53,24 @@ TEST_P(OptionsRefuse, WithOneLineNamingTheArgument) {
 INSTANTIATE_TEST_SUITE_P(
     Table, OptionsRefuse,
     ::testing::Values(
-        BadArguments{{"--colour"}, "unknown argument '--colour' (see --help)"},
-        BadArguments{{"play"}, "unknown argument 'play' (see --help)"},
-        BadArguments{{"--seed"}, "--seed needs a value"},
+        BadArguments{{"--colour"}, "unknown option '--colour'"},
+        BadArguments{{"play"}, "unknown argument 'play'"}, BadArguments{{"--seed"}, "--seed needs a value"},
         BadArguments{{"--seed", "-3"}, "--seed needs a whole number 0 or more, got '-3'"},
         BadArguments{{"--seed", "12abc"}, "--seed needs a whole number 0 or more, got '12abc'"},
         BadArguments{{"--data-dir="}, "--data-dir needs a value, got an empty one"},
         BadArguments{{"--mute=yes"}, "--mute takes no value"},
         BadArguments{{"--frames", "5"}, "--frames needs --screenshot"},
         BadArguments{{"--screenshot", "a.png", "--frames", "x"},
-                     "--frames needs a number of frames, got 'x'"},
-        BadArguments{{"--bench-frames", "0"}, "--bench-frames needs a number of frames, 1 or more, got '0'"},
+                     "--frames needs a whole number from 0 to 100000000, got 'x'"},
+        BadArguments{{"--bench-frames", "0"},
+                     "--bench-frames needs a whole number from 1 to 100000000, got '0'"},
         BadArguments{{"--bench-frames", "9", "--screenshot", "a.png"},
                      "--bench-frames cannot be used with --screenshot"},
-        BadArguments{{"--games", "0"}, "--games needs a number of games, 1 or more, got '0'"},
+        BadArguments{{"--games", "0"}, "--games needs a whole number from 1 to 100000000, got '0'"},
         BadArguments{{"--games", "5", "--script", "s.ft"},
                      "--games cannot be used with --screenshot, --script or --bench-frames"},
         // what was typed is quoted with its control bytes escaped, on one line
-        BadArguments{{"--colour\x1b[31m"}, R"(unknown argument '--colour\x1b[31m' (see --help))"},
+        BadArguments{{"--colour\x1b[31m"}, R"(unknown option '--colour\x1b[31m')"},
         BadArguments{{"--seed", "4\x07\n2"}, R"(--seed needs a whole number 0 or more, got '4\x07\x0a2')"},
         BadArguments{{"--seed", "'9'"}, R"(--seed needs a whole number 0 or more, got '\'9\'')"}));
 
@@ -80,7 +80,8 @@ TEST(Options, TheProgramStopsWithStatusTwoOnABadArgument) {
   const auto dir = testing::FreshDir("options_bad_argument");
   const testing::Outcome o = testing::RunGame({"--seed", "many"}, dir);
   EXPECT_EQ(o.status, 2);
-  EXPECT_EQ(o.err, "fruit-trails: --seed needs a whole number 0 or more, got 'many'\n");
+  EXPECT_EQ(o.err,
+            "fruit-trails: --seed needs a whole number 0 or more, got 'many' (see fruit-trails --help)\n");
 }
 
 TEST(Options, HelpAndVersionPrintAndSucceed) {

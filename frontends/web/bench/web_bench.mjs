@@ -4,40 +4,58 @@
 // the first frame on the canvas from a cold cache, the median time the page
 // spends per frame (the game's logic and the painting) at 390×844 and
 // devicePixelRatio 3, and the garbage-collection pauses over a minute of
-// play, in Debian's Chromium headless.
+// play, in Debian's Chromium headless. With --sizes, only the sizes; given
+// several sites (two builds side by side), their sizes in columns.
 //
-//   node frontends/web/bench/web_bench.mjs [--site DIR] [--seconds N] [--loads N]
+//   node frontends/web/bench/web_bench.mjs [--site DIR]... [--sizes] [--seconds N] [--loads N]
 
-import { readFileSync, statSync } from 'node:fs';
+import { statSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { gzipSync } from 'node:zlib';
 
+import { readOptions, wholeNumber } from '../options.mjs';
 import { serverUrl, startServer } from '../serve.mjs';
-import { WORKER_FILE, playerFiles } from '../ship_site.mjs';
+import { CODE_LIMIT, kilobytes as kb, sentFiles } from '../ship_site.mjs';
 import { launchBrowser, openDevicePage } from '../tests/browser.mjs';
 import { projectRoot } from '../tests/sites.mjs';
 
-const CODE_EXTENSIONS = new Set(['.wasm', '.js', '.mjs', '.html', '.css', '.webmanifest']);
 // Pauses on the page's main thread; the collector's background work is not
 // a pause.
 const GC_PAUSES = new Set(['MinorGC', 'MajorGC', 'V8.GCIncrementalMarking']);
+const USAGE = 'usage: web_bench.mjs [--site DIR]... [--sizes] [--seconds N] [--loads N]';
 
 function options() {
-  const result = { site: path.join(projectRoot, 'build', 'web', 'site'), seconds: 60, loads: 5 };
-  const argv = process.argv.slice(2);
-  for (let i = 0; i < argv.length; i += 2) {
-    const name = argv[i].replace(/^--/, '');
-    if (!(name in result) || argv[i + 1] === undefined) {
-      console.error(`web_bench: unknown or incomplete argument "${argv[i]}" (--site DIR, --seconds N, --loads N)`);
-      process.exit(2);
+  let values;
+  try {
+    values = readOptions(
+      process.argv.slice(2),
+      {
+        site: { type: 'string', multiple: true },
+        sizes: { type: 'boolean', default: false },
+        seconds: { type: 'string', default: '60' },
+        loads: { type: 'string', default: '5' },
+      },
+      USAGE,
+    );
+    if (values === null) {
+      console.log(USAGE);
+      process.exit(0);
     }
-    result[name] = name === 'site' ? argv[i + 1] : Number(argv[i + 1]);
+    const sites = values.site ?? [path.join(projectRoot, 'build', 'web', 'site')];
+    if (sites.length > 1 && !values.sizes)
+      throw new Error('several sites are compared by their sizes only (add --sizes)');
+    return {
+      sites,
+      sizesOnly: values.sizes,
+      seconds: wholeNumber('seconds', values.seconds, 1, 3600),
+      loads: wholeNumber('loads', values.loads, 1, 1000),
+    };
+  } catch (error) {
+    console.error(`web_bench: ${error.message}`);
+    process.exit(2);
   }
-  return result;
 }
 
-const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 const ms = (value) => `${value.toFixed(2)} ms`;
 
 function median(values) {
@@ -45,16 +63,22 @@ function median(values) {
   return sorted.length === 0 ? NaN : sorted[Math.floor(sorted.length / 2)];
 }
 
-function sizes(site) {
-  // What a phone fetches on its first visit: the page, the code, the art,
-  // the icons and the worker that keeps them (the test hook is never sent).
-  const rows = [...playerFiles(site), WORKER_FILE].map((file) => {
-    const bytes = readFileSync(path.join(site, file));
-    return { file, raw: bytes.length, gzipped: gzipSync(bytes, { level: 9 }).length };
-  });
-  const code = rows.filter((row) => CODE_EXTENSIONS.has(path.extname(row.file)));
-  const sum = (list, key) => list.reduce((total, row) => total + row[key], 0);
-  return { rows, code, codeGzipped: sum(code, 'gzipped'), allGzipped: sum(rows, 'gzipped'), allRaw: sum(rows, 'raw') };
+// The code each site sends, file by file, a column for each site.
+function printSizes(sites) {
+  const sizes = sites.map((site) => sentFiles(site));
+  const column = (text) => text.padStart(22);
+  const files = [...new Set(sizes.flatMap((size) => size.code.map((row) => row.file)))].sort();
+  console.log('Code sent to the phone (gzipped -9, raw in brackets):');
+  if (sites.length > 1) sites.forEach((site, i) => console.log(`  [${i + 1}] ${site}`));
+  const cell = (row) => (row === undefined ? '-' : `${kb(row.gzipped)} (${kb(row.raw)})`);
+  for (const file of files) {
+    const cells = sizes.map((size) => column(cell(size.code.find((row) => row.file === file))));
+    console.log(`  ${file.padEnd(24)}${cells.join('')}`);
+  }
+  const totals = sizes.map((size) => column(`${kb(size.codeGzipped)} (${size.code.length} files)`));
+  console.log(`  ${'all code'.padEnd(24)}${totals.join('')}  (limit ${kb(CODE_LIMIT)})`);
+  const whole = sizes.map((size) => column(`${kb(size.allGzipped)} (${size.rows.length} files)`));
+  console.log(`  ${'first load with the art'.padEnd(24)}${whole.join('')}  (aim: under 300 KB)`);
 }
 
 // Times every animation-frame callback of the page (its logic and its
@@ -135,22 +159,18 @@ async function play(browser, base, seconds) {
 }
 
 async function main() {
-  const { site, seconds, loads } = options();
-  try {
-    statSync(path.join(site, 'index.html'));
-  } catch {
-    console.error(`web_bench: ${site} holds no built game; run cmake --preset web && cmake --build --preset web`);
-    process.exit(2);
+  const { sites, sizesOnly, seconds, loads } = options();
+  for (const site of sites) {
+    try {
+      statSync(path.join(site, 'index.html'));
+    } catch {
+      console.error(`web_bench: ${site} holds no built game; run cmake --preset web && cmake --build --preset web`);
+      process.exit(2);
+    }
   }
-  const size = sizes(site);
-  console.log('Code sent to the phone (gzipped -9):');
-  for (const row of size.code)
-    console.log(`  ${row.file.padEnd(28)} ${kb(row.gzipped).padStart(10)}  (${kb(row.raw)} raw)`);
-  console.log(`  ${'all code'.padEnd(28)} ${kb(size.codeGzipped).padStart(10)}  (aim: under 120 KB)`);
-  console.log(
-    `Whole first load with the art: ${kb(size.allGzipped)} gzipped, ${kb(size.allRaw)} raw, ` +
-      `${size.rows.length} files (aim: under 300 KB)`,
-  );
+  printSizes(sites);
+  if (sizesOnly) return;
+  const site = sites[0];
 
   // The timings below depend on what else the machine is doing.
   const load = os

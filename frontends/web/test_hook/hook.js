@@ -116,7 +116,7 @@ export function attach(app) {
       const canvas = app.painter.canvas;
       const ctx = canvas.getContext('2d');
       const before = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
-      app.painter.shownCount = -1;
+      app.painter.forgetShown();
       app.paintNow();
       const after = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
       let changed = 0;

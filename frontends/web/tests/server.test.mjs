@@ -105,7 +105,7 @@ describe('serve.mjs from the command line', () => {
   const serve = fileURLToPath(new URL('../serve.mjs', import.meta.url));
 
   it('says where it serves, serves, and stops on Ctrl-C', async () => {
-    const child = spawn(process.execPath, [serve, '--root', root, '--port', '0'], {
+    const child = spawn(process.execPath, [serve, '--root', root, '--port=0'], {
       stdio: ['ignore', 'pipe', 'pipe'],
     });
     let said = '';
@@ -126,8 +126,12 @@ describe('serve.mjs from the command line', () => {
   it('refuses bad arguments and a folder without a game in one line', () => {
     const cases = [
       [['--port', 'eighty'], /^serve: --port "eighty" is not a port number\n$/],
+      [['--port=65536'], /^serve: --port "65536" is not a port number\n$/],
       [['--colour', 'red'], /^serve: unknown argument "--colour"/],
+      [['--colour=red'], /^serve: unknown argument "--colour"/],
+      [['site'], /^serve: unexpected argument "site"/],
       [['--root'], /^serve: --root needs a value\n$/],
+      [['--help=yes'], /^serve: --help takes no value\n$/],
       [['--root', path.join(root, 'no-such-folder')], /holds no built game \(no index\.html\); build it first\n$/],
     ];
     for (const [args, message] of cases) {
@@ -136,5 +140,11 @@ describe('serve.mjs from the command line', () => {
       assert.match(run.stderr, message, args.join(' '));
       assert.equal(run.stderr.trim().split('\n').length, 1, args.join(' '));
     }
+  });
+
+  it('prints its usage for --help', () => {
+    const run = spawnSync(process.execPath, [serve, '--help'], { encoding: 'utf8' });
+    assert.equal(run.status, 0);
+    assert.match(run.stdout, /^usage: serve\.mjs \[--root DIR\] \[--host ADDRESS\] \[--port N\]\n$/);
   });
 });

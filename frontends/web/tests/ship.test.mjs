@@ -2,15 +2,17 @@
 // manifest and its icons, and a worker that keeps exactly the players' files
 // under a name that changes with them.
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
+import { bundlePage } from '../bundle_page.mjs';
 import { INSTALL } from '../install.mjs';
 import { CONTENT_SECURITY_POLICY } from '../policy.mjs';
 import { playerFiles, shippedPage } from '../ship_site.mjs';
 import { decodePng } from './png.mjs';
-import { shippedPlaceholder } from './sites.mjs';
+import { projectRoot, shippedPlaceholder } from './sites.mjs';
 
 function pngSize(file) {
   const bytes = readFileSync(file);
@@ -104,5 +106,27 @@ describe('shipping the site', () => {
     writeFileSync(path.join(placeholder.site, 'page.js'), `${readFileSync(path.join(placeholder.site, 'page.js'))}\n`);
     placeholder.reship();
     assert.notEqual(workerTable(placeholder.site).cacheName, before);
+  });
+});
+
+describe('bundling the page', () => {
+  it('makes one script of the page and its modules, leaving only the test hook to import, and drops older copies', async () => {
+    const www = path.join(projectRoot, 'frontends', 'web', 'www');
+    const site = mkdtempSync(path.join(os.tmpdir(), 'ft-bundle-'));
+    try {
+      // What a build from before the bundle left: each module a file.
+      mkdirSync(path.join(site, 'paint'));
+      for (const stale of ['painter.js', 'sound.js', 'paint/text.js'])
+        writeFileSync(path.join(site, stale), '// old\n');
+      const { modules, imports } = await bundlePage(www, site);
+      assert.ok(modules.includes('painter.js') && modules.includes('paint/changes.js'), modules.join(' '));
+      assert.deepEqual(imports, { 'app.js': [{ name: './test/hook.js', kind: 'dynamic-import' }], 'install.js': [] });
+      for (const stale of ['painter.js', 'sound.js', 'paint']) assert.ok(!existsSync(path.join(site, stale)), stale);
+      // Minified: far smaller than the modules it holds.
+      const sources = modules.reduce((total, file) => total + readFileSync(path.join(www, file)).length, 0);
+      assert.ok(readFileSync(path.join(site, 'app.js')).length < sources / 2);
+    } finally {
+      rmSync(site, { recursive: true, force: true });
+    }
   });
 });
