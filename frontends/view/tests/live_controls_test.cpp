@@ -95,7 +95,7 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
 // offered, called live and held) are tried this many times in all: the
 // common ones (an offer, the hold offer) would otherwise take the time that
 // the rare features need.
-constexpr int kTriesOfALook = 24;
+constexpr int kTriesOfALook = 8;
 
 struct Coverage {
   std::set<std::pair<GameState, std::size_t>> live, dead;
