@@ -4,8 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "game/game.h"
 #include "platform/headless.h"
-#include "shell/game.h"
 
 namespace {
 

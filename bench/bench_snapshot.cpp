@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "game/game.h"
+#include "game/snapshot.h"
 #include "platform/headless.h"
-#include "shell/game.h"
-#include "shell/snapshot.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "frontends/view/screen_view.h"
+#include "game/game.h"
 #include "platform/headless.h"
-#include "shell/game.h"
 
 namespace {
 

@@ -2,9 +2,11 @@
 # The build and the web build check both read this list, so a file added here
 # is built everywhere.
 
-# The core: the three controllers, the sound bank, the advert component, the
-# screen layout and the routine waiter. Standard library only, so it also
-# builds with Emscripten.
+# The core, floor by floor (docs/architecture.md): the ground floor (the
+# routine waiter, the shared values and states, the sound bank, the shell
+# actions, the screen layout), the three controllers, and on top the game
+# that wires them together and its snapshot. Standard library only, so it
+# also builds with Emscripten.
 set(FT_CORE_SOURCES
   platform/frame_waiter.cpp
   shell/game_state.cpp
@@ -12,8 +14,6 @@ set(FT_CORE_SOURCES
   shell/game_controller.cpp
   shell/screen_layout.cpp
   shell/screen_geometry.cpp
-  shell/game.cpp
-  shell/snapshot.cpp
   shell/link_settings.cpp
   reels/spin.cpp
   reels/wins.cpp
@@ -31,6 +31,8 @@ set(FT_CORE_SOURCES
   board/hilo.cpp
   board/exchange.cpp
   board/pickers.cpp
+  game/game.cpp
+  game/snapshot.cpp
 )
 
 # The headless platform: services that record what they were asked, for
@@ -39,15 +41,19 @@ set(FT_HEADLESS_SOURCES
   platform/headless.cpp
 )
 
-# The script engine and the players that drive a game without a person: the
-# scripted runner, the demo player and the restless player.
+# The players that drive a game without a person: the demo player, the
+# restless player and the simulator's policies.
+set(FT_PLAYERS_SOURCES
+  players/player.cpp
+  players/policies.cpp
+)
+
+# The script engine: the scripted runner's language and the terminal demo.
 set(FT_SCRIPT_SOURCES
   script/script_values.cpp
   script/name_table.cpp
   script/script_runner.cpp
-  script/player.cpp
   script/terminal_demo.cpp
-  script/policies.cpp
 )
 
 # The command line's reader, shared by the desktop game and fruit-trails-cli.
@@ -74,9 +80,9 @@ set(FT_SIM_SOURCES
   tools/sim/report.cpp
 )
 
-# The sound synthesiser the front ends share.
+# The sound synthesiser the front ends share: the game's own voices.
 set(FT_SYNTH_SOURCES
-  platform/synth.cpp
+  synth/synth.cpp
 )
 
 # The view: what every front end draws and what a point presses. Standard

@@ -10,9 +10,9 @@
 #include <variant>
 #include <vector>
 
+#include "game/game.h"
 #include "platform/controls.h"
 #include "platform/platform.h"
-#include "shell/game.h"
 #include "shell/game_state.h"
 
 namespace ft::script {

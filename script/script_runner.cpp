@@ -12,12 +12,12 @@
 #include <variant>
 #include <vector>
 
-#include "script/headless_game.h"
+#include "game/snapshot.h"
+#include "players/headless_game.h"
+#include "players/player.h"
+#include "players/policies.h"
 #include "script/name_table.h"
-#include "script/player.h"
-#include "script/policies.h"
 #include "script/script_values.h"
-#include "shell/snapshot.h"
 #include "shell/sound_effects_helper.h"
 #include "shell/text_format.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/game.h"
 #include "platform/headless.h"
-#include "shell/game.h"
 
 namespace ft::script {
 

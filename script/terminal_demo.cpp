@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "script/headless_game.h"
-#include "script/player.h"
+#include "players/headless_game.h"
+#include "players/player.h"
 #include "script/script_runner.h"
 
 namespace ft::script {

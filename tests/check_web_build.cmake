@@ -8,8 +8,8 @@
 
 # The same files as the native build of fruit-trails-cli.
 include(${SOURCE_DIR}/cmake/sources.cmake)
-set(sources ${FT_CORE_SOURCES} ${FT_HEADLESS_SOURCES} ${FT_SCRIPT_SOURCES} ${FT_SIM_SOURCES} ${FT_OPTIONS_SOURCES}
-    ${FT_CLI_SOURCES})
+set(sources ${FT_CORE_SOURCES} ${FT_HEADLESS_SOURCES} ${FT_PLAYERS_SOURCES} ${FT_SCRIPT_SOURCES} ${FT_SIM_SOURCES}
+    ${FT_OPTIONS_SOURCES} ${FT_CLI_SOURCES})
 list(TRANSFORM sources PREPEND ${SOURCE_DIR}/)
 file(MAKE_DIRECTORY ${OUT_DIR})
 set(web_cli ${OUT_DIR}/fruit-trails-cli.js)

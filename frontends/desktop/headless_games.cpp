@@ -8,10 +8,10 @@
 #include "frontends/desktop/app.h"
 #include "frontends/desktop/report.h"
 #include "frontends/desktop/sqlite_store.h"
+#include "game/game.h"
 #include "platform/headless.h"
-#include "script/player.h"
+#include "players/player.h"
 #include "script/script_runner.h"
-#include "shell/game.h"
 #include "shell/text_format.h"
 #include "tools/options/options.h"
 

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <optional>
 
-#include "shell/snapshot.h"
+#include "game/snapshot.h"
 
 namespace ft::desktop {
 

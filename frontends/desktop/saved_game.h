@@ -19,7 +19,7 @@
 #include "frontends/desktop/report.h"
 #include "frontends/desktop/sqlite_store.h"
 #include "frontends/view/recall.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace ft::desktop {
 

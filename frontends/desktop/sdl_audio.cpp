@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/synth.h"
+#include "synth/synth.h"
 
 namespace ft::desktop {
 

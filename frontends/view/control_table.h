@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "frontends/view/draw_list.h"
-#include "shell/game.h"
+#include "game/game.h"
 #include "shell/screen_layout.h"
 
 namespace ft::view {

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace ft::view {
 

@@ -13,7 +13,7 @@
 
 #include "frontends/view/draw_list.h"
 #include "frontends/view/house_advert.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace ft::view {
 

@@ -18,8 +18,8 @@
 #include "frontends/view/draw_list.h"
 #include "frontends/view/house_advert.h"
 #include "frontends/view/sound_settings.h"
+#include "game/game.h"
 #include "platform/platform.h"
-#include "shell/game.h"
 
 namespace ft::view {
 

@@ -3,7 +3,7 @@
 // person's timing decides something in it (so fast play keeps its pace),
 // and whether its lamps only decorate (so reduced motion may slow them).
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace ft::view {
 

@@ -27,9 +27,9 @@
 #include "frontends/web/web_platform.h"
 #include "frontends/web/web_saved_game.h"
 #include "frontends/web/web_store.h"
+#include "game/game.h"
 #include "platform/headless.h"
-#include "platform/synth.h"
-#include "shell/game.h"
+#include "synth/synth.h"
 
 namespace ft::web {
 

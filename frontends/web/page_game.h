@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "frontends/view/screen_view.h"
+#include "game/game.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "shell/game.h"
 
 namespace ft::web {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "shell/snapshot.h"
+#include "game/snapshot.h"
 #include "shell/text_format.h"
 
 namespace ft::web {

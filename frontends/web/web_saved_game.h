@@ -18,7 +18,7 @@
 
 #include "frontends/view/recall.h"
 #include "frontends/web/web_store.h"
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace ft::web {
 

@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "script/headless_game.h"
+#include "game/snapshot.h"
+#include "players/headless_game.h"
 #include "script/script_runner.h"
-#include "shell/snapshot.h"
 #include "tests/fuzz/game_driver.h"
 
 namespace {

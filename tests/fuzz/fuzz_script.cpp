@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "script/headless_game.h"
+#include "players/headless_game.h"
 #include "script/script_runner.h"
 #include "script/script_values.h"
 #include "shell/text_format.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "script/headless_game.h"
-#include "shell/snapshot.h"
+#include "game/snapshot.h"
+#include "players/headless_game.h"
 #include "tests/fuzz/game_driver.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "script/headless_game.h"
+#include "players/headless_game.h"
 #include "script/name_table.h"
 
 namespace ft::fuzz {

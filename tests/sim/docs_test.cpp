@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "script/policies.h"
+#include "players/policies.h"
 
 namespace ft::sim {
 namespace {

@@ -1,4 +1,4 @@
-// The report stands alone (nothing fetched, no scripts), draws its three
+// The report stands alone (nothing fetched, no scripts), draws its four
 // plots, states its methods and says so when it is partial.
 
 #include "tools/sim/report.h"
@@ -18,13 +18,13 @@ std::size_t Count(const std::string& text, const std::string& what) {
   return n;
 }
 
-TEST(Report, StandsAloneWithItsThreePlots) {
+TEST(Report, StandsAloneWithItsFourPlots) {
   SimOptions o;
   o.spec = RunSpec{script::Policy::Random, 3, 20, 0, 1};
   RunTotals run = Simulate(o);
   const std::string page = ReportHtml(Summarize(run), run.totals);
   EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
-  EXPECT_EQ(Count(page, "<svg "), 3u);
+  EXPECT_EQ(Count(page, "<svg "), 4u);
   // The SVG namespace is a name, not an address that is fetched.
   std::string fetched = page;
   const std::string svgNamespace = "xmlns=\"http://www.w3.org/2000/svg\"";

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "platform/pcg32.h"
+#include "players/headless_game.h"
 #include "reels/strips.h"
-#include "script/headless_game.h"
 #include "script/script_runner.h"
 #include "tools/sim/run_file.h"
 #include "tools/sim/simulator.h"
@@ -58,6 +58,40 @@ TEST(Runs, MergedShardsEqualOneRun) {
   EXPECT_FALSE(merged.run.partial);
   EXPECT_EQ(merged.run.totals, whole.totals);
   EXPECT_EQ(SummaryJson(Summarize(merged.run)).Write(), SummaryJson(Summarize(whole)).Write());
+}
+
+// Games in a row on one machine: the same figures on any threads and
+// through shards of machines; each machine's first game is the fresh
+// machine's game of that seed, while the games after it carry over what a
+// new game does not reset and so are other games.
+TEST(Runs, GamesInARowOnOneMachine) {
+  auto run = [](std::uint64_t games, std::uint32_t perMachine, unsigned jobs, std::uint32_t shard = 0,
+                std::uint32_t of = 1) {
+    SimOptions o;
+    o.spec = RunSpec{Policy::Random, 20'261'224, games, shard, of, perMachine};
+    o.jobs = jobs;
+    return Simulate(o);
+  };
+  const RunTotals rows = run(14, 4, 1);  // machines of 4, 4, 4 and 2 games
+  EXPECT_EQ(rows.totals.games + rows.totals.unfinished, 14u);
+  EXPECT_EQ(run(14, 4, 5).totals, rows.totals);
+  std::vector<RunTotals> shards;
+  for (std::uint32_t k : {1u, 0u, 2u}) {
+    const RunRead read = ReadRunFile(RunFileJson(run(14, 4, 2, k, 3)).Write());
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.run.spec.gamesPerMachine, 4u);
+    EXPECT_EQ(read.run.totals.games, k == 0 ? 6u : 4u);  // machines 0 and 3; 1; 2
+    shards.push_back(read.run);
+  }
+  const RunRead merged = MergeRuns(shards);
+  ASSERT_TRUE(merged.ok) << merged.error;
+  EXPECT_EQ(merged.run.totals, rows.totals);
+
+  EXPECT_EQ(run(1, 4, 1).totals, run(1, 1, 1).totals);
+  EXPECT_NE(rows.totals, run(14, 1, 1).totals);
+
+  shards[0].spec.gamesPerMachine = 2;
+  EXPECT_FALSE(MergeRuns(shards).ok);
 }
 
 // Every pound the bank gained is put down to one source, and every event

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "game/game.h"
 #include "platform/headless.h"
-#include "shell/game.h"
 
 namespace ft {
 namespace {

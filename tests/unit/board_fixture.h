@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
 #include "platform/headless.h"
-#include "shell/game.h"
 #include "shell/sound_effects_helper.h"
 
 namespace ft::test {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
 #include "platform/headless.h"
-#include "shell/game.h"
 #include "tests/unit/board_fixture.h"
 
 namespace ft {

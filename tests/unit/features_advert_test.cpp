@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/game.h"
 #include "platform/headless.h"
-#include "shell/game.h"
 
 namespace ft {
 namespace {

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "game/game.h"
 #include "platform/headless.h"
 #include "reels/strips.h"
-#include "shell/game.h"
 #include "shell/game_state.h"
 #include "shell/screen_layout.h"
 #include "shell/sound_effects_helper.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "script/headless_game.h"
-#include "script/player.h"
+#include "players/headless_game.h"
+#include "players/player.h"
 #include "script/script_runner.h"
 #include "script/script_values.h"
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/game.h"
 #include "platform/headless.h"
-#include "shell/game.h"
 #include "tests/unit/reels_fixture.h"
 
 namespace ft {

@@ -12,12 +12,12 @@
 #include <type_traits>
 #include <variant>
 
+#include "game/snapshot.h"
 #include "platform/pcg32.h"
-#include "script/headless_game.h"
+#include "players/headless_game.h"
+#include "players/player.h"
 #include "script/name_table.h"
-#include "script/player.h"
 #include "script/script_runner.h"
-#include "shell/snapshot.h"
 
 namespace ft {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "game/game.h"
 #include "platform/headless.h"
 #include "platform/pcg32.h"
-#include "script/player.h"
-#include "shell/game.h"
+#include "players/player.h"
 #include "shell/game_state.h"
 
 namespace ft {

@@ -42,7 +42,10 @@ constexpr options::Option kSimulateOptions[] = {
     {"--policy", "NAME", "who plays (default sensible; the policies are below)"},
     {"--seed", "S", "the run's seed, a whole number (default 1)"},
     {"--jobs", "J", "threads, 1 to 4096 (default: every core)"},
-    {"--shard", "K/M", "play only the games i with i mod M = K (0 <= K < M)"},
+    {"--games-per-machine", "K",
+     "play K games in a row on each machine (default 1: each game a fresh machine)"},
+    {"--shard", "K/M",
+     "play only the machines m with m mod M = K (0 <= K < M; machine m is game m at K = 1)"},
     {"--json", "FILE", "write the run file: the summary and the totals to merge"},
     {"--report", "FILE.html", "write the report, one self-contained page"},
 };
@@ -302,6 +305,8 @@ int RunSimulate(std::span<const std::string> args) {
   }
   if (auto s = a.WholeNumber("--seed")) setup.spec.seed = *s;
   if (auto j = a.WholeNumber("--jobs", 1, 4096)) setup.jobs = static_cast<unsigned>(*j);
+  if (auto k = a.WholeNumber("--games-per-machine", 1, UINT32_MAX))
+    setup.spec.gamesPerMachine = static_cast<std::uint32_t>(*k);
   ReadShard(a, setup);
   if (a.failed()) return options::RefuseUsage(kSimulate, a.error(), std::cerr);
 

@@ -4,7 +4,7 @@
 // something. It is shown the game after every press and every frame, and
 // judges each change of state by the state it came from.
 
-#include "shell/game.h"
+#include "game/game.h"
 #include "tools/sim/tally.h"
 
 namespace ft::sim {

@@ -1,8 +1,9 @@
 #pragma once
 // The report: one self-contained HTML page (no scripts, no network) with the
-// figures and three plots drawn as inline SVG: the histogram of final banks,
-// the share of games with each event with its interval, and the bank by
-// source.
+// figures and four plots drawn as inline SVG, each with its axes, ticks and
+// units: the histogram of final banks (£0 apart), the share of games ending
+// with at least each bank (log scale), the share of games with each event,
+// grouped, with its interval (log scale), and the bank by source.
 
 #include <string>
 

@@ -142,6 +142,7 @@ Json RunFileJson(const RunTotals& run) {
   o.Set("games_requested", Json::Unsigned(run.spec.games));
   o.Set("frame_seconds", Json::String("1/60"));
   o.Set("shard_count", Json::Unsigned(run.spec.shardCount));
+  o.Set("games_per_machine", Json::Unsigned(run.spec.gamesPerMachine));
   Json& shards = o.Set("shards", Json::Array());
   for (std::uint32_t k : run.shards) shards.Push(Json::Unsigned(k));
   o.Set("partial", Json::Bool(run.partial));
@@ -186,6 +187,14 @@ RunRead ReadRunFile(std::string_view text) {
     r.Fail("shard_count", "out of range");
   }
   run.spec.shardCount = static_cast<std::uint32_t>(count);
+  // Files from before machines played more than one game have one a machine.
+  std::uint64_t perMachine = 1;
+  if (o.Find("games_per_machine") != nullptr &&
+      r.Number(o, "games_per_machine", "games_per_machine", perMachine, &Json::AsUnsigned) &&
+      (perMachine < 1 || perMachine > UINT32_MAX)) {
+    r.Fail("games_per_machine", "out of range");
+  }
+  run.spec.gamesPerMachine = static_cast<std::uint32_t>(perMachine);
   if (const Json* shards = r.Member(o, "shards", "shards")) {
     for (const Json& k : shards->items()) {
       auto v = k.AsUnsigned();
@@ -220,10 +229,10 @@ RunRead MergeRuns(const std::vector<RunTotals>& runs) {
     const RunSpec& s = runs[i].spec;
     const RunSpec& first = runs.front().spec;
     if (s.policy != first.policy || s.seed != first.seed || s.games != first.games ||
-        s.shardCount != first.shardCount) {
-      out.error =
-          "file " + std::to_string(i + 1) +
-          " belongs to another run (its policy, seed, games or shard count differ from the first file's)";
+        s.shardCount != first.shardCount || s.gamesPerMachine != first.gamesPerMachine) {
+      out.error = "file " + std::to_string(i + 1) +
+                  " belongs to another run (its policy, seed, games, shard count or games per machine differ "
+                  "from the first file's)";
       return out;
     }
     for (std::uint32_t k : runs[i].shards) {

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "game/game.h"
 #include "platform/headless.h"
-#include "shell/game.h"
 #include "tools/sim/observer.h"
 
 namespace ft::sim {
@@ -97,6 +97,25 @@ GameResult PlayOneGame(script::Policy policy, std::uint64_t gameSeed, const Rand
   return PlayOn(*machine, *player, stop);
 }
 
+// Game after game on one machine by one player, each handed to take as it
+// ends; a game the frame bound cut off leaves the machine stuck, so the
+// games it would have played after it are unfinished too.
+template <typename Take>
+void PlayMachine(script::Policy policy, std::uint64_t machineSeed, std::uint64_t games,
+                 const RandomMaker& makeRandom, const std::atomic<bool>* stop, Take&& take) {
+  std::unique_ptr<RandomSource> random =
+      makeRandom ? makeRandom(machineSeed) : std::make_unique<Pcg32Random>(machineSeed);
+  auto machine = std::make_unique<Machine>(*random);
+  std::unique_ptr<script::Player> player = script::MakePlayer(policy, machineSeed);
+  bool stuck = false;
+  for (std::uint64_t g = 0; g < games; ++g) {
+    GameResult r;
+    if (!stuck) r = PlayOn(*machine, *player, stop);
+    stuck = !r.ended;
+    if (!take(r)) return;
+  }
+}
+
 }  // namespace
 
 std::uint64_t GameSeed(std::uint64_t runSeed, std::uint64_t game) {
@@ -109,11 +128,12 @@ GameResult PlayGame(script::Policy policy, std::uint64_t gameSeed, const RandomM
 
 RunTotals Simulate(const SimOptions& options) {
   const RunSpec& spec = options.spec;
-  const std::uint64_t count = spec.GamesInShard();
+  const std::uint64_t count = spec.MachinesInShard();
   const unsigned jobs = options.jobs < 1 ? 1 : options.jobs;
-  // Games are handed out in small blocks so that the threads finish close
-  // together; which thread plays a game changes nothing in it.
-  constexpr std::uint64_t kBlock = 16;
+  // Machines are handed out in small blocks so that the threads finish
+  // close together; which thread plays a machine changes nothing in it.
+  const std::uint64_t kBlock =
+      spec.gamesPerMachine >= 16 ? 1 : 16 / (spec.gamesPerMachine == 0 ? 1 : spec.gamesPerMachine);
   std::atomic<std::uint64_t> nextBlock{0};
   std::atomic<std::uint64_t> finished{0};
   std::atomic<bool> interrupted{false};
@@ -130,15 +150,19 @@ RunTotals Simulate(const SimOptions& options) {
       const std::uint64_t first = nextBlock.fetch_add(1) * kBlock;
       if (first >= count) break;
       const std::uint64_t last = first + kBlock < count ? first + kBlock : count;
-      for (std::uint64_t j = first; j < last; ++j) {
-        const std::uint64_t seed = GameSeed(spec.seed, spec.GameIndex(j));
-        GameResult r = PlayOneGame(spec.policy, seed, options.makeRandom, options.stop);
-        if (!r.ended && options.stop != nullptr && options.stop->load()) {
-          interrupted = true;
-          break;
-        }
-        mine.Add(r);
-        finished.fetch_add(1, std::memory_order_relaxed);
+      for (std::uint64_t j = first; j < last && !interrupted; ++j) {
+        const std::uint64_t machine = spec.MachineIndex(j);
+        const std::uint64_t seed = GameSeed(spec.seed, spec.FirstGameOf(machine));
+        PlayMachine(spec.policy, seed, spec.GamesOn(machine), options.makeRandom, options.stop,
+                    [&](const GameResult& r) {
+                      if (!r.ended && options.stop != nullptr && options.stop->load()) {
+                        interrupted = true;
+                        return false;
+                      }
+                      mine.Add(r);
+                      finished.fetch_add(1, std::memory_order_relaxed);
+                      return true;
+                    });
       }
       if (interrupted) break;
       if (inlineRun && options.progress) options.progress(finished.load());

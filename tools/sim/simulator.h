@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "platform/platform.h"
-#include "script/policies.h"
+#include "players/policies.h"
 #include "tools/sim/tally.h"
 #include "tools/sim/totals.h"
 

@@ -25,9 +25,25 @@ void Totals::Merge(const Totals& other) {
   for (std::size_t i = 0; i < kSourceCount; ++i) bankBySource[i] += other.bankBySource[i];
 }
 
+std::uint64_t RunSpec::Machines() const { return (games + PerMachine() - 1) / PerMachine(); }
+
+std::uint64_t RunSpec::MachinesInShard() const {
+  const std::uint64_t machines = Machines();
+  if (shardCount == 0 || machines <= shardIndex) return 0;
+  return (machines - 1 - shardIndex) / shardCount + 1;
+}
+
+std::uint64_t RunSpec::GamesOn(std::uint64_t machine) const {
+  const std::uint64_t first = FirstGameOf(machine);
+  if (first >= games) return 0;
+  return games - first < PerMachine() ? games - first : PerMachine();
+}
+
 std::uint64_t RunSpec::GamesInShard() const {
-  if (shardCount == 0 || games <= shardIndex) return 0;
-  return (games - 1 - shardIndex) / shardCount + 1;
+  const std::uint64_t machines = MachinesInShard();
+  if (machines == 0) return 0;
+  // Every machine of the shard is full but perhaps its last.
+  return (machines - 1) * PerMachine() + GamesOn(MachineIndex(machines - 1));
 }
 
 }  // namespace ft::sim

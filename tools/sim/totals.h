@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "script/policies.h"
+#include "players/policies.h"
 #include "tools/sim/tally.h"
 
 namespace ft::sim {
@@ -46,18 +46,33 @@ struct Totals {
   bool operator==(const Totals&) const = default;
 };
 
-// Which games a run plays: game i of 0..games-1 with i mod shardCount equal
-// to shardIndex (all of them when shardCount is 1).
+// Which games a run plays. The run's games 0..games-1 are played on
+// machines of gamesPerMachine games each, one after another, as a person
+// plays game after game on one machine (what a new game does not reset
+// carries over): machine m plays games m K to m K + K - 1 (the last one
+// fewer when K does not divide the games). A shard holds the machines m with
+// m mod shardCount equal to shardIndex (all of them when shardCount is 1).
+// With one game a machine, machine m is game m.
 struct RunSpec {
   script::Policy policy = script::Policy::Sensible;
   std::uint64_t seed = 1;
   std::uint64_t games = 0;
   std::uint32_t shardIndex = 0;
   std::uint32_t shardCount = 1;
+  std::uint32_t gamesPerMachine = 1;
 
+  std::uint64_t Machines() const;
+  std::uint64_t MachinesInShard() const;
+  // The run's number of the shard's machine j.
+  std::uint64_t MachineIndex(std::uint64_t j) const { return shardIndex + j * shardCount; }
+  // The run's number of the first game machine m plays, and how many it plays.
+  std::uint64_t FirstGameOf(std::uint64_t machine) const { return machine * PerMachine(); }
+  std::uint64_t GamesOn(std::uint64_t machine) const;
   std::uint64_t GamesInShard() const;
-  std::uint64_t GameIndex(std::uint64_t j) const { return shardIndex + j * shardCount; }
   bool operator==(const RunSpec&) const = default;
+
+ private:
+  std::uint64_t PerMachine() const { return gamesPerMachine == 0 ? 1 : gamesPerMachine; }
 };
 
 // A run, or shards merged: what was asked, which shards are in, and what

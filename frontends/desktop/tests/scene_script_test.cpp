@@ -8,9 +8,9 @@
 #include <string>
 
 #include "frontends/view/fixed_step.h"
+#include "game/game.h"
 #include "platform/headless.h"
 #include "script/script_runner.h"
-#include "shell/game.h"
 
 namespace ft::desktop {
 namespace {

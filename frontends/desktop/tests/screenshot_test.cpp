@@ -17,7 +17,7 @@
 #include "frontends/desktop/tests/support.h"
 #include "frontends/desktop/usage_log.h"
 #include "frontends/view/screen_view.h"
-#include "script/headless_game.h"
+#include "players/headless_game.h"
 #include "shell/screen_layout.h"
 
 namespace ft::desktop {

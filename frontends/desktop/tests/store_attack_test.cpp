@@ -27,10 +27,10 @@
 #include "frontends/desktop/sqlite_store.h"
 #include "frontends/desktop/tests/store_support.h"
 #include "frontends/desktop/tests/support.h"
+#include "game/game.h"
 #include "platform/headless.h"
-#include "script/player.h"
+#include "players/player.h"
 #include "script/script_runner.h"
-#include "shell/game.h"
 
 namespace ft::desktop {
 namespace {

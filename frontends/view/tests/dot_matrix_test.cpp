@@ -5,10 +5,10 @@
 #include <set>
 #include <string>
 
-#include "script/headless_game.h"
-#include "script/player.h"
+#include "game/game.h"
+#include "players/headless_game.h"
+#include "players/player.h"
 #include "script/script_runner.h"
-#include "shell/game.h"
 #include "shell/screen_layout.h"
 
 namespace ft::view {

@@ -9,9 +9,9 @@
 
 #include "frontends/view/fixed_step.h"
 #include "frontends/view/state_table.h"
-#include "script/headless_game.h"
-#include "script/player.h"
-#include "shell/snapshot.h"
+#include "game/snapshot.h"
+#include "players/headless_game.h"
+#include "players/player.h"
 
 namespace ft::view {
 namespace {

@@ -11,7 +11,7 @@
 #include "frontends/view/sound_settings.h"
 #include "frontends/view/tests/viewed_game.h"
 #include "frontends/view/touch_targets.h"
-#include "script/headless_game.h"
+#include "players/headless_game.h"
 
 namespace ft::view {
 namespace {

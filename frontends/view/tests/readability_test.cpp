@@ -15,7 +15,7 @@
 #include "frontends/view/screen_view.h"
 #include "frontends/view/sound_settings.h"
 #include "frontends/view/tests/viewed_game.h"
-#include "script/headless_game.h"
+#include "players/headless_game.h"
 #include "script/script_runner.h"
 
 namespace ft::view {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "frontends/view/screen_view.h"
-#include "script/headless_game.h"
+#include "players/headless_game.h"
 
 namespace ft::view {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "frontends/view/keys.h"
 #include "frontends/view/tests/viewed_game.h"
-#include "script/headless_game.h"
+#include "players/headless_game.h"
 #include "script/script_runner.h"
 
 namespace ft::view {

@@ -13,7 +13,7 @@
 
 #include "frontends/view/screen_view.h"
 #include "frontends/view/sound_settings.h"
-#include "script/headless_game.h"
+#include "players/headless_game.h"
 #include "script/script_runner.h"
 
 namespace ft::view::testing {

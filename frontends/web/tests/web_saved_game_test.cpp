@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "frontends/web/tests/memory_storage.h"
-#include "script/headless_game.h"
-#include "shell/snapshot.h"
+#include "game/snapshot.h"
+#include "players/headless_game.h"
 
 namespace ft::web {
 namespace {

@@ -1,4 +1,4 @@
-#include "script/player.h"
+#include "players/player.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "shell/snapshot.h"
+#include "game/snapshot.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace ft {
 

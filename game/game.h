@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "board/trail_controller.h"
+#include "game/game_tally.h"
 #include "platform/platform.h"
 #include "reels/reel_controller.h"
 #include "shell/game_controller.h"
-#include "shell/game_tally.h"
 #include "shell/operation.h"
 #include "shell/screen_layout.h"
 #include "shell/shared_state.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "script/player.h"
-#include "shell/game.h"
+#include "game/game.h"
+#include "players/player.h"
 
 namespace ft::script {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "game/game.h"
 #include "platform/headless.h"
-#include "shell/game.h"
 
 namespace ft::script {
 

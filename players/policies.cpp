@@ -1,4 +1,4 @@
-#include "script/policies.h"
+#include "players/policies.h"
 
 #include "platform/pcg32.h"
 #include "reels/strips.h"

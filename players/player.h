@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "game/game.h"
 #include "platform/platform.h"
-#include "shell/game.h"
 #include "shell/operation.h"
 #include "shell/shared_state.h"
 
