@@ -17,9 +17,9 @@
 #include "board/trail_prizes.h"
 #include "frontends/view/hints.h"
 #include "platform/pcg32.h"
-#include "script/headless_game.h"
-#include "script/player.h"
-#include "script/policies.h"
+#include "players/headless_game.h"
+#include "players/player.h"
+#include "players/policies.h"
 
 namespace ft::view {
 namespace {

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "frontends/view/screen_view.h"
+#include "game/snapshot.h"
 #include "platform/pcg32.h"
-#include "script/headless_game.h"
-#include "script/player.h"
-#include "script/policies.h"
-#include "shell/snapshot.h"
+#include "players/headless_game.h"
+#include "players/player.h"
+#include "players/policies.h"
 
 namespace ft::view {
 namespace {

@@ -12,7 +12,7 @@
 #include "board/trail_prizes.h"
 #include "frontends/view/hints.h"
 #include "frontends/view/tests/viewed_game.h"
-#include "shell/snapshot.h"
+#include "game/snapshot.h"
 
 namespace ft::view {
 namespace {
