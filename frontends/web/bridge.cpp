@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontends/view/announcer.h"
 #include "frontends/view/draw_list.h"
 #include "frontends/view/fixed_step.h"
 #include "frontends/view/house_advert.h"
@@ -83,8 +84,13 @@ static_assert(sizeof(FlatItem) == 21 * 4);
 struct FlatTarget {
   float x, y, w, h;
   std::int32_t name;
+  std::int32_t state;  // kTargetDead, kTargetToggle and kTargetHeld, together
   friend bool operator==(const FlatTarget&, const FlatTarget&) = default;
 };
+
+// A target's state bits: a press would do nothing now; the target is a Hold
+// button, a toggle; its reel is held.
+constexpr std::int32_t kTargetDead = 1, kTargetToggle = 2, kTargetHeld = 4;
 
 // The names of the kinds and arts of the draw list, in the order of their
 // numbers; the page's painter finds its handlers by these names.
@@ -187,6 +193,7 @@ class WebGame {
     recall_.Watch(game_, saved_->recent());
     platform_.adverts.Advance(kStep);
     view_.Tick(kStep);
+    sinceAnnounced_ += kStep;
   }
   void Resume() { stepper_.Reset(); }
 
@@ -251,6 +258,12 @@ class WebGame {
       changed_ = !Same(items_, shownItems_) || !Same(displays_, shownDisplays_);
     }
     FindTargets();
+    announcer_.Step(game_, view_, sinceAnnounced_);
+    sinceAnnounced_ = 0;
+    if (const std::string_view line = announcer_.Take(); !line.empty()) {
+      announcement_ = texts_.Id(line);
+      ++announcements_;
+    }
     return static_cast<int>(items_.size());
   }
   const FlatItem* items() const { return items_.data(); }
@@ -285,7 +298,12 @@ class WebGame {
   float DesignHeight() const { return view_.DesignHeight(); }
   int Placement() const { return view_.placement(); }
 
-  int MessageText() { return TextOf(game_.reel.lcdText); }
+  int MessageText() { return texts_.Id(view_.MessageShown()); }
+  // The announcer's newest line (counted, so the page says it once) and the
+  // hint line, the game area's description.
+  int Announcement() const { return announcement_; }
+  int Announcements() const { return announcements_; }
+  int HintText() { return texts_.Id(view_.HintShown()); }
   int PlaysText() { return TextOf(game_.game.playsText); }
   int BankText() { return TextOf(game_.game.bankText); }
   int StatusText() { return view_.Status().empty() ? -1 : texts_.Id(view_.Status()); }
@@ -412,12 +430,17 @@ class WebGame {
     if (!recall_.Showing(game_, platform_.adverts) || view_.SettingsShowing()) {
       for (const view::ScreenView::Target& t : viewTargets_) {
         view_.NameOf(t, name_);
-        targets_.push_back({t.rect.x, t.rect.y, t.rect.w, t.rect.h, texts_.Id(name_)});
+        const bool hold = t.button != nullptr && (t.button == &game_.layout.Hold1Button ||
+                                                  t.button == &game_.layout.Hold2Button ||
+                                                  t.button == &game_.layout.Hold3Button);
+        const std::int32_t state =
+            (t.live ? 0 : kTargetDead) | (hold ? kTargetToggle : 0) | (t.pressed ? kTargetHeld : 0);
+        targets_.push_back({t.rect.x, t.rect.y, t.rect.w, t.rect.h, texts_.Id(name_), state});
         hits_.push_back({t.what, t.button});
       }
     }
     for (const view::RecallPanels::Target& t : panelTargets_) {
-      targets_.push_back({t.rect.x, t.rect.y, t.rect.w, t.rect.h, texts_.Id(t.name)});
+      targets_.push_back({t.rect.x, t.rect.y, t.rect.w, t.rect.h, texts_.Id(t.name), 0});
       hits_.push_back({view::Hit::What::Nothing, nullptr});
     }
     if (targets_ == shownTargets_) return;
@@ -444,6 +467,9 @@ class WebGame {
   Game game_;
   std::unique_ptr<WebSavedGame> saved_;
   view::RecallPanels recall_;
+  view::Announcer announcer_;
+  float sinceAnnounced_ = 0;
+  int announcement_ = -1, announcements_ = 0;
   std::vector<view::Item> panelItems_;
   std::size_t panelCount_ = 0;
   std::vector<view::RecallPanels::Target> panelTargets_;  // the panels' items at the end of items_
@@ -541,6 +567,9 @@ EMSCRIPTEN_KEEPALIVE int ft_text_generation() { return Running() ? Running()->te
 EMSCRIPTEN_KEEPALIVE const char* ft_text(int id) { return Running()->texts().at(id).c_str(); }
 EMSCRIPTEN_KEEPALIVE int ft_text_length(int id) { return static_cast<int>(Running()->texts().at(id).size()); }
 EMSCRIPTEN_KEEPALIVE int ft_message_text() { return Running() ? Running()->MessageText() : -1; }
+EMSCRIPTEN_KEEPALIVE int ft_announcement() { return Running() ? Running()->Announcement() : -1; }
+EMSCRIPTEN_KEEPALIVE int ft_announcements() { return Running() ? Running()->Announcements() : 0; }
+EMSCRIPTEN_KEEPALIVE int ft_hint_text() { return Running() ? Running()->HintText() : -1; }
 EMSCRIPTEN_KEEPALIVE int ft_plays_text() { return Running() ? Running()->PlaysText() : -1; }
 EMSCRIPTEN_KEEPALIVE int ft_bank_text() { return Running() ? Running()->BankText() : -1; }
 EMSCRIPTEN_KEEPALIVE int ft_status_text() { return Running() ? Running()->StatusText() : -1; }

@@ -55,18 +55,28 @@ export function attach(app) {
     throw new Error('the page was opened with ?test but runs the players\u2019 build');
   }
   // Every press the page hands the game, and whether it pressed anything.
+  // Emscripten's glue replaces an export's first stub with the real function
+  // by assigning the module's property when first called, which would throw a
+  // plain wrapper away after one press: the wrapper stays the property, and
+  // an assignment only changes what it calls.
   const presses = [];
-  const pressAt = module._ft_press_at;
-  module._ft_press_at = (x, y) => {
-    const pressed = pressAt(x, y);
-    presses.push({ via: 'point', x, y, pressed: pressed === 1 });
-    return pressed;
+  const record = (name, note) => {
+    let real = module[name];
+    const wrapper = (...args) => {
+      const outcome = real(...args);
+      note(args, outcome);
+      return outcome;
+    };
+    Object.defineProperty(module, name, {
+      configurable: true,
+      get: () => wrapper,
+      set: (f) => {
+        real = f;
+      },
+    });
   };
-  const pressTarget = module._ft_press_target;
-  module._ft_press_target = (index) => {
-    presses.push({ via: 'target', index });
-    return pressTarget(index);
-  };
+  record('_ft_press_at', ([x, y], pressed) => presses.push({ via: 'point', x, y, pressed: pressed === 1 }));
+  record('_ft_press_target', ([index]) => presses.push({ via: 'target', index }));
   const hook = {
     // The presses since the last call.
     takePresses() {

@@ -12,12 +12,17 @@ const stage = document.getElementById('stage');
 const machine = document.getElementById('machine');
 const canvas = document.getElementById('screen');
 const controls = document.getElementById('controls');
+// The machine's words as text in the page; only the announcer's line and
+// the status line are live regions, so a screen reader hears what the view's
+// announcer decides and never every write of the message line.
 const live = {
   message: document.getElementById('say-message'),
   plays: document.getElementById('say-plays'),
   bank: document.getElementById('say-bank'),
   status: document.getElementById('say-status'),
+  hint: document.getElementById('say-hint'),
 };
+const announcement = document.getElementById('say-now');
 const params = new URLSearchParams(location.search);
 
 // Shows one plain line in place of the game when it cannot run.
@@ -81,7 +86,8 @@ class App {
     this.clock = new Float64Array(1);
     this.running = false;
     this.needsPaint = true;
-    this.said = { message: -2, plays: -2, bank: -2, status: -2 };
+    this.said = { message: -2, plays: -2, bank: -2, hint: -2, status: -2 };
+    this.told = 0;
     this.targetSerial = -1;
     this.buttons = [];
     // The safe area the view last placed the machine for, and the height of
@@ -183,21 +189,30 @@ class App {
     if (m._ft_target_serial() !== this.targetSerial) this.placeTargets();
   }
 
-  // The live region: the message line, plays, bank and the status line, each
-  // rewritten only when it changes.
+  // The page's words: the message line, plays, bank, the hint line (the
+  // machine's description) and the status line, each rewritten only when it
+  // changes; and the announcer's newest line, said once.
   say() {
     const m = this.module;
     const message = m._ft_message_text(),
       plays = m._ft_plays_text(),
-      bank = m._ft_bank_text();
+      bank = m._ft_bank_text(),
+      hint = m._ft_hint_text();
     const status = m._ft_status_text();
+    const told = m._ft_announcements(),
+      line = m._ft_announcement();
     // Asking for them may have numbered texts the painter has not seen.
     this.painter.syncTexts();
     const texts = this.painter.texts;
     this.sayOne('message', message, texts);
     this.sayOne('plays', plays, texts);
     this.sayOne('bank', bank, texts);
+    this.sayOne('hint', hint, texts);
     this.sayOne('status', status, texts);
+    if (told !== this.told) {
+      this.told = told;
+      announcement.textContent = line >= 0 ? texts[line] : '';
+    }
   }
 
   sayOne(what, id, texts) {
@@ -231,7 +246,7 @@ class App {
       this.buttons.push(b);
     }
     let w = m._ft_targets() >> 2;
-    for (let i = 0; i < this.buttons.length; i++, w += 5) {
+    for (let i = 0; i < this.buttons.length; i++, w += 6) {
       const b = this.buttons[i];
       b.hidden = i >= count;
       if (b.hidden) continue;
@@ -241,6 +256,12 @@ class App {
       b.style.height = `${(f32[w + 3] / this.designHeight) * 100}%`;
       const name = texts[i32[w + 4]];
       if (b.getAttribute('aria-label') !== name) b.setAttribute('aria-label', name);
+      // A control that would do nothing now says so; a Hold button says
+      // whether its reel is held.
+      const state = i32[w + 5];
+      b.setAttribute('aria-disabled', state & 1 ? 'true' : 'false');
+      if (state & 2) b.setAttribute('aria-pressed', state & 4 ? 'true' : 'false');
+      else b.removeAttribute('aria-pressed');
     }
     if (focused >= count && count > 0) this.buttons[0].focus();
   }
