@@ -48,12 +48,14 @@ set(FT_PLAYERS_SOURCES
   players/policies.cpp
 )
 
-# The script engine: the scripted runner's language and the terminal demo.
+# The script engine: the scripted runner's language, the terminal demo and
+# the files the runner and the tools read and write whole.
 set(FT_SCRIPT_SOURCES
   script/script_values.cpp
   script/name_table.cpp
   script/script_runner.cpp
   script/terminal_demo.cpp
+  script/files.cpp
 )
 
 # The command line's reader, shared by the desktop game and fruit-trails-cli.
@@ -78,6 +80,7 @@ set(FT_SIM_SOURCES
   tools/sim/summary.cpp
   tools/sim/run_file.cpp
   tools/sim/report.cpp
+  tools/sim/compare.cpp
 )
 
 # The sound synthesiser the front ends share: the game's own voices.

@@ -6,9 +6,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
 #include <string>
+#include <type_traits>
 
 #include "game/game.h"
+#include "reels/strips.h"
 
 namespace ft {
 
@@ -405,6 +409,200 @@ class Lines {
   int number_;
 };
 
+// --- The values' ranges ------------------------------------------------------
+
+// What each number of a snapshot can hold in a game the machine plays. A
+// snapshot re-signed after an edit passes the checksum, so a value outside
+// these is refused by name rather than played: a bank below nothing, a trail
+// past its 16 steps or a reel between its 26 positions leads the machine
+// where it never goes and may never come back from. The bounds are wide
+// where the machine itself tolerates any value (it saturates or wraps), and
+// the layout's tunable values may be set to any sensible size.
+struct Range {
+  std::string_view name;
+  double lo, hi;
+  bool whole = false;  // a float that only ever holds whole numbers
+};
+
+constexpr double kAny = 2147483647.0;
+constexpr double kReelPositions = kStripLength;
+
+constexpr Range kRanges[] = {
+    {"plays", 0, kPlaysPerGame},
+    {"bank", 0, kAny},
+    {"trailPosition", 0, 3},
+    {"trail1", 0, 16},
+    {"trail2", 0, 16},
+    {"trail3", 0, 16},
+    // An exchange adds a step the next frame step takes back to 3.
+    {"steps", 0, kAny},
+    {"nudges", 0, kAny},
+    {"jackpotAnimTimer", 0, kAny},
+    {"jackpotTimer", 0, kAny},
+    {"highScore", 0, kAny},
+    {"gamesPlayed", 0, kAny},
+    {"totalJackpots", 0, kAny},
+    {"frameSeconds", 0, 60},
+    {"reel.reel1Position", 1, kReelPositions, true},
+    {"reel.reel2Position", 1, kReelPositions, true},
+    {"reel.reel3Position", 1, kReelPositions, true},
+    {"reel.tempReel1Pos", 0, kReelPositions},
+    {"reel.tempReel2Pos", 0, kReelPositions},
+    {"reel.tempReel3Pos", 0, kReelPositions},
+    {"reel.spinSpeed", 0, kAny},
+    {"reel.spinLength1", 0, kAny, true},
+    {"reel.spinLength2", 0, kAny, true},
+    {"reel.spinLength3", 0, kAny, true},
+    {"reel.currentSpin1", 0, kAny, true},
+    {"reel.currentSpin2", 0, kAny, true},
+    {"reel.currentSpin3", 0, kAny, true},
+    {"reel.reel1End", 0, 3},
+    {"reel.reel2End", 0, 3},
+    {"reel.reel3End", 0, 3},
+    {"reel.nudgeLength", 0, kAny},
+    {"reel.addToTrail1", 0, kAny},
+    {"reel.addToTrail2", 0, kAny},
+    {"reel.addToTrail3", 0, kAny},
+    {"reel.addingToTrailTimer", 0, kAny},
+    {"reel.addToBank", 0, kAny},
+    {"reel.addToBankTimer", 0, kAny},
+    {"reel.addtoBankStartTimer", 0, kAny},
+    {"reel.flashTimer", 0, kAny},
+    {"reel.flashTimerMax", 1e-3, kAny},
+    {"reel.lcdFlashTimer", 0, kAny},
+    {"reel.featureText", 1, 5},
+    {"reel.gameOverTimer", 0, kAny},
+    {"reel.bonusStartTimer", 0, kAny},
+    {"reel.bonusType", 0, 6},
+    {"reel.stepperSteps", 0, kAny},
+    {"reel.bigShotStartTimer", 0, kAny},
+    {"reel.stepperTimer", 0, kAny},
+    {"reel.spinAWinAmount", 0, 3},
+    {"reel.spinAWinReelPos", 0, kReelPositions},
+    {"reel.pickAWinAmount", 0, 7},
+    {"reel.pickAWinReelPos", 0, kReelPositions},
+    {"reel.cashFlash1", 1, 3},
+    {"reel.cashFlash2", 1, 3},
+    {"reel.cashFlash3", 1, 3},
+    {"reel.cashFlashTimer", 0, kAny},
+    {"reel.reelHighlightValue", 0, 8},
+    {"reel.reelHighlightTimer", 0, kAny},
+    {"reel.stoppaFruitCashWin", 0, kAny},
+    {"reel.winSeriesAmount", 0, 8},
+    {"reel.winSeriesReel1Pos", 0, kReelPositions},
+    {"reel.winSeriesReel2Pos", 0, kReelPositions},
+    {"reel.winSeriesReel3Pos", 0, kReelPositions},
+    {"reel.repeatTimer", 0, kAny},
+    {"reel.superHoldPos1", 1, kReelPositions},
+    {"reel.superHoldPos2", 1, kReelPositions},
+    {"reel.superHoldPos3", 1, kReelPositions},
+    {"reel.superHoldTimer", 0, kAny},
+    {"reel.reelSkillTimer", 0, kAny},
+    {"reel.storedJackpots", 0, kAny},
+    {"reel.bonusReel", 1, 3},
+    {"reel.pickAWinSpins", 0, 5},
+    {"reel.hiddenCash1", 1, 4},
+    {"reel.hiddenCash2", 1, 4},
+    {"reel.hiddenCash3", 1, 4},
+    {"board.featurePickerAmount", 0, kAny},
+    {"board.hiLoNumber", 1, 12},
+    {"board.previousHiLoNumber", 0, 12},
+    {"board.spinLength", 0, kAny},
+    {"board.currentSpin", 0, kAny},
+    {"board.flashTimer", 0, kAny},
+    {"board.flashTimerMax", 1e-3, kAny},
+    {"board.numberOfExchanges", 0, 10},
+    {"board.bigShotCounter", 0, kAny},
+    {"board.bigShotTimer", 0, kAny},
+    {"board.skillShotTimer", 0, kAny},
+    {"board.shockwaveTimer", 0, kAny},
+    {"board.shockwaveStartTimer", 0, kAny},
+    {"board.shockwaveAmount", 0, kAny},
+    {"board.vortaneTimer", 0, kAny},
+    {"board.vortaneAmount1", 0, kAny},
+    {"board.vortaneAmount2", 0, kAny},
+    {"board.vortaneAmount3", 0, kAny},
+    {"board.gameOverTimer", 0, kAny},
+    {"tally.bestWin", 0, kAny},
+    {"tally.featuresWon", 0, kAny},
+    {"tally.jackpotsWon", 0, kAny},
+    {"tally.seenJackpots", 0, kAny},
+};
+
+const Range* RangeOf(std::string_view name) {
+  for (const Range& r : kRanges) {
+    if (r.name == name) return &r;
+  }
+  return nullptr;
+}
+
+std::string NumberText(double v) {
+  if (v == std::trunc(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+// The values the checks of the machine's state read, kept as they are staged.
+struct StateValues {
+  double addToBank = 0;
+  double trails[3] = {};
+  double currentSpin[3] = {}, spinLength[3] = {};
+  double spinAWinReelPos = 0, pickAWinReelPos = 0, winSeriesReelPos[3] = {};
+
+  void Keep(std::string_view name, double v) {
+    static constexpr std::string_view kTrails[] = {"trail1", "trail2", "trail3"};
+    static constexpr std::string_view kCurrent[] = {"reel.currentSpin1", "reel.currentSpin2",
+                                                    "reel.currentSpin3"};
+    static constexpr std::string_view kLength[] = {"reel.spinLength1", "reel.spinLength2",
+                                                   "reel.spinLength3"};
+    static constexpr std::string_view kWinSeries[] = {"reel.winSeriesReel1Pos", "reel.winSeriesReel2Pos",
+                                                      "reel.winSeriesReel3Pos"};
+    for (std::size_t i = 0; i < 3; ++i) {
+      if (name == kTrails[i]) trails[i] = v;
+      if (name == kCurrent[i]) currentSpin[i] = v;
+      if (name == kLength[i]) spinLength[i] = v;
+      if (name == kWinSeries[i]) winSeriesReelPos[i] = v;
+    }
+    if (name == "reel.addToBank") addToBank = v;
+    if (name == "reel.spinAWinReelPos") spinAWinReelPos = v;
+    if (name == "reel.pickAWinReelPos") pickAWinReelPos = v;
+  }
+};
+
+// Why the machine could not be in `state` with these values (a state
+// written over another kind of snapshot's: a count-up with nothing to count,
+// a pick with nothing to pick, a guided spin with no place to land), or "".
+std::string StateMismatch(GameState state, const StateValues& v) {
+  auto landing = [&v](std::initializer_list<double> targets, const char* target) -> std::string {
+    for (double t : targets) {
+      if (t < 1 || t > kReelPositions) return std::string("no reel position to land on (") + target + ")";
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+      if (v.currentSpin[i] > v.spinLength[i])
+        return "reel " + std::to_string(i + 1) + " already past the end of its run";
+    }
+    return {};
+  };
+  switch (state) {
+    case GameState::AddToBank:
+      return v.addToBank >= 1 ? "" : "nothing to add to the bank (reel.addToBank 0)";
+    case GameState::PickATrail:
+      return std::any_of(std::begin(v.trails), std::end(v.trails), [](double t) { return t >= 6; })
+                 ? ""
+                 : "no trail at step 6 or more to pick";
+    case GameState::SpinAWin:
+      return landing({v.spinAWinReelPos}, "reel.spinAWinReelPos");
+    case GameState::PickAWin:
+      return landing({v.pickAWinReelPos}, "reel.pickAWinReelPos");
+    case GameState::WinSeries:
+      return landing({v.winSeriesReelPos[0], v.winSeriesReelPos[1], v.winSeriesReelPos[2]},
+                     "reel.winSeriesReel1Pos..3Pos");
+    default:
+      return {};
+  }
+}
+
 class Stager {
  public:
   Stager(Lines& lines, std::vector<StagedSnapshot::Value>& out, std::string& reason)
@@ -420,16 +618,54 @@ class Stager {
     } else if (!Parse(text, value)) {
       reason_ = lines_.Where() + "cannot read the value of " + std::string(name);
       ok_ = false;
+    } else if (!InRange(name, value)) {
+      ok_ = false;
     } else {
       out_.emplace_back(value);
     }
   }
   bool ok() const { return ok_; }
+  const StateValues& stateValues() const { return state_; }
 
  private:
+  template <typename T>
+  bool InRange(std::string_view name, const T& value) {
+    if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float>) {
+      const auto v = static_cast<double>(value);
+      state_.Keep(name, v);
+      const Range* r = RangeOf(name);
+      if (r == nullptr) return true;
+      if (v < r->lo || v > r->hi) {
+        reason_ = lines_.Where() + std::string(name) + " is " + NumberText(v) + ", outside " +
+                  NumberText(r->lo) + " to " + NumberText(r->hi);
+        return false;
+      }
+      if (r->whole && v != std::trunc(v)) {
+        reason_ = lines_.Where() + std::string(name) + " is " + NumberText(v) + ", not a whole number";
+        return false;
+      }
+    } else if constexpr (std::is_same_v<T, Color> || std::is_same_v<T, Label> || std::is_same_v<T, Image>) {
+      Color c{};
+      if constexpr (std::is_same_v<T, Color>) {
+        c = value;
+      } else {
+        c = value.color;
+      }
+      for (float part : {c.r, c.g, c.b, c.a}) {
+        if (part < 0 || part > 1) {
+          reason_ = lines_.Where() + "a colour part of " + std::string(name) + " is " + NumberText(part) +
+                    ", outside 0 to 1";
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+
   Lines& lines_;
   std::vector<StagedSnapshot::Value>& out_;
   std::string& reason_;
+  StateValues state_;
   bool ok_ = true;
 };
 
@@ -600,6 +836,11 @@ bool StageSnapshot(std::string_view text, Game& game, StagedSnapshot& staged, st
   VisitValues(game, stager);
   if (!stager.ok()) return false;
   staged.gameState_ = std::get<GameState>(staged.values_.front());
+  const std::string mismatch = StateMismatch(staged.gameState_, stager.stateValues());
+  if (!mismatch.empty()) {
+    reason = "line 2: gameState " + std::string(StateName(staged.gameState_)) + " with " + mismatch;
+    return false;
+  }
 
   std::array<std::string_view, kWaitingSlots> names{};
   std::array<float, kWaitingSlots> left{};

@@ -16,6 +16,7 @@
 #include "players/headless_game.h"
 #include "players/player.h"
 #include "players/policies.h"
+#include "script/files.h"
 #include "script/name_table.h"
 #include "script/script_values.h"
 #include "shell/sound_effects_helper.h"
@@ -188,8 +189,6 @@ bool Matches(const Value& actual, const Value& expected) {
   }
   return actual == expected;
 }
-
-bool ReadAll(std::FILE* file, std::string& text);
 
 class Run;
 using Handler = Status (Run::*)(std::string_view args);
@@ -551,13 +550,13 @@ Status Run::Save(std::string_view args) {
   Status error;
   const auto path = FileArgument(args, error, Usage());
   if (!path) return error;
-  const std::string text = WriteSnapshot(host_->game);
-  std::FILE* file = std::fopen(path->c_str(), "wb");
-  const bool written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  const int systemError = errno;
-  if (file != nullptr && std::fclose(file) != 0 && written)
-    return Bad("cannot save " + Quote(*path) + ": " + std::strerror(errno));
-  if (!written) return Bad("cannot save " + Quote(*path) + ": " + std::strerror(systemError));
+  // Written beside the file and put in its place whole: a loader never
+  // sees half a snapshot, and a full disk leaves the old one as it was.
+  WholeFileWriter file(*path);
+  std::optional<std::string> failed = file.Open();
+  if (!failed) failed = file.Write(WriteSnapshot(host_->game));
+  if (!failed) failed = file.Commit();
+  if (failed) return Bad("cannot save " + Quote(*path) + ": " + *failed);
   return Ok();
 }
 
@@ -566,16 +565,10 @@ Status Run::Load(std::string_view args) {
   Status error;
   const auto path = FileArgument(args, error, Usage());
   if (!path) return error;
-  std::FILE* file = std::fopen(path->c_str(), "rb");
-  std::string text;
-  if (file == nullptr || !ReadAll(file, text)) {
-    const int systemError = errno;
-    if (file != nullptr) std::fclose(file);
-    return Bad("cannot load " + Quote(*path) + ": " + std::strerror(systemError));
-  }
-  std::fclose(file);
   std::string reason;
-  if (!ReadSnapshot(text, host_->game, reason)) return Bad("cannot load " + Quote(*path) + ": " + reason);
+  const std::optional<std::string> text = ReadWholeFile(*path, kSnapshotFile, reason);
+  if (!text || !ReadSnapshot(*text, host_->game, reason))
+    return Bad("cannot load " + Quote(*path) + ": " + reason);
   return Ok();
 }
 
@@ -806,13 +799,6 @@ class HeadlessSession {
   std::unique_ptr<ScriptHost> retired_;
 };
 
-bool ReadAll(std::FILE* file, std::string& text) {
-  char buffer[65536];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-  return std::ferror(file) == 0;
-}
-
 }  // namespace
 
 int RunScript(std::string_view fileName, std::string_view text, ScriptHost& host, std::ostream& out,
@@ -841,17 +827,13 @@ int RunScript(std::string_view fileName, std::string_view text, std::ostream& ou
 }
 
 int RunScriptFile(const std::string& path, ScriptHost& host, std::ostream& out, std::ostream& err) {
-  const bool fromStdin = path == "-";
-  std::FILE* file = fromStdin ? stdin : std::fopen(path.c_str(), "rb");
-  std::string text;
-  if (file == nullptr || !ReadAll(file, text)) {
-    const int error = errno;
-    if (file != nullptr && !fromStdin) std::fclose(file);
-    err << EscapeForLine(path) << ": " << std::strerror(error) << '\n';
+  std::string error;
+  const std::optional<std::string> text = ReadWholeFile(path, kScriptFile, error);
+  if (!text) {
+    err << EscapeForLine(path) << ": " << error << '\n';
     return kExitBadScript;
   }
-  if (!fromStdin) std::fclose(file);
-  return RunScript(fromStdin ? "<stdin>" : path, text, host, out, err);
+  return RunScript(path == "-" ? "<stdin>" : path, *text, host, out, err);
 }
 
 int RunScriptFile(const std::string& path, std::ostream& out, std::ostream& err) {

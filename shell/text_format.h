@@ -70,6 +70,15 @@ inline std::string EscapeForLine(std::string_view text, char mark = 0) {
     for (std::size_t k = 1; whole && k < length; ++k)
       whole = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
     if (whole && byte == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0) whole = false;
+    // Nor is a sequence UTF-8 forbids though its bytes look whole: an
+    // overlong form (E0 80..9F, F0 80..8F), a UTF-16 surrogate (ED A0..BF)
+    // or a code point past U+10FFFF (F4 90..BF).
+    if (whole && length > 2) {
+      const auto second = static_cast<unsigned char>(text[i + 1]);
+      if ((byte == 0xe0 && second < 0xa0) || (byte == 0xed && second >= 0xa0) ||
+          (byte == 0xf0 && second < 0x90) || (byte == 0xf4 && second >= 0x90))
+        whole = false;
+    }
     if (!whole) {
       escape(byte);
       ++i;

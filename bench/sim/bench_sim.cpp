@@ -8,8 +8,10 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <string>
 #include <thread>
 
+#include "tools/sim/json.h"
 #include "tools/sim/simulator.h"
 
 namespace {
@@ -73,5 +75,18 @@ void ThreadCounts(benchmark::internal::Benchmark* b) {
   b->Arg(cores);
 }
 BENCHMARK(BM_SensibleRun)->Apply(ThreadCounts)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Reading a run file's JSON whose objects hold many members: the time grows
+// with the text, not with the square of the members.
+void BM_ReadManyMembers(benchmark::State& state) {
+  std::string text = "{";
+  for (int i = 0; i < state.range(0); ++i) text += "\"member" + std::to_string(i) + "\": [1, 2, 3],\n";
+  text += "\"last\": 0}";
+  for (auto _ : state) benchmark::DoNotOptimize(ft::sim::ParseJson(text).value);
+  state.counters["MB_per_s"] = benchmark::Counter(static_cast<double>(text.size()) * 1e-6,
+                                                  benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_ReadManyMembers)->Arg(1000)->Arg(10000)->Arg(60000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,9 @@ class SavedGame {
   // The last finished games, newest first.
   const std::vector<FinishedGame>& recent() const { return recent_; }
 
+  // What the store's writer thread keeps of the saved game's tables.
+  struct Tables;
+
  private:
   bool Claim();
   void ReadRecent();
@@ -76,6 +80,7 @@ class SavedGame {
   int gamesPlayedBefore_ = 0;
   bool frameOpen_ = false;
   std::vector<FinishedGame> recent_;
+  std::shared_ptr<Tables> tables_;
 };
 
 }  // namespace ft::desktop

@@ -290,6 +290,12 @@ void SqliteStore::WriterLoop() {
         Learn(after);
         troubled_ = false;
         calmUntil_ = Clock::now() + timings_.commitGap;
+        if (compactWanted_) {
+          compactWanted_ = false;
+          lock.unlock();
+          Compact();
+          lock.lock();
+        }
       } else {
         retryAt_ = Clock::now() + timings_.retryPause;
       }
@@ -327,6 +333,17 @@ void SqliteStore::WriterLoop() {
     wake_.wait_until(lock, until);
   }
   progress_.notify_all();
+}
+
+// VACUUM cannot run inside a transaction, so it runs on its own after one;
+// a file that another copy holds meanwhile stays as large as it is, which
+// loses nothing.
+void SqliteStore::Compact() {
+  if (db_ == nullptr || readOnly_) return;
+  const int rc = sqlite3_exec(db_, "VACUUM", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK && !IsBusy(rc))
+    Report("cannot give back the room in the records file " + path_ + " (" + ErrorText(rc) +
+           "); it stays as large");
 }
 
 SqliteStore::Outcome SqliteStore::EnsureOpen() {
@@ -544,6 +561,11 @@ void SqliteStore::EndChanges() {
   queue_.push_back(std::move(group));
   retryAt_ = Clock::now();
   wake_.notify_one();
+}
+
+void SqliteStore::CompactAfterNextWrite() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  compactWanted_ = true;
 }
 
 bool SqliteStore::Sync(std::chrono::milliseconds limit) {

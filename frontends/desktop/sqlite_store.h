@@ -87,6 +87,13 @@ class SqliteStore final : public IntStore {
   // was lost. Later changes are not saved.
   bool Finish();
 
+  // Once the next group of changes is on the file, the file gives back the
+  // room its removed rows leave (a big refused row would keep it forever).
+  void CompactAfterNextWrite();
+
+  // Reports a line as the store's own reports are, from whichever thread.
+  void Report(const std::string& line);
+
   const std::string& path() const { return path_; }
 
  private:
@@ -127,7 +134,7 @@ class SqliteStore final : public IntStore {
   void Queue(Change change);
   std::string Unsaved() const;
 
-  void Report(const std::string& line);
+  void Compact();
 
   const std::string directory_;
   const std::string path_;
@@ -152,6 +159,7 @@ class SqliteStore final : public IntStore {
   bool loaded_ = false;  // the records have been read from the file once
   long long refreshAsked_ = 0, refreshDone_ = 0;
   bool stopping_ = false, finished_ = false;
+  bool compactWanted_ = false;
   std::chrono::steady_clock::time_point retryAt_{}, calmUntil_{}, stopBy_{};
   std::string lastProblem_;
   std::thread writer_;

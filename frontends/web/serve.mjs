@@ -1,12 +1,14 @@
 #!/usr/bin/env node
 // A small static server for the built web game: the right types for the wasm,
 // the manifest and the service worker, the page's security policy as a
-// header, nothing outside the folder it serves. `./play web` runs it.
+// header, nothing outside the folder it serves (nor what its links lead to).
+// A file that cannot be read is answered with an error and the server keeps
+// serving; idle or slow connections are closed after a while, so that they
+// cannot hold it. `./play web` runs it.
 //
 //   node frontends/web/serve.mjs [--root DIR] [--host ADDRESS] [--port N]
 
-import { createReadStream } from 'node:fs';
-import { stat } from 'node:fs/promises';
+import { open, realpath, stat } from 'node:fs/promises';
 import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -15,6 +17,24 @@ import { readOptions, wholeNumber } from './options.mjs';
 import { CONTENT_TYPES, HEADER_POLICY } from './policy.mjs';
 
 const DEFAULTS = { root: 'build/web/site', host: '127.0.0.1', port: 8080 };
+
+// How long a connection may take to send its headers, its whole request, and
+// how long it may stay idle between requests.
+export const TIMEOUTS = { headersMs: 10_000, requestMs: 30_000, keepAliveMs: 5_000 };
+
+// Every reply carries these, the error replies too.
+const SECURITY_HEADERS = {
+  'Content-Security-Policy': HEADER_POLICY,
+  'X-Content-Type-Options': 'nosniff',
+  'Referrer-Policy': 'no-referrer',
+};
+
+// The reply to a file that could not be opened or read.
+function failureStatus(error) {
+  if (error?.code === 'EACCES' || error?.code === 'EPERM') return [403, 'Forbidden.\n'];
+  if (['ENOENT', 'ENOTDIR', 'ELOOP', 'EISDIR', 'ENAMETOOLONG'].includes(error?.code)) return [404, 'Not found.\n'];
+  return [500, 'The file could not be read.\n'];
+}
 
 function contentType(file) {
   return CONTENT_TYPES[path.extname(file).toLowerCase()] ?? 'application/octet-stream';
@@ -37,6 +57,7 @@ export function fileForRequest(root, requestUrl) {
 
 function sendText(response, status, text, extraHeaders = {}) {
   response.writeHead(status, {
+    ...SECURITY_HEADERS,
     'Content-Type': 'text/plain; charset=utf-8',
     'Content-Length': Buffer.byteLength(text),
     ...extraHeaders,
@@ -54,46 +75,110 @@ async function handle(root, request, response) {
     sendText(response, 400, 'Bad path.\n');
     return;
   }
-  let info;
+  // The file's real place, its links followed, must still be inside the
+  // folder: a link out of it (to /etc, to /proc/self/mem) is not served.
+  let real;
   try {
-    info = await stat(file);
-  } catch {
-    info = null;
+    real = await realpath(file);
+  } catch (error) {
+    sendText(response, ...failureStatus(error));
+    return;
   }
-  if (info === null || !info.isFile()) {
+  const realRoot = await realpath(root);
+  if (!real.startsWith(realRoot + path.sep)) {
     sendText(response, 404, 'Not found.\n');
     return;
   }
-  const headers = {
-    'Content-Type': contentType(file),
-    'Content-Security-Policy': HEADER_POLICY,
-    'X-Content-Type-Options': 'nosniff',
-    'Referrer-Policy': 'no-referrer',
-    // Always ask again (a new build must reach the service worker on the
-    // next visit), but an unchanged file costs only a 304.
-    'Cache-Control': 'no-cache',
-    ETag: `"${info.size.toString(36)}-${Math.trunc(info.mtimeMs).toString(36)}"`,
-  };
-  if (request.headers['if-none-match'] === headers.ETag) {
-    response.writeHead(304, headers);
-    response.end();
+  // Opened before anything is sent, so that a file that cannot be read (or is
+  // deleted meanwhile, as a rebuild does) gets an error reply of its own.
+  let handle;
+  try {
+    handle = await open(real, 'r');
+  } catch (error) {
+    sendText(response, ...failureStatus(error));
     return;
   }
-  response.writeHead(200, { ...headers, 'Content-Length': info.size });
-  if (request.method === 'HEAD') {
-    response.end();
-    return;
+  try {
+    const info = await handle.stat();
+    if (!info.isFile()) {
+      sendText(response, 404, 'Not found.\n');
+      return;
+    }
+    const headers = {
+      ...SECURITY_HEADERS,
+      'Content-Type': contentType(file),
+      // Always ask again (a new build must reach the service worker on the
+      // next visit), but an unchanged file costs only a 304.
+      'Cache-Control': 'no-cache',
+      ETag: `"${info.size.toString(36)}-${Math.trunc(info.mtimeMs).toString(36)}"`,
+    };
+    if (request.headers['if-none-match'] === headers.ETag) {
+      response.writeHead(304, headers);
+      response.end();
+      return;
+    }
+    if (request.method === 'HEAD') {
+      response.writeHead(200, { ...headers, 'Content-Length': info.size });
+      response.end();
+      return;
+    }
+    // The first bytes are read before the headers go, so that a file that
+    // opens but cannot be read (EIO) is still answered with an error.
+    // A file that says it is empty is read all the same: /proc's files do.
+    const first = Buffer.alloc(Math.max(1, Math.min(info.size, 64 * 1024)));
+    const bytesRead = Math.min(info.size, (await handle.read(first, 0, first.length, 0)).bytesRead);
+    response.writeHead(200, { ...headers, 'Content-Length': info.size });
+    if (bytesRead >= info.size) {
+      response.end(first.subarray(0, bytesRead));
+      return;
+    }
+    response.write(first.subarray(0, bytesRead));
+    const stream = handle.createReadStream({ start: bytesRead, end: info.size - 1, autoClose: true });
+    handle = null; // the stream closes it
+    stream.on('error', () => response.destroy());
+    response.on('close', () => stream.destroy());
+    stream.pipe(response);
+  } catch (error) {
+    if (!response.headersSent) sendText(response, ...failureStatus(error));
+    else response.destroy();
+  } finally {
+    await handle?.close().catch(() => {});
   }
-  createReadStream(file).pipe(response);
 }
 
 // Starts serving root; resolves to the listening server once it listens.
-export function startServer({ root = DEFAULTS.root, host = DEFAULTS.host, port = DEFAULTS.port } = {}) {
-  const server = http.createServer((request, response) => {
-    handle(root, request, response).catch(() => {
-      if (!response.headersSent) sendText(response, 500, 'The file could not be read.\n');
-      else response.destroy();
-    });
+// `timeouts` replaces TIMEOUTS (the tests shorten them).
+export function startServer({
+  root = DEFAULTS.root,
+  host = DEFAULTS.host,
+  port = DEFAULTS.port,
+  timeouts = TIMEOUTS,
+} = {}) {
+  const server = http.createServer(
+    {
+      headersTimeout: timeouts.headersMs,
+      requestTimeout: timeouts.requestMs,
+      keepAliveTimeout: timeouts.keepAliveMs,
+      // How often the first two are looked at (Node's default: every 30 s).
+      connectionsCheckingInterval: Math.min(1000, timeouts.headersMs),
+    },
+    (request, response) => {
+      handle(root, request, response).catch(() => {
+        if (!response.headersSent) sendText(response, 500, 'The file could not be read.\n');
+        else response.destroy();
+      });
+    },
+  );
+  // A socket that sends nothing at all is closed too.
+  // Node's own checks start with the first byte of a request (and its socket
+  // timeouts do not fire beside them), so a connection that never asks for
+  // anything has a timer of its own.
+  const asked = new WeakSet();
+  server.on('request', (request) => asked.add(request.socket));
+  server.on('connection', (socket) => {
+    const timer = setTimeout(() => asked.has(socket) || socket.destroy(), timeouts.requestMs);
+    timer.unref();
+    socket.once('close', () => clearTimeout(timer));
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);

@@ -89,6 +89,60 @@ TEST(RunFile, DamagedFilesAreRefusedWithTheirPlace) {
   }
 }
 
+// Figures no run can have, each refused with the field at fault: the
+// totals of a run file are checked before any sum is made of them.
+TEST(RunFile, TotalsOutOfRangeAreRefusedWithTheirField) {
+  const std::string good = RunFileJson(SmallRun()).Write();
+  const RunTotals run = SmallRun();
+  const std::string frames = "\"frames\": [12, " + std::to_string(run.totals.frames.sum);
+  const std::string histogram = Damaged(good, "[0, 6]", "[0, 9223372036854775808], [1, 9223372036854775808]");
+  struct Case {
+    std::string name;
+    std::string text;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"a negative frame sum",
+       Damaged(good, frames, "\"frames\": [12, -" + std::to_string(run.totals.frames.sum)),
+       "totals.frames: a sum below 0"},
+      {"no games asked for", Damaged(good, "\"games_requested\": 12", "\"games_requested\": 0"),
+       "games_requested: 0, where a run has 1 game or more"},
+      // 2^63 games twice wrap to 0 in 64 bits
+      {"games past 64 bits", histogram, "totals.bank_histogram: more games or pounds than 64 bits hold"},
+      // shard 1 of 4 of 12 games holds games 1, 5 and 9 only
+      {"a shard holding every game",
+       Damaged(Damaged(good, "\"shard_count\": 1", "\"shard_count\": 4"), "\"shards\": [0]",
+               "\"shards\": [1]"),
+       "totals.games: with unfinished_games more than the 3 games of its shards"},
+      {"a run holding fewer games than asked",
+       Damaged(good, "\"games_requested\": 12", "\"games_requested\": 13"),
+       "totals.games: with unfinished_games fewer than the 13 games of its shards"},
+  };
+  for (const Case& c : cases) {
+    const RunRead r = ReadRunFile(c.text);
+    EXPECT_FALSE(r.ok) << c.name;
+    EXPECT_EQ(r.error, c.error) << c.name;
+  }
+  // Stopped early, a shard may hold fewer games than its share.
+  const RunRead partial =
+      ReadRunFile(Damaged(Damaged(good, "\"games_requested\": 12", "\"games_requested\": 13"),
+                          "\"partial\": false", "\"partial\": true"));
+  EXPECT_TRUE(partial.ok) << partial.error;
+}
+
+// Shards whose sums are each in range but whose total is not: the merge
+// names the total instead of printing a wrapped one.
+TEST(RunFile, AMergeWhoseSumsPass64BitsIsRefused) {
+  RunTotals a = SmallRun(0, 2), b = SmallRun(1, 2);
+  for (RunTotals* r : {&a, &b}) r->totals.frames.sumOfSquares = INT64_MAX / 2 + 1;
+  const RunRead merged = MergeRuns({a, b});
+  EXPECT_FALSE(merged.ok);
+  EXPECT_EQ(merged.error, "file 2: totals.frames: the sum of the files does not fit in 64 bits");
+  // a sum that fits is merged as before
+  b.totals.frames.sumOfSquares = INT64_MAX / 2 - 1;
+  EXPECT_TRUE(MergeRuns({a, b}).ok);
+}
+
 TEST(RunFile, ShardSetsThatDoNotBelongTogetherAreRefused) {
   const RunTotals a = SmallRun(0, 2), b = SmallRun(1, 2);
   RunTotals otherSeed = b;

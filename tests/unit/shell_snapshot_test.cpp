@@ -230,6 +230,91 @@ TEST_F(SnapshotRefusal, EachFaultIsNamed) {
   }
 }
 
+// The ranges a snapshot's values are checked against hold every value the
+// machine reaches: snapshots taken in whole games, between frames and just
+// after a press, are all taken back.
+TEST(Snapshot, EverySnapshotTheMachineWritesIsInItsRanges) {
+  script::HeadlessGame target(5);
+  std::set<GameState> covered;
+  for (int game = 0; game < 16; ++game) {
+    const auto seed = static_cast<std::uint64_t>(900 + game);
+    script::HeadlessGame a(seed);
+    Pcg32Random choices(seed, 0x7a11);
+    script::RestlessPlayer player(choices);
+    const float dt = player.FrameLength();
+    a.platform.adverts.ready = game % 3 != 0;
+    bool started = false;
+    for (long long frame = 0; frame < kFrameBound; ++frame) {
+      player.BeforeFrame(a.game);
+      if (frame % 13 == 0) {
+        StagedSnapshot staged;
+        std::string reason;
+        ASSERT_TRUE(StageSnapshot(WriteSnapshot(a.game), target.game, staged, reason))
+            << reason << " (game " << game << ", frame " << frame << ")";
+        covered.insert(staged.gameState());
+      }
+      a.game.Frame(dt);
+      const GameState s = a.game.shared.gameState;
+      if (!In(s, GameState::StartScreen, GameState::GameOver)) started = true;
+      if (started && s == GameState::GameOver) break;
+    }
+  }
+  for (GameState s : {GameState::AddToBank, GameState::AddingToTrail, GameState::Trail1, GameState::Bonus})
+    EXPECT_TRUE(covered.count(s)) << "no snapshot was taken in " << StateName(s);
+}
+
+// A snapshot edited and signed afresh passes the checksum: what it holds is
+// checked against what the machine can hold, and refused by name.
+TEST_F(SnapshotRefusal, ValuesOutOfTheirRangeAreNamed) {
+  // The first seed whose first spin comes back to Idle.
+  std::string idleSnapshot;
+  for (std::uint64_t seed = 23; idleSnapshot.empty() && seed < 60; ++seed) {
+    script::HeadlessGame idle(seed);
+    idle.game.Invoke("SpinReels");
+    for (int i = 0; i < 2000 && idle.game.shared.gameState != GameState::Idle; ++i)
+      idle.game.Frame(script::kHeadlessFrameSeconds);
+    if (idle.game.shared.gameState == GameState::Idle) idleSnapshot = WriteSnapshot(idle.game);
+  }
+  ASSERT_FALSE(idleSnapshot.empty());
+  auto line = [](const std::string& text, const std::string& name) {
+    const std::size_t at = text.find("\n" + name + " ");
+    EXPECT_NE(at, std::string::npos) << name;
+    return text.substr(at, text.find('\n', at + 1) - at + 1);
+  };
+  auto edited = [&](const std::string& name, const std::string& value) {
+    return Resealed(Replaced(idleSnapshot, line(idleSnapshot, name), "\n" + name + " " + value + "\n"));
+  };
+  const struct {
+    std::string text;
+    std::string reason;
+  } cases[] = {
+      {edited("plays", "-5"), "line 3: plays is -5, outside 0 to 20"},
+      {edited("plays", "-2147483648"), "line 3: plays is -2147483648, outside 0 to 20"},
+      {edited("bank", "-1"), "line 4: bank is -1, outside 0 to 2147483647"},
+      {edited("trail2", "99"), "trail2 is 99, outside 0 to 16"},
+      {edited("reel.reel1Position", "999"), "reel.reel1Position is 999, outside 1 to 26"},
+      {edited("reel.reel3Position", "0"), "reel.reel3Position is 0, outside 1 to 26"},
+      {edited("reel.reel2Position", "x40200000"), "reel.reel2Position is 2.5, not a whole number"},
+      {edited("board.hiLoNumber", "13"), "board.hiLoNumber is 13, outside 1 to 12"},
+      {edited("reel.redDark", "2 0 0 1"), "a colour part of reel.redDark is 2, outside 0 to 1"},
+      {edited("reel.bonusType", "7"), "reel.bonusType is 7, outside 0 to 6"},
+      // Five states that an Idle snapshot's values cannot be in: none of them
+      // would ever reach game over.
+      {edited("gameState", "AddToBank"), "line 2: gameState AddToBank with nothing to add to the bank"},
+      {edited("gameState", "PickATrail"),
+       "line 2: gameState PickATrail with no trail at step 6 or more to pick"},
+      {edited("gameState", "PickAWin"), "line 2: gameState PickAWin with no reel position to land on"},
+      {edited("gameState", "SpinAWin"), "line 2: gameState SpinAWin with no reel position to land on"},
+      {edited("gameState", "WinSeries"), "line 2: gameState WinSeries with no reel position to land on"},
+  };
+  for (const auto& c : cases) {
+    const std::string got = Refusal(c.text);
+    EXPECT_NE(got.find(c.reason), std::string::npos) << got << "\n  expected: " << c.reason;
+  }
+  // The unedited snapshot is taken.
+  EXPECT_EQ(Refusal(idleSnapshot), "(accepted)");
+}
+
 std::string StoredSnapshot(int version) {
   std::ifstream in(std::string(FT_TEST_DATA_DIR) + "/snapshot_v" + std::to_string(version) + ".txt",
                    std::ios::binary);

@@ -23,10 +23,17 @@ TEST(EscapeForLine, ControlBytesAndBrokenTextAreShownAsHex) {
       {"del\x7f", "del\\x7f"},                  // DEL
       {"\xc2\x9b"
        "31m",
-       "\\xc2\\x9b31m"},                   // the C1 escape U+009B
-      {"\xff\xfe", "\\xff\\xfe"},          // not UTF-8
-      {"cut \xe2\x82", "cut \\xe2\\x82"},  // a character cut short
-      {"\xc0\xaf", "\\xc0\\xaf"},          // an overlong form
+       "\\xc2\\x9b31m"},                             // the C1 escape U+009B
+      {"\xff\xfe", "\\xff\\xfe"},                    // not UTF-8
+      {"cut \xe2\x82", "cut \\xe2\\x82"},            // a character cut short
+      {"\xc0\xaf", "\\xc0\\xaf"},                    // an overlong form
+      {"\xe0\x80\x80", "\\xe0\\x80\\x80"},           // an overlong three-byte form
+      {"\xf0\x8f\xbf\xbf", "\\xf0\\x8f\\xbf\\xbf"},  // an overlong four-byte form
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},           // a UTF-16 surrogate, U+D800
+      {"\xed\xbf\xbf", "\\xed\\xbf\\xbf"},           // the last surrogate, U+DFFF
+      {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},  // past U+10FFFF
+      {"\xe0\xa0\x80 \xed\x9f\xbf \xf0\x90\x80\x80 \xf4\x8f\xbf\xbf",
+       "\xe0\xa0\x80 \xed\x9f\xbf \xf0\x90\x80\x80 \xf4\x8f\xbf\xbf"},  // the edges that are whole
       {"\xc2\xa3"
        "5 \xe2\x82\xac \xf0\x9f\x8d\x92",
        "\xc2\xa3"

@@ -78,8 +78,7 @@ int RunScripts(std::span<const std::string> args) {
     return 0;
   }
   if (a.failed()) return ft::options::RefuseUsage(kScript, a.error(), std::cerr);
-  if (a.operands().empty())
-    return ft::options::RefuseUsage(kScript, "needs at least one FILE", std::cerr);
+  if (a.operands().empty()) return ft::options::RefuseUsage(kScript, "needs at least one FILE", std::cerr);
   for (const std::string& file : a.operands()) {
     const int status = ft::script::RunScriptFile(file, std::cout, std::cerr);
     if (status != ft::script::kExitOk) return status;

@@ -2,18 +2,20 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
 #include <thread>
 
+#include "script/files.h"
 #include "shell/text_format.h"
 #include "tools/options/options.h"
+#include "tools/sim/compare.h"
 #include "tools/sim/report.h"
 #include "tools/sim/run_file.h"
 #include "tools/sim/simulator.h"
@@ -70,75 +72,95 @@ constexpr options::Command kMerge{
     "FILE... [options]", "  combines the --json files of shards into the summary of one run\n",
     kMergeOptions,       "FILE"};
 
+constexpr options::Option kCompareOptions[] = {
+    {"--policies", "A,B,...",
+     "the policies to compare, two or more, the first the one the others are set against"},
+    {"--games", "N", "how many games each policy plays (required)"},
+    {"--seed", "S", "the run's seed, a whole number (default 1)"},
+    {"--jobs", "J", "threads, 1 to 4096 (default: every core)"},
+    {"--games-per-machine", "K", "play K games in a row on each machine (default 1)"},
+    {"--shard", "K/M", "play only the machines m with m mod M = K (0 <= K < M)"},
+    {"--json", "FILE", "write the comparison's run file, to merge with its other shards"},
+    {"--report", "FILE.html", "write the comparison as one self-contained page"},
+};
+
+constexpr options::Command kCompare{
+    "fruit-trails-cli",
+    "simulate compare",
+    "--policies A,B,... --games N [options]",
+    "  plays the same N games (game i of every policy from the same seed) under each policy and\n"
+    "  reports each policy's figures and, for every policy after the first, the paired difference\n"
+    "  from the first game by game, with its interval. See docs/simulate.md.\n",
+    kCompareOptions,
+    ""};
+
+// The command line as it was given, words with spaces or quotes quoted, for
+// the run file and the report, so that a figure can be made again.
+std::string CommandText(std::string_view command, std::span<const std::string> args) {
+  std::string text = "fruit-trails-cli " + std::string(command);
+  for (const std::string& a : args) {
+    const bool plain = !a.empty() && a.find_first_of(" \t'\"\\$`") == std::string::npos;
+    text += ' ';
+    if (plain) {
+      text += a;
+      continue;
+    }
+    text += '\'';
+    for (char c : a) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    text += '\'';
+  }
+  return ft::EscapeForLine(text);
+}
+
 // A problem other than the command line itself: a file, a run file.
 int Fail(const options::Command& command, const std::string& message) {
   std::cerr << options::LinePrefix(command) << ft::EscapeForLine(message) << '\n';
   return kExitBadInput;
 }
 
-// An output file written in one piece: the text goes to a fresh file beside
-// the target, which then replaces the target, so a failure or a stop never
-// leaves half a file. Opened before any game is played, so that an
-// unwritable path is reported at once.
-class OutputFile {
- public:
-  explicit OutputFile(std::string path)
-      : path_(std::move(path)), temp_(path_ + ".tmp" + std::to_string(getpid())) {}
-  OutputFile(const OutputFile&) = delete;
-  OutputFile& operator=(const OutputFile&) = delete;
-  ~OutputFile() {
-    if (open_) std::remove(temp_.c_str());
-  }
-
-  std::optional<std::string> Open() {
-    stream_.open(temp_, std::ios::binary | std::ios::trunc);
-    if (!stream_) return path_ + ": cannot be written";
-    open_ = true;
-    return std::nullopt;
-  }
-
-  std::optional<std::string> Commit(const std::string& text) {
-    stream_ << text;
-    stream_.close();
-    if (!stream_ || std::rename(temp_.c_str(), path_.c_str()) != 0)
-      return path_ + ": could not be written in full";
-    open_ = false;
-    return std::nullopt;
-  }
-
- private:
-  std::string path_;
-  std::string temp_;
-  std::ofstream stream_;
-  bool open_ = false;
-};
-
 struct Outputs {
   std::optional<std::string> json;
   std::optional<std::string> report;
 };
 
-// The asked-for files, opened before any game is played.
+// The asked-for files, opened before any game is played so that an
+// unwritable path is reported at once, and written whole or not at all
+// (script/files.h): both texts are written before either is put in place,
+// so a failure of one leaves neither.
 struct OpenOutputs {
   std::optional<std::string> Open(const Outputs& outputs) {
-    if (outputs.json) {
-      json.emplace(*outputs.json);
-      if (auto e = json->Open()) return e;
-    }
-    if (outputs.report) {
-      report.emplace(*outputs.report);
-      if (auto e = report->Open()) return e;
+    for (auto [path, file] : {std::pair{&outputs.json, &json}, std::pair{&outputs.report, &report}}) {
+      if (!*path) continue;
+      file->emplace(**path);
+      if (auto e = (*file)->Open()) return **path + ": cannot be written: " + *e;
     }
     return std::nullopt;
   }
 
-  std::optional<OutputFile> json, report;
+  std::optional<std::string> Commit(const std::string& jsonText, const std::string& reportText) {
+    for (auto [file, text] : {std::pair{&json, &jsonText}, std::pair{&report, &reportText}}) {
+      if (!*file) continue;
+      if (auto e = (*file)->Write(*text)) return (*file)->path() + ": could not be written in full: " + *e;
+    }
+    for (std::optional<script::WholeFileWriter>* file : {&json, &report}) {
+      if (!*file) continue;
+      if (auto e = (*file)->Commit()) return (*file)->path() + ": could not be put in place: " + *e;
+    }
+    return std::nullopt;
+  }
+
+  std::optional<script::WholeFileWriter> json, report;
 };
 
-Outputs OutputsOf(const options::Arguments& a) {
+// --json and --report, refused when they name one file: one would overwrite
+// the other.
+Outputs OutputsOf(options::Arguments& a) {
   Outputs outputs;
   if (auto v = a.Value("--json")) outputs.json = std::string(*v);
   if (auto v = a.Value("--report")) outputs.report = std::string(*v);
+  if (outputs.json && outputs.report && script::SameFile(*outputs.json, *outputs.report)) {
+    a.Refuse("--json and --report name the same file " + options::Quoted(*outputs.report));
+  }
   return outputs;
 }
 
@@ -197,14 +219,24 @@ bool StandardErrorIsATerminal() {
 int Finish(const options::Command& command, const sim::RunTotals& run, OpenOutputs& files) {
   const sim::Summary summary = sim::Summarize(run);
   std::cout << sim::SummaryText(summary) << std::flush;
-  if (files.json) {
-    if (auto error = files.json->Commit(sim::RunFileJson(run).Write())) return Fail(command, *error);
-  }
-  if (files.report) {
-    if (auto error = files.report->Commit(sim::ReportHtml(summary, run.totals))) return Fail(command, *error);
-  }
+  const std::string json = files.json ? sim::RunFileJson(run).Write() : "";
+  const std::string report = files.report ? sim::ReportHtml(summary, run.totals) : "";
+  if (auto error = files.Commit(json, report)) return Fail(command, *error);
   if (run.partial) return kExitInterrupted;
   return run.totals.unfinished > 0 ? kExitStuck : 0;
+}
+
+// The comparison's figures to standard output and the asked-for files.
+int FinishCompare(const options::Command& command, const sim::CompareTotals& run, OpenOutputs& files) {
+  std::cout << sim::CompareText(run) << std::flush;
+  const std::string json = files.json ? sim::CompareFileJson(run).Write() : "";
+  const std::string report = files.report ? sim::CompareHtml(run) : "";
+  if (auto error = files.Commit(json, report)) return Fail(command, *error);
+  if (run.partial) return kExitInterrupted;
+  for (const sim::Totals& t : run.perPolicy) {
+    if (t.unfinished > 0) return kExitStuck;
+  }
+  return 0;
 }
 
 std::string PoliciesText() {
@@ -233,27 +265,48 @@ std::string PoliciesText() {
 }
 
 int RunMerge(std::span<const std::string> args) {
-  const options::Arguments a = options::Read(kMerge, args);
+  options::Arguments a = options::Read(kMerge, args);
   if (a.help()) {
     std::cout << options::Usage(kMerge);
     return 0;
   }
+  const Outputs outputs = OutputsOf(a);
   if (a.failed()) return options::RefuseUsage(kMerge, a.error(), std::cerr);
   if (a.operands().empty()) return options::RefuseUsage(kMerge, "needs at least one FILE", std::cerr);
   std::vector<sim::RunTotals> runs;
+  std::vector<sim::CompareTotals> compares;
   for (const std::string& file : a.operands()) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Fail(kMerge, file + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    sim::RunRead read = sim::ReadRunFile(text.str());
+    std::string reason;
+    const std::optional<std::string> text = script::ReadWholeFile(file, sim::kRunFileKind, reason);
+    if (!text) return Fail(kMerge, file + ": cannot be read: " + reason);
+    sim::JsonParse parsed = sim::ParseJson(*text);
+    if (!parsed.value) return Fail(kMerge, file + ": damaged run file: " + parsed.error);
+    if (sim::IsCompareFile(*parsed.value)) {
+      sim::CompareRead read = sim::ReadCompareJson(*parsed.value);
+      if (!read.ok) return Fail(kMerge, file + ": damaged comparison file: " + read.error);
+      compares.push_back(std::move(read.run));
+      continue;
+    }
+    sim::RunRead read = sim::ReadRunJson(*parsed.value);
     if (!read.ok) return Fail(kMerge, file + ": damaged run file: " + read.error);
     runs.push_back(std::move(read.run));
   }
+  if (!compares.empty()) {
+    if (!runs.empty())
+      return Fail(kMerge, "cannot merge a comparison's files with a single policy's run files");
+    sim::CompareRead merged = sim::MergeCompares(compares);
+    if (!merged.ok) return Fail(kMerge, merged.error);
+    merged.run.command = CommandText("simulate merge", args);
+    OpenOutputs opened;
+    if (auto e = opened.Open(outputs)) return Fail(kMerge, *e);
+    const int status = FinishCompare(kMerge, merged.run, opened);
+    return status == kExitInterrupted ? 0 : status;
+  }
   sim::RunRead merged = sim::MergeRuns(runs);
   if (!merged.ok) return Fail(kMerge, merged.error);
+  merged.run.command = CommandText("simulate merge", args);
   OpenOutputs opened;
-  if (auto e = opened.Open(OutputsOf(a))) return Fail(kMerge, *e);
+  if (auto e = opened.Open(outputs)) return Fail(kMerge, *e);
   const int status = Finish(kMerge, merged.run, opened);
   // A merge that is partial only because shards are missing is not an
   // interruption.
@@ -278,18 +331,82 @@ void ReadShard(options::Arguments& a, sim::SimOptions& setup) {
   setup.spec.shardCount = static_cast<std::uint32_t>(*m);
 }
 
+int RunCompare(std::span<const std::string> args) {
+  options::Arguments a = options::Read(kCompare, args);
+  if (a.help()) {
+    std::cout << options::Usage(kCompare) << PoliciesText();
+    return 0;
+  }
+  sim::CompareOptions setup;
+  sim::SimOptions shard;  // the shard reader's
+  setup.jobs = std::max(1u, std::thread::hardware_concurrency());
+  a.Require("--policies");
+  a.Require("--games");
+  if (auto v = a.Value("--policies")) {
+    std::string_view rest = *v;
+    while (!rest.empty() || setup.policies.empty()) {
+      const std::size_t comma = rest.find(',');
+      const std::string_view name = rest.substr(0, comma);
+      const auto p = script::ParsePolicy(name);
+      if (!p || std::find(setup.policies.begin(), setup.policies.end(), *p) != setup.policies.end()) {
+        a.Refuse("--policies needs two or more of " + script::PolicyNames() + ", each once, got " +
+                 options::Quoted(*v));
+        break;
+      }
+      setup.policies.push_back(*p);
+      if (comma == std::string_view::npos) break;
+      rest = rest.substr(comma + 1);
+      if (rest.empty()) {
+        a.Refuse("--policies needs two or more of " + script::PolicyNames() + ", each once, got " +
+                 options::Quoted(*v));
+        break;
+      }
+    }
+    if (!a.failed() && setup.policies.size() < 2)
+      a.Refuse("--policies needs two or more of " + script::PolicyNames() + ", got " + options::Quoted(*v));
+  }
+  if (auto n = a.WholeNumber("--games", 1)) shard.spec.games = *n;
+  if (auto s = a.WholeNumber("--seed")) shard.spec.seed = *s;
+  if (auto j = a.WholeNumber("--jobs", 1, 4096)) setup.jobs = static_cast<unsigned>(*j);
+  if (auto k = a.WholeNumber("--games-per-machine", 1, UINT32_MAX))
+    shard.spec.gamesPerMachine = static_cast<std::uint32_t>(*k);
+  ReadShard(a, shard);
+  const Outputs outputs = OutputsOf(a);
+  if (a.failed()) return options::RefuseUsage(kCompare, a.error(), std::cerr);
+  setup.spec = shard.spec;
+
+  OpenOutputs opened;
+  if (auto e = opened.Open(outputs)) return Fail(kCompare, *e);
+  std::optional<ProgressBar> bar;
+  if (StandardErrorIsATerminal()) {
+    bar.emplace(setup.spec.GamesInShard() * setup.policies.size());
+    setup.progress = [&](std::uint64_t done) { bar->Show(done * setup.policies.size()); };
+  }
+  gStopRequested = false;
+  setup.stop = &gStopRequested;
+  auto previous = std::signal(SIGINT, OnInterrupt);
+  sim::CompareTotals run = sim::Compare(setup);
+  run.command = CommandText("simulate compare", args);
+  std::signal(SIGINT, previous);
+  if (bar) bar->Clear();
+  return FinishCompare(kCompare, run, opened);
+}
+
 }  // namespace
 
 std::string SimulateHelp() {
-  return options::Usage(kSimulate) + PoliciesText() + '\n' + options::Usage(kMerge);
+  return options::Usage(kSimulate) + PoliciesText() + '\n' + options::Usage(kMerge) + '\n' +
+         options::Usage(kCompare);
 }
 
 int RunSimulate(std::span<const std::string> args) {
   if (!args.empty() && args[0] == "merge") return RunMerge(args.subspan(1));
+  if (!args.empty() && args[0] == "compare") return RunCompare(args.subspan(1));
   options::Arguments a = options::Read(kSimulate, args);
   if (a.help()) {
     std::cout << options::Usage(kSimulate) << PoliciesText()
-              << "the merge of shards' run files: fruit-trails-cli simulate merge --help\n";
+              << "the merge of shards' run files: fruit-trails-cli simulate merge --help\n"
+              << "policies compared on the same games: fruit-trails-cli simulate compare --help\n";
     return 0;
   }
   sim::SimOptions setup;
@@ -308,10 +425,11 @@ int RunSimulate(std::span<const std::string> args) {
   if (auto k = a.WholeNumber("--games-per-machine", 1, UINT32_MAX))
     setup.spec.gamesPerMachine = static_cast<std::uint32_t>(*k);
   ReadShard(a, setup);
+  const Outputs outputs = OutputsOf(a);
   if (a.failed()) return options::RefuseUsage(kSimulate, a.error(), std::cerr);
 
   OpenOutputs opened;
-  if (auto e = opened.Open(OutputsOf(a))) return Fail(kSimulate, *e);
+  if (auto e = opened.Open(outputs)) return Fail(kSimulate, *e);
 
   std::optional<ProgressBar> bar;
   if (StandardErrorIsATerminal()) {
@@ -321,7 +439,8 @@ int RunSimulate(std::span<const std::string> args) {
   gStopRequested = false;
   setup.stop = &gStopRequested;
   auto previous = std::signal(SIGINT, OnInterrupt);
-  const sim::RunTotals run = sim::Simulate(setup);
+  sim::RunTotals run = sim::Simulate(setup);
+  run.command = CommandText("simulate", args);
   std::signal(SIGINT, previous);
   if (bar) bar->Clear();
   return Finish(kSimulate, run, opened);

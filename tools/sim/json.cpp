@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "shell/text_format.h"
 
@@ -233,6 +234,12 @@ class JsonParser {
     const std::size_t digits = at_;
     while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') ++at_;
     if (at_ == digits) return Fail("not a JSON value");
+    // JSON writes a whole part of several digits without a leading zero:
+    // 0123 is no number to read back and write out again.
+    if (text_[digits] == '0' && at_ - digits > 1) {
+      at_ = digits;
+      return Fail("a number with a leading zero");
+    }
     auto moreDigits = [&] {
       const std::size_t from = at_;
       while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') ++at_;
@@ -329,6 +336,9 @@ class JsonParser {
 
   bool Object(Json& out, int depth) {
     out = Json::Object();
+    // The names seen so far, so that a name given twice is found in one
+    // look-up rather than a walk over every member before it.
+    std::unordered_set<std::string> names;
     ++at_;
     SkipBlanks();
     if (at_ < text_.size() && text_[at_] == '}') {
@@ -345,7 +355,7 @@ class JsonParser {
       ++at_;
       Json value;
       if (!Value(value, depth + 1)) return false;
-      if (out.Find(key) != nullptr) return Fail("a member named twice");
+      if (!names.insert(key).second) return Fail("a member named twice");
       out.members_.emplace_back(std::move(key), std::move(value));
       SkipBlanks();
       if (at_ < text_.size() && text_[at_] == ',') {

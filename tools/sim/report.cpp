@@ -354,6 +354,7 @@ std::string ReportHtml(const Summary& s, const Totals& t) {
        ", games 0 to " + std::to_string(s.spec.games - 1) + " (shards " +
        ShardsText(s.shards, s.spec.shardCount) + "); " + MachinesText(s.spec) + ".</p>\n";
   h += "<p><b>" + Escape(policy.name) + ":</b> " + Escape(policy.rule) + "</p>\n";
+  if (!s.command.empty()) h += "<p>Made by <code>" + Escape(s.command) + "</code></p>\n";
   if (s.unfinished > 0) {
     h += "<p class=\"partial\">" + std::to_string(s.unfinished) +
          " games did not reach game over and are left out.</p>\n";

@@ -72,6 +72,8 @@ class Reader {
     auto s = items[1].AsInt();
     auto q = items[2].AsInt();
     if (!g || !s || !q) return Fail(path, "not three whole numbers");
+    // Counts, frames and pounds gained are never below 0, nor their squares.
+    if (*s < 0 || *q < 0) return Fail(path, "a sum below 0");
     m = Moments{*g, *s, *q};
     return true;
   }
@@ -90,6 +92,7 @@ bool ReadTotals(Reader& r, const Json& o, Totals& t) {
       if (!value || !count || *value < INT32_MIN || *value > INT32_MAX || *count == 0) {
         return r.Fail("totals.bank_histogram", "an entry that is not [bank, games]");
       }
+      if (*value < 0) return r.Fail("totals.bank_histogram", "a final bank below 0");
       if (!t.bankHistogram.empty() && static_cast<int>(*value) <= t.bankHistogram.rbegin()->first) {
         return r.Fail("totals.bank_histogram", "banks out of order");
       }
@@ -103,31 +106,61 @@ bool ReadTotals(Reader& r, const Json& o, Totals& t) {
   }
   if (const Json* sources = r.Member(o, "bank_by_source", "totals.bank_by_source")) {
     for (const SourceInfo& s : kSources) {
-      r.Number(*sources, s.key, "totals.bank_by_source." + std::string(s.key),
-               t.bankBySource[Index(s.source)], &Json::AsInt);
+      const std::string path = "totals.bank_by_source." + std::string(s.key);
+      if (r.Number(*sources, s.key, path, t.bankBySource[Index(s.source)], &Json::AsInt) &&
+          t.bankBySource[Index(s.source)] < 0) {
+        r.Fail(path, "below 0");
+      }
     }
   }
   if (!r.ok()) return false;
   // The totals must tell one story: the histogram holds every game and
-  // their banks, and the sources account for every pound.
+  // their banks, and the sources account for every pound. Every sum is
+  // checked as it is made, since a file can hold any numbers.
   std::uint64_t histogramGames = 0;
   std::int64_t histogramPounds = 0;
   for (const auto& [value, count] : t.bankHistogram) {
-    histogramGames += count;
-    histogramPounds += static_cast<std::int64_t>(value) * static_cast<std::int64_t>(count);
+    std::int64_t pounds = 0;
+    if (__builtin_add_overflow(histogramGames, count, &histogramGames) ||
+        __builtin_mul_overflow(static_cast<std::int64_t>(value), count, &pounds) ||
+        __builtin_add_overflow(histogramPounds, pounds, &histogramPounds)) {
+      return r.Fail("totals.bank_histogram", "more games or pounds than 64 bits hold");
+    }
   }
   if (histogramGames != t.games) return r.Fail("totals.bank_histogram", "does not count every game");
   if (histogramPounds != t.bank.sum) return r.Fail("totals.bank_histogram", "disagrees with the bank's sum");
   std::int64_t sourcePounds = 0;
-  for (std::int64_t p : t.bankBySource) sourcePounds += p;
+  for (std::int64_t p : t.bankBySource) {
+    if (__builtin_add_overflow(sourcePounds, p, &sourcePounds)) {
+      return r.Fail("totals.bank_by_source", "more pounds than 64 bits hold");
+    }
+  }
   if (sourcePounds != t.bank.sum) return r.Fail("totals.bank_by_source", "disagrees with the bank's sum");
   if (t.frames.gamesWithAny != t.games) return r.Fail("totals.frames", "disagrees with the number of games");
+  if (t.bank.gamesWithAny > t.games) return r.Fail("totals.bank", "counts more games than were played");
   for (const EventInfo& e : kEvents) {
     if (t.events[Index(e.event)].gamesWithAny > t.games) {
       return r.Fail("totals.events." + std::string(e.key), "counts more games than were played");
     }
   }
   return true;
+}
+
+// The games a file's shards hold are exactly theirs: all of them, or no
+// more than them when the run was stopped early.
+void CheckShareOfGames(Reader& r, const RunTotals& run) {
+  std::uint64_t share = 0;
+  for (std::uint32_t k : run.shards) {
+    RunSpec shard = run.spec;
+    shard.shardIndex = k;
+    share += shard.GamesInShard();  // at most games_requested in all
+  }
+  std::uint64_t played = 0;
+  if (__builtin_add_overflow(run.totals.games, run.totals.unfinished, &played) ||
+      (run.partial ? played > share : played != share)) {
+    r.Fail("totals.games", "with unfinished_games " + std::string(played > share ? "more" : "fewer") +
+                               " than the " + std::to_string(share) + " games of its shards");
+  }
 }
 
 }  // namespace
@@ -146,19 +179,24 @@ Json RunFileJson(const RunTotals& run) {
   Json& shards = o.Set("shards", Json::Array());
   for (std::uint32_t k : run.shards) shards.Push(Json::Unsigned(k));
   o.Set("partial", Json::Bool(run.partial));
+  o.Set("command", Json::String(run.command));
   o.Set("summary", SummaryJson(Summarize(run)));
   o.Set("totals", TotalsJson(run.totals));
   return o;
 }
 
 RunRead ReadRunFile(std::string_view text) {
-  RunRead out;
   JsonParse parsed = ParseJson(text);
   if (!parsed.value) {
+    RunRead out;
     out.error = parsed.error;
     return out;
   }
-  const Json& o = *parsed.value;
+  return ReadRunJson(*parsed.value);
+}
+
+RunRead ReadRunJson(const Json& o) {
+  RunRead out;
   Reader r;
   if (o.kind() != Json::Kind::Object || o.Find("format") == nullptr ||
       o.Find("format")->AsString() != std::optional<std::string_view>(kRunFileFormat)) {
@@ -180,7 +218,10 @@ RunRead ReadRunFile(std::string_view text) {
     }
   }
   r.Number(o, "seed", "seed", run.spec.seed, &Json::AsUnsigned);
-  r.Number(o, "games_requested", "games_requested", run.spec.games, &Json::AsUnsigned);
+  if (r.Number(o, "games_requested", "games_requested", run.spec.games, &Json::AsUnsigned) &&
+      run.spec.games == 0) {
+    r.Fail("games_requested", "0, where a run has 1 game or more");
+  }
   std::uint64_t count = 0;
   if (r.Number(o, "shard_count", "shard_count", count, &Json::AsUnsigned) &&
       (count < 1 || count > UINT32_MAX)) {
@@ -210,8 +251,11 @@ RunRead ReadRunFile(std::string_view text) {
     if (!partial->AsBool()) r.Fail("partial", "not true or false");
     run.partial = partial->AsBool().value_or(false);
   }
+  if (const Json* command = o.Find("command"); command != nullptr && command->AsString())
+    run.command = std::string(*command->AsString());
   if (r.ok()) run.spec.shardIndex = run.shards.front();
   if (const Json* totals = r.Member(o, "totals", "totals")) ReadTotals(r, *totals, run.totals);
+  if (r.ok()) CheckShareOfGames(r, run);
   out.ok = r.ok();
   out.error = r.error;
   return out;
@@ -243,7 +287,11 @@ RunRead MergeRuns(const std::vector<RunTotals>& runs) {
       merged.shards.push_back(k);
     }
     merged.partial = merged.partial || runs[i].partial;
-    merged.totals.Merge(runs[i].totals);
+    if (auto overflow = merged.totals.Merge(runs[i].totals)) {
+      out.error = "file " + std::to_string(i + 1) + ": " + *overflow +
+                  ": the sum of the files does not fit in 64 bits";
+      return out;
+    }
   }
   std::sort(merged.shards.begin(), merged.shards.end());
   merged.spec.shardIndex = merged.shards.front();

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "script/files.h"
 #include "tools/sim/json.h"
 #include "tools/sim/totals.h"
 
@@ -15,6 +16,9 @@ namespace ft::sim {
 
 inline constexpr std::string_view kRunFileFormat = "fruit-trails-simulation";
 inline constexpr int kRunFileVersion = 1;
+// A run file is a few kilobytes plus a line for each final bank seen;
+// millions of different banks would still fit.
+inline constexpr script::FileKind kRunFileKind{"a run file", std::size_t{64} << 20};
 
 Json RunFileJson(const RunTotals& run);
 
@@ -26,6 +30,8 @@ struct RunRead {
 
 // Reads a run file's text back; the totals must agree with themselves.
 RunRead ReadRunFile(std::string_view text);
+// The same, from the file's JSON already read (a comparison holds one a policy).
+RunRead ReadRunJson(const Json& file);
 
 // Combines the runs of one shard set (same policy, seed, games and shard
 // count; no shard twice). Missing shards mark the result partial.

@@ -126,46 +126,36 @@ GameResult PlayGame(script::Policy policy, std::uint64_t gameSeed, const RandomM
   return PlayOneGame(policy, gameSeed, makeRandom, nullptr);
 }
 
-RunTotals Simulate(const SimOptions& options) {
-  const RunSpec& spec = options.spec;
-  const std::uint64_t count = spec.MachinesInShard();
-  const unsigned jobs = options.jobs < 1 ? 1 : options.jobs;
-  // Machines are handed out in small blocks so that the threads finish
-  // close together; which thread plays a machine changes nothing in it.
-  const std::uint64_t kBlock =
-      spec.gamesPerMachine >= 16 ? 1 : 16 / (spec.gamesPerMachine == 0 ? 1 : spec.gamesPerMachine);
-  std::atomic<std::uint64_t> nextBlock{0};
-  std::atomic<std::uint64_t> finished{0};
-  std::atomic<bool> interrupted{false};
-  std::vector<Totals> perThread(jobs);
+namespace {
 
+// Plays every machine of the shard on the threads asked, each machine by
+// play(thread, machine), which says false when a stop cut the machine short.
+// Machines are handed out in small blocks so that the threads finish close
+// together; which thread plays a machine changes nothing in it. Returns true
+// when a stop cut the run short.
+template <typename Play>
+bool PlayMachines(const RunSpec& spec, unsigned jobs, std::atomic<std::uint64_t>& finished,
+                  const std::function<void(std::uint64_t)>& progress, Play&& play) {
+  const std::uint64_t count = spec.MachinesInShard();
+  const std::uint64_t perMachine = spec.gamesPerMachine == 0 ? 1 : spec.gamesPerMachine;
+  const std::uint64_t block = perMachine >= 16 ? 1 : 16 / perMachine;
+  std::atomic<std::uint64_t> nextBlock{0};
+  std::atomic<bool> interrupted{false};
   std::mutex mutex;
   std::condition_variable allDone;
   unsigned running = jobs;
 
   // Plays blocks until none is left; inline, it also reports progress.
   auto work = [&](unsigned t, bool inlineRun) {
-    Totals& mine = perThread[t];
     for (;;) {
-      const std::uint64_t first = nextBlock.fetch_add(1) * kBlock;
+      const std::uint64_t first = nextBlock.fetch_add(1) * block;
       if (first >= count) break;
-      const std::uint64_t last = first + kBlock < count ? first + kBlock : count;
+      const std::uint64_t last = first + block < count ? first + block : count;
       for (std::uint64_t j = first; j < last && !interrupted; ++j) {
-        const std::uint64_t machine = spec.MachineIndex(j);
-        const std::uint64_t seed = GameSeed(spec.seed, spec.FirstGameOf(machine));
-        PlayMachine(spec.policy, seed, spec.GamesOn(machine), options.makeRandom, options.stop,
-                    [&](const GameResult& r) {
-                      if (!r.ended && options.stop != nullptr && options.stop->load()) {
-                        interrupted = true;
-                        return false;
-                      }
-                      mine.Add(r);
-                      finished.fetch_add(1, std::memory_order_relaxed);
-                      return true;
-                    });
+        if (!play(t, spec.MachineIndex(j))) interrupted = true;
       }
       if (interrupted) break;
-      if (inlineRun && options.progress) options.progress(finished.load());
+      if (inlineRun && progress) progress(finished.load());
     }
   };
 
@@ -183,21 +173,111 @@ RunTotals Simulate(const SimOptions& options) {
     }
     std::unique_lock lock(mutex);
     while (!allDone.wait_for(lock, std::chrono::milliseconds(100), [&] { return running == 0; })) {
-      if (options.progress) {
+      if (progress) {
         lock.unlock();
-        options.progress(finished.load());
+        progress(finished.load());
         lock.lock();
       }
     }
   }
   for (std::thread& t : threads) t.join();
-  if (options.progress) options.progress(finished.load());
+  if (progress) progress(finished.load());
+  return interrupted.load();
+}
 
+bool StoppedIn(const GameResult& r, const std::atomic<bool>* stop) {
+  return !r.ended && stop != nullptr && stop->load();
+}
+
+}  // namespace
+
+RunTotals Simulate(const SimOptions& options) {
+  const RunSpec& spec = options.spec;
+  const unsigned jobs = options.jobs < 1 ? 1 : options.jobs;
+  std::vector<Totals> perThread(jobs);
+  std::atomic<std::uint64_t> finished{0};
+  const bool interrupted =
+      PlayMachines(spec, jobs, finished, options.progress, [&](unsigned t, std::uint64_t machine) {
+        bool whole = true;
+        PlayMachine(spec.policy, GameSeed(spec.seed, spec.FirstGameOf(machine)), spec.GamesOn(machine),
+                    options.makeRandom, options.stop, [&](const GameResult& r) {
+                      if (StoppedIn(r, options.stop)) {
+                        whole = false;
+                        return false;
+                      }
+                      perThread[t].Add(r);
+                      finished.fetch_add(1, std::memory_order_relaxed);
+                      return true;
+                    });
+        return whole;
+      });
   RunTotals run;
   run.spec = spec;
   run.shards = {spec.shardIndex};
-  run.partial = interrupted.load();
-  for (const Totals& t : perThread) run.totals.Merge(t);
+  run.partial = interrupted;
+  // The threads' totals add up to those of one run, which a 64-bit total
+  // holds for any run that finishes in a lifetime; should one not fit, the
+  // run stops there and says it is partial rather than print wrapped sums.
+  for (const Totals& t : perThread) {
+    if (run.totals.Merge(t)) {
+      run.partial = true;
+      break;
+    }
+  }
+  return run;
+}
+
+CompareTotals Compare(const CompareOptions& options) {
+  const RunSpec& spec = options.spec;
+  const unsigned jobs = options.jobs < 1 ? 1 : options.jobs;
+  const std::size_t policies = options.policies.size();
+  std::vector<CompareTotals> perThread(jobs);
+  for (CompareTotals& c : perThread) {
+    c.perPolicy.resize(policies);
+    c.paired.resize(policies > 0 ? policies - 1 : 0);
+  }
+  std::atomic<std::uint64_t> finished{0};
+  const bool interrupted =
+      PlayMachines(spec, jobs, finished, options.progress, [&](unsigned t, std::uint64_t machine) {
+        // The machine's games under every policy, from the same seed, then
+        // counted together so that a stop drops the machine whole.
+        const std::uint64_t games = spec.GamesOn(machine);
+        std::vector<std::vector<GameResult>> played(policies);
+        for (std::size_t p = 0; p < policies; ++p) {
+          bool whole = true;
+          PlayMachine(options.policies[p], GameSeed(spec.seed, spec.FirstGameOf(machine)), games,
+                      options.makeRandom, options.stop, [&](const GameResult& r) {
+                        if (StoppedIn(r, options.stop)) {
+                          whole = false;
+                          return false;
+                        }
+                        played[p].push_back(r);
+                        return true;
+                      });
+          if (!whole) return false;
+        }
+        CompareTotals& mine = perThread[t];
+        for (std::uint64_t g = 0; g < games; ++g) {
+          for (std::size_t p = 0; p < policies; ++p) mine.perPolicy[p].Add(played[p][g]);
+          for (std::size_t p = 1; p < policies; ++p) mine.paired[p - 1].Add(played[0][g], played[p][g]);
+        }
+        finished.fetch_add(games, std::memory_order_relaxed);
+        return true;
+      });
+  CompareTotals run;
+  run.spec = spec;
+  if (!options.policies.empty()) run.spec.policy = options.policies.front();
+  run.policies = options.policies;
+  run.shards = {spec.shardIndex};
+  run.partial = interrupted;
+  run.perPolicy.resize(policies);
+  run.paired.resize(policies > 0 ? policies - 1 : 0);
+  for (const CompareTotals& c : perThread) {
+    if (run.MergeTotals(c)) {  // as for one policy's run above
+      run.partial = true;
+      break;
+    }
+  }
   return run;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/platform.h"
 #include "players/policies.h"
@@ -48,5 +49,19 @@ struct SimOptions {
 };
 
 RunTotals Simulate(const SimOptions& options);
+
+// Policies on the same games: every policy plays each machine of the run
+// from the same seed (common random numbers), so that their figures differ
+// only by what the policies pressed.
+struct CompareOptions {
+  RunSpec spec;  // its policy is ignored
+  std::vector<script::Policy> policies;
+  unsigned jobs = 1;
+  RandomMaker makeRandom;
+  const std::atomic<bool>* stop = nullptr;
+  std::function<void(std::uint64_t finished)> progress;  // games of all the policies' machines
+};
+
+CompareTotals Compare(const CompareOptions& options);
 
 }  // namespace ft::sim

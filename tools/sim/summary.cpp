@@ -123,6 +123,7 @@ Summary Summarize(const RunTotals& run) {
   const Totals& t = run.totals;
   Summary s;
   s.spec = run.spec;
+  s.command = run.command;
   s.shards = run.shards;
   s.partial = run.partial;
   s.games = t.games;
@@ -214,6 +215,7 @@ std::string SummaryText(const Summary& s) {
   out += "\nIn brackets, 95 % intervals. Shares of games: " + std::string(kShareMethod) +
          ". Means: " + std::string(kMeanMethod) + ". Counts per game: " + std::string(kCountMethod) +
          ". Percentiles: " + std::string(kPercentileMethod) + ".\n";
+  if (!s.command.empty()) out += "Made by: " + s.command + "\n";
   return out;
 }
 

@@ -62,6 +62,7 @@ struct TailFigure {
 
 struct Summary {
   RunSpec spec;
+  std::string command;
   std::vector<std::uint32_t> shards;
   bool partial = false;
   std::uint64_t games = 0;

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "players/policies.h"
@@ -24,10 +26,17 @@ struct Moments {
     sum += x;
     sumOfSquares += x * x;
   }
-  void Merge(const Moments& o) {
-    gamesWithAny += o.gamesWithAny;
-    sum += o.sum;
-    sumOfSquares += o.sumOfSquares;
+  // Adds another run's totals; false, with nothing changed, when a total
+  // would not fit in 64 bits.
+  bool Merge(const Moments& o) {
+    Moments m;
+    if (__builtin_add_overflow(gamesWithAny, o.gamesWithAny, &m.gamesWithAny) ||
+        __builtin_add_overflow(sum, o.sum, &m.sum) ||
+        __builtin_add_overflow(sumOfSquares, o.sumOfSquares, &m.sumOfSquares)) {
+      return false;
+    }
+    *this = m;
+    return true;
   }
   bool operator==(const Moments&) const = default;
 };
@@ -42,7 +51,10 @@ struct Totals {
   std::array<std::int64_t, kSourceCount> bankBySource{};
 
   void Add(const GameResult& game);
-  void Merge(const Totals& other);
+  // Adds another run's totals. When a total would not fit in 64 bits the
+  // totals are left as they were and the answer names that total
+  // ("totals.frames"), as the run file does.
+  [[nodiscard]] std::optional<std::string> Merge(const Totals& other);
   bool operator==(const Totals&) const = default;
 };
 
@@ -81,7 +93,43 @@ struct RunTotals {
   RunSpec spec;                       // shardIndex is that of the first shard in
   std::vector<std::uint32_t> shards;  // the shard indices included, ascending
   bool partial = false;               // stopped early, or shards missing
+  std::string command;                // the command line that made it, for the report and run file
   Totals totals;
+};
+
+// One policy against the first of a comparison over the same games: the
+// per-game differences (this policy's minus the first's) of the final bank,
+// of the bank's being above 0 and of each event's coming at least once, and
+// the two banks themselves, over the games both policies finished.
+struct PairedTotals {
+  std::uint64_t games = 0;
+  Moments bank;
+  Moments aboveZero;
+  std::array<Moments, kEventCount> events{};
+  Moments firstBank;
+  Moments thisBank;
+
+  void Add(const GameResult& first, const GameResult& other);
+  // Adds another's totals; as Totals::Merge, the name of a total that would
+  // not fit in 64 bits ("bank"), with nothing changed.
+  [[nodiscard]] std::optional<std::string> Merge(const PairedTotals& other);
+  bool operator==(const PairedTotals&) const = default;
+};
+
+// A comparison, or shards of one merged: each policy's totals, and each
+// policy after the first paired with the first.
+struct CompareTotals {
+  RunSpec spec;  // policy: the first policy
+  std::vector<script::Policy> policies;
+  std::vector<std::uint32_t> shards;
+  bool partial = false;
+  std::string command;
+  std::vector<Totals> perPolicy;
+  std::vector<PairedTotals> paired;  // paired[p - 1]: policies[p] against policies[0]
+
+  // Adds another's totals (the same policies) to these; as Totals::Merge,
+  // the name of a total that would not fit in 64 bits, with nothing changed.
+  [[nodiscard]] std::optional<std::string> MergeTotals(const CompareTotals& other);
 };
 
 }  // namespace ft::sim

@@ -148,6 +148,11 @@ TEST(SavedGame, TheRecallKeepsTheLastTenGames) {
   EXPECT_EQ(db.Rows("SELECT value FROM records WHERE key = 'GamesPlayed'"), std::vector<std::string>{"12"});
 }
 
+int StoredGamesPlayed(const fs::path& data) {
+  const std::string v = testing::Query(data, "SELECT value FROM records WHERE key = 'GamesPlayed'");
+  return v.empty() ? 0 : std::stoi(v);
+}
+
 void ReplaceSavedSnapshot(const fs::path& data, const std::string& text) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open((data / SqliteStore::kFileName).string().c_str(), &db), SQLITE_OK);
@@ -186,6 +191,125 @@ TEST(SavedGame, ARefusedSnapshotIsMovedAsideAndANewGameStarts) {
   EXPECT_EQ(testing::ReadFile(aside[0]), damaged);
   // The new game took the refused one's place.
   EXPECT_EQ(SnapshotValue(SavedSnapshot(data), "gameState"), "StartScreen");
+}
+
+// Two whole games on a file whose saved game's tables another hand has
+// left in shapes the game cannot use: the records of both are saved, the
+// table is moved aside or mended once, reported in one line, and the recall
+// keeps the games that follow.
+TEST(SavedGame, TablesOfTheWrongShapeNeverCostTheRecords) {
+  struct Case {
+    const char* name;
+    const char* setup;
+    const char* line;   // how the one line reporting it starts
+    const char* aside;  // the name the table is moved to starts so (none: mended in place)
+    int recallRows;     // after the two games
+  };
+  const std::string moved = "fruit-trails: the table ";
+  const Case cases[] = {
+      {"view", "CREATE VIEW saved_game AS SELECT 1 AS slot, 'x' AS snapshot", "saved_game",
+       "saved_game_aside_", 2},
+      {"other_version",
+       "CREATE TABLE recent_games (id INTEGER PRIMARY KEY, ended_at INTEGER NOT NULL, score INTEGER NOT "
+       "NULL);"
+       "INSERT INTO recent_games VALUES (1, 5, 7)",
+       "recent_games", "recent_games_aside_", 2},
+      {"unfilled_column",
+       "CREATE TABLE saved_game (slot INTEGER PRIMARY KEY, snapshot TEXT NOT NULL, owner TEXT NOT NULL)",
+       "saved_game", "saved_game_aside_", 2},
+      {"refusing_trigger",
+       "CREATE TABLE recent_games (id INTEGER PRIMARY KEY AUTOINCREMENT, ended_at INTEGER NOT NULL, bank "
+       "INTEGER "
+       "NOT NULL, best_win INTEGER NOT NULL, features INTEGER NOT NULL, jackpots INTEGER NOT NULL);"
+       "CREATE TRIGGER no_more BEFORE INSERT ON recent_games BEGIN SELECT RAISE(ABORT, 'no more games'); END",
+       "recent_games", "recent_games_aside_", 2},
+      {"recall_at_its_end",
+       "CREATE TABLE recent_games (id INTEGER PRIMARY KEY AUTOINCREMENT, ended_at INTEGER NOT NULL, bank "
+       "INTEGER "
+       "NOT NULL, best_win INTEGER NOT NULL, features INTEGER NOT NULL, jackpots INTEGER NOT NULL);"
+       "INSERT INTO recent_games VALUES (9223372036854775807, 5, 42, 0, 0, 0)",
+       "the recall's numbering", nullptr, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = testing::FreshDir(std::string("saved_shape_") + c.name), data = dir / "data";
+    fs::create_directories(data);
+    {
+      testing::Database db(data);
+      db.Exec(c.setup);
+    }
+    std::string script;
+    for (int game = 0; game < 2; ++game)
+      script +=
+          "press SpinReels\nset bank " + std::to_string(60 + game) + "\nset gameState GoToGameOver\nframe\n";
+    const testing::Outcome run = RunScriptIn(data, dir, WriteScript(dir, "two.ft", script));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = testing::Lines(run.err);
+    ASSERT_EQ(lines.size(), 1u) << run.err;
+    const std::string start = c.aside != nullptr ? moved + c.line : std::string("fruit-trails: ") + c.line;
+    EXPECT_EQ(lines[0].rfind(start, 0), 0u) << lines[0];
+    EXPECT_EQ(StoredGamesPlayed(data), 2);
+
+    testing::Database db(data);
+    const std::vector<std::string> banks = db.Rows("SELECT bank FROM recent_games ORDER BY id DESC");
+    ASSERT_EQ(banks.size(), static_cast<std::size_t>(c.recallRows));
+    EXPECT_EQ(banks[0], "61");
+    EXPECT_EQ(banks[1], "60");
+    if (c.aside != nullptr) {
+      EXPECT_NE(lines[0].find(std::string("; moved it to ") + c.aside), std::string::npos) << lines[0];
+      EXPECT_EQ(
+          db.Rows(std::string("SELECT name FROM sqlite_master WHERE name LIKE '") + c.aside + "%'").size(),
+          1u);
+    } else {
+      // The game kept before is still the oldest, its place kept.
+      EXPECT_EQ(banks.back(), "42");
+    }
+    // The next run finds the tables sound and says nothing.
+    const testing::Outcome look = LookIn(data, dir);
+    EXPECT_EQ(look.err, "");
+  }
+}
+
+// Figures the recall cannot show are left out of it and reported once,
+// never shown cut to 32 bits (4294967301 as 5).
+TEST(SavedGame, TheRecallLeavesOutFiguresItCannotShow) {
+  const fs::path dir = testing::FreshDir("saved_recall_wide"), data = dir / "data";
+  ASSERT_EQ(RunScriptIn(data, dir,
+                        WriteScript(dir, "one.ft",
+                                    "press SpinReels\nset bank 9\nset gameState GoToGameOver\nframe\n"))
+                .status,
+            0);
+  {
+    testing::Database db(data);
+    db.Exec(
+        "INSERT INTO recent_games (ended_at, bank, best_win, features, jackpots) VALUES (7, 4294967301, 0, "
+        "0, 0)");
+    db.Exec(
+        "INSERT INTO recent_games (ended_at, bank, best_win, features, jackpots) VALUES (8, 3, 'lots', 0, "
+        "0)");
+  }
+  testing::Reports reports;
+  SqliteStore store(data.string(), reports.reporter());
+  SavedGame saved(data.string(), &store, reports.reporter());
+  ASSERT_EQ(saved.recent().size(), 1u);
+  EXPECT_EQ(saved.recent()[0].bank, 9);
+  EXPECT_EQ(reports.Lines(), std::vector<std::string>{"the recall in " + store.path() +
+                                                      " has 2 games it cannot show (best_win \"lots\", ...); "
+                                                      "left out of it"});
+}
+
+// A huge refused saved game, once moved into a file of its own, gives its
+// room in the records' file back.
+TEST(SavedGame, AHugeRefusedSnapshotGivesItsRoomBack) {
+  const fs::path dir = testing::FreshDir("saved_huge"), data = dir / "data";
+  ASSERT_EQ(RunScriptIn(data, dir, WriteScript(dir, "mid.ft", "press SpinReels\nframes 30\n")).status, 0);
+  ReplaceSavedSnapshot(data, std::string(16 << 20, 'x'));
+  const fs::path file = data / SqliteStore::kFileName;
+  ASSERT_GT(fs::file_size(file), 16u << 20);
+  const testing::Outcome look = LookIn(data, dir);
+  ASSERT_EQ(look.status, 0) << look.err;
+  EXPECT_EQ(testing::Lines(look.err).size(), 1u) << look.err;
+  EXPECT_LT(fs::file_size(file), 1u << 20);
 }
 
 // A copy of the game started without waiting for it. It is killed however
@@ -243,11 +367,6 @@ TEST(SavedGame, TwoCopiesNeverResumeTheSameGame) {
   // Once the first copy is gone, its game is there to resume.
   const testing::Outcome after = LookIn(data, dir);
   EXPECT_EQ(after.err.rfind(kResumed, 0), 0u) << after.err;
-}
-
-int StoredGamesPlayed(const fs::path& data) {
-  const std::string v = testing::Query(data, "SELECT value FROM records WHERE key = 'GamesPlayed'");
-  return v.empty() ? 0 : std::stoi(v);
 }
 
 // Whole games set up by scripts and resumed games left idling, each killed at

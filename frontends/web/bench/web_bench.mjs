@@ -3,9 +3,10 @@
 // the code a phone is sent, the whole first load with the art, the time to
 // the first frame on the canvas from a cold cache, the median time the page
 // spends per frame (the game's logic and the painting) at 390×844 and
-// devicePixelRatio 3, and the garbage-collection pauses over a minute of
-// play, in Debian's Chromium headless. With --sizes, only the sizes; given
-// several sites (two builds side by side), their sizes in columns.
+// devicePixelRatio 3, the garbage-collection pauses and what the page's
+// scripts allocate over a minute of play, in Debian's Chromium headless.
+// With --sizes, only the sizes; given several sites (two builds side by
+// side), their sizes in columns.
 //
 //   node frontends/web/bench/web_bench.mjs [--site DIR]... [--sizes] [--seconds N] [--loads N]
 
@@ -136,12 +137,22 @@ async function play(browser, base, seconds) {
   // scripts (and their garbage) out of the minute measured.
   const box = await page.getByRole('button', { name: /^start/i }).boundingBox();
   await browser.startTracing(page, { categories: ['devtools.timeline', 'v8'] });
+  // What the page's scripts allocate, sampled (an object every 256 bytes
+  // on average), collected objects included.
+  const devtools = await context.newCDPSession(page);
+  await devtools.send('HeapProfiler.enable');
+  await devtools.send('HeapProfiler.startSampling', {
+    samplingInterval: 256,
+    includeObjectsCollectedByMajorGC: true,
+    includeObjectsCollectedByMinorGC: true,
+  });
   await page.evaluate(() => globalThis.__ftBench.frames.splice(0));
   const until = Date.now() + seconds * 1000;
   while (Date.now() < until) {
     await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
     await new Promise((resolve) => setTimeout(resolve, 500));
   }
+  const { profile } = await devtools.send('HeapProfiler.stopSampling');
   const trace = JSON.parse((await browser.stopTracing()).toString());
   const frames = await page.evaluate(() => globalThis.__ftBench.frames);
   check();
@@ -155,7 +166,21 @@ async function play(browser, base, seconds) {
   const pauses = trace.traceEvents
     .filter((event) => event.ph === 'X' && GC_PAUSES.has(event.name) && mainThreads.has(`${event.pid}:${event.tid}`))
     .map((event) => ({ name: event.name, ms: event.dur / 1000, at: event.ts }));
-  return { frames, pauses };
+  return { frames, pauses, allocated: allocatedByScript(profile) };
+}
+
+// Bytes the sampled profile puts down to each of the site's scripts (by
+// the script a function is in: a canvas call's own allocation counts to
+// the function that made it), largest first.
+function allocatedByScript(profile) {
+  const bytes = new Map();
+  const visit = (node) => {
+    const file = node.callFrame.url ? new URL(node.callFrame.url).pathname.slice(1) : '';
+    if (file && node.selfSize > 0) bytes.set(file, (bytes.get(file) ?? 0) + node.selfSize);
+    node.children.forEach(visit);
+  };
+  visit(profile.head);
+  return [...bytes].sort((a, b) => b[1] - a[1]);
 }
 
 async function main() {
@@ -187,7 +212,7 @@ async function main() {
       `First frame on the canvas after navigation, cold cache, ${loads} loads: ` +
         `median ${ms(median(first))}, slowest ${ms(Math.max(...first))} (aim: within 300 ms)`,
     );
-    const { frames, pauses } = await play(browser, base, seconds);
+    const { frames, pauses, allocated } = await play(browser, base, seconds);
     console.log(
       `Frame time (logic and painting) over ${seconds} s of play, ${frames.length} frames: ` +
         `median ${ms(median(frames))}, 99th percentile ${ms([...frames].sort((a, b) => a - b)[Math.floor(frames.length * 0.99)] ?? NaN)}, ` +
@@ -205,6 +230,12 @@ async function main() {
         `  over 5 ms: ${over.map((p) => `${p.name} ${ms(p.ms)} at ${((p.at - start) / 1e6).toFixed(1)} s`).join(', ')}`,
       );
     }
+    const total = allocated.reduce((sum, [, bytes]) => sum + bytes, 0);
+    console.log(
+      `Allocated by the site's scripts over ${seconds} s of play (sampled): ${kb(total)}, ` +
+        `${(total / Math.max(1, frames.length)).toFixed(0)} bytes a frame; ` +
+        allocated.map(([file, bytes]) => `${file} ${kb(bytes)}`).join(', '),
+    );
   } finally {
     await browser.close();
     server.close();

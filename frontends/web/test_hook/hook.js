@@ -135,6 +135,41 @@ export function attach(app) {
       }
       return changed;
     },
+    // Paints this moment whole, then repaints each tile of a grid over the
+    // canvas (`tile` device pixels square, so that their edges cut items) as
+    // a frame that changed only there is repainted; returns the tiles whose
+    // pixels then differ from the whole painting, and by how many pixels.
+    tilesAPartRepaintChanges(tile) {
+      const painter = app.painter;
+      const canvas = painter.canvas;
+      const ctx = canvas.getContext('2d');
+      painter.forgetShown();
+      app.paintNow();
+      const width = canvas.width;
+      const whole = ctx.getImageData(0, 0, width, canvas.height).data;
+      const count = module._ft_draw();
+      const pointer = module._ft_items();
+      const differing = [];
+      for (let y = 0; y < canvas.height; y += tile) {
+        for (let x = 0; x < width; x += tile) {
+          const w = Math.min(tile, width - x);
+          const h = Math.min(tile, canvas.height - y);
+          painter.paintPart(ctx, pointer, count, x, y, x + w, y + h);
+          const part = ctx.getImageData(x, y, w, h).data;
+          let changed = 0;
+          for (let row = 0; row < h; row++) {
+            for (let col = 0; col < w; col++) {
+              const i = ((y + row) * width + x + col) * 4;
+              const j = (row * w + col) * 4;
+              if (whole[i] !== part[j] || whole[i + 1] !== part[j + 1] || whole[i + 2] !== part[j + 2]) changed++;
+            }
+          }
+          if (changed > 0) differing.push({ x, y, changed });
+        }
+      }
+      painter.forgetShown();
+      return differing;
+    },
     // Where the view shows a control of the layout (by its layout name,
     // "HiButton", "Trail2_9") or its own "HintLine" and "HeldTag1".."HeldTag3":
     // a rectangle in design units; throws for a name it does not know.

@@ -1,6 +1,7 @@
 // The painter repaints only the places where a frame differs from the one
 // on the canvas; what it leaves must be, pixel for pixel, the frame painted
-// whole: while the reels spin and stop, lamps flash and a panel opens.
+// whole: while the reels spin and stop, lamps flash and a panel opens, and
+// whatever part of the screen is repainted.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
@@ -38,6 +39,31 @@ describe('painting only what changed', () => {
     moments.push({ when: 'settings closed', changed: await whole() });
     assert.deepEqual(
       moments.filter((m) => m.changed !== 0),
+      [],
+    );
+    check();
+    await context.close();
+  });
+
+  it('repaints any part of a frame as painting it whole does', async () => {
+    const { context, page, check } = await openGame(run, 'phone', { hook: true, seed: 7 });
+    // Tiles of two sizes, so that their edges cut every item somewhere:
+    // curves and soft edges must come out the same cut or whole.
+    const tiles = () =>
+      page.evaluate(() => [97, 61].flatMap((t) => window.fruitTrailsTest.tilesAPartRepaintChanges(t)));
+    const moments = [{ when: 'start screen', differing: await tiles() }];
+    await tapAt(page, centre(await target(page, /^start/i)));
+    await page.waitForTimeout(200);
+    moments.push({ when: 'reels spinning', differing: await tiles() });
+    await page.waitForTimeout(4000);
+    await tapAt(page, centre(await target(page, /sound/i)));
+    const cards = await page.evaluate(
+      () => window.fruitTrailsTest.items().filter((item) => item.kind === 'Card').length,
+    );
+    assert.equal(cards, 1, 'the settings card is shown');
+    moments.push({ when: 'settings open', differing: await tiles() });
+    assert.deepEqual(
+      moments.filter((m) => m.differing.length > 0),
       [],
     );
     check();

@@ -3,6 +3,13 @@
 // touches, clicks and keys into presses, keeps focusable buttons over the
 // canvas for keyboards and screen readers, mirrors the machine's words into a
 // live region, and pauses while the page is hidden.
+//
+// Index of this file:
+// - the page's elements, faults, keys, links and the seed of ?seed=N
+// - App: starting, fitting the screen, pausing, the frame loop (tick,
+//   paintNow), the live region (say), the focusable buttons (placeTargets),
+//   touches and keys
+// - boot: the art, the module (or ?test's test build) and the sound, then App
 
 import { DESIGN_WIDTH, Painter, loadArt } from './painter.js';
 import { Sound } from './sound.js';

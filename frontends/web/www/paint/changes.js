@@ -2,6 +2,12 @@
 // the boxes of device pixels where the next frame differs from it. A frame
 // in which little moves thus makes few calls of the canvas (each of which
 // allocates a little inside the browser).
+//
+// Index of this file:
+// - extent, extentOf: the device pixels an item can paint
+// - find, sameDisplay: where this frame differs from the shown one
+// - addDirty: the boxes to repaint, merged
+// - keep: the words of the frame now on the canvas
 
 import {
   CLIP_H,

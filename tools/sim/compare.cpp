@@ -1,0 +1,339 @@
+#include "tools/sim/compare.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "tools/sim/run_file.h"
+
+namespace ft::sim {
+
+namespace {
+
+std::string Fixed(double v, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+std::string Signed(double v, int decimals) { return (v >= 0 ? "+" : "") + Fixed(v, decimals); }
+
+std::string Pad(std::string s, std::size_t width) {
+  if (s.size() < width) s.append(width - s.size(), ' ');
+  return s;
+}
+
+std::string NamesOf(const std::vector<script::Policy>& policies) {
+  std::string names;
+  for (std::size_t p = 0; p < policies.size(); ++p) {
+    if (p > 0) names += ", ";
+    names += script::InfoOf(policies[p]).name;
+  }
+  return names;
+}
+
+MeanEstimate DifferenceOf(const Moments& m, std::uint64_t games) {
+  return NormalMean(games, m.sum, m.sumOfSquares);
+}
+
+std::string DifferenceText(const MeanEstimate& e, int decimals, double scale = 1) {
+  return Signed(scale * e.mean, decimals) + " (" + Signed(scale * e.ci.lo, decimals) + " to " +
+         Signed(scale * e.ci.hi, decimals) + ")";
+}
+
+Json MomentsJson(const Moments& m) {
+  Json a = Json::Array();
+  a.Push(Json::Unsigned(m.gamesWithAny));
+  a.Push(Json::Int(m.sum));
+  a.Push(Json::Int(m.sumOfSquares));
+  return a;
+}
+
+bool ReadMoments(const Json* v, Moments& m) {
+  if (v == nullptr || v->kind() != Json::Kind::Array || v->items().size() != 3) return false;
+  auto g = v->items()[0].AsUnsigned();
+  auto s = v->items()[1].AsInt();
+  auto q = v->items()[2].AsInt();
+  if (!g || !s || !q || *q < 0) return false;
+  m = Moments{*g, *s, *q};
+  return true;
+}
+
+Json PairedJson(const PairedTotals& t, script::Policy policy) {
+  Json o = Json::Object();
+  o.Set("policy", Json::String(script::InfoOf(policy).name));
+  o.Set("games", Json::Unsigned(t.games));
+  o.Set("bank", MomentsJson(t.bank));
+  o.Set("above_zero", MomentsJson(t.aboveZero));
+  Json& events = o.Set("events", Json::Object());
+  for (const EventInfo& e : kEvents) events.Set(e.key, MomentsJson(t.events[Index(e.event)]));
+  o.Set("first_bank", MomentsJson(t.firstBank));
+  o.Set("this_bank", MomentsJson(t.thisBank));
+  return o;
+}
+
+// A paired entry's fault, or empty: its numbers must tell one story with
+// the two policies' own runs.
+std::string ReadPaired(const Json& o, PairedTotals& t, const Totals& first, const Totals& other) {
+  if (o.kind() != Json::Kind::Object) return "not an object";
+  const Json* games = o.Find("games");
+  if (games == nullptr || !games->AsUnsigned()) return "games: not a whole number";
+  t.games = *games->AsUnsigned();
+  if (!ReadMoments(o.Find("bank"), t.bank)) return "bank: not three whole numbers";
+  if (!ReadMoments(o.Find("above_zero"), t.aboveZero)) return "above_zero: not three whole numbers";
+  const Json* events = o.Find("events");
+  if (events == nullptr) return "events: missing";
+  for (const EventInfo& e : kEvents) {
+    if (!ReadMoments(events->Find(e.key), t.events[Index(e.event)]))
+      return "events." + std::string(e.key) + ": not three whole numbers";
+  }
+  if (!ReadMoments(o.Find("first_bank"), t.firstBank)) return "first_bank: not three whole numbers";
+  if (!ReadMoments(o.Find("this_bank"), t.thisBank)) return "this_bank: not three whole numbers";
+  if (t.games > first.games || t.games > other.games) return "games: more than the policies played";
+  if (t.thisBank.sum - t.firstBank.sum != t.bank.sum) return "bank: disagrees with the two banks";
+  if (t.firstBank.sum > first.bank.sum || t.thisBank.sum > other.bank.sum)
+    return "first_bank or this_bank: more pounds than the policies' runs hold";
+  return "";
+}
+
+}  // namespace
+
+RunTotals RunOfPolicy(const CompareTotals& run, std::size_t policy) {
+  RunTotals one;
+  one.spec = run.spec;
+  one.spec.policy = run.policies[policy];
+  one.shards = run.shards;
+  one.partial = run.partial;
+  one.totals = run.perPolicy[policy];
+  return one;
+}
+
+CompareFigures FiguresOf(const CompareTotals& run) {
+  CompareFigures f;
+  for (std::size_t p = 0; p < run.policies.size(); ++p) f.perPolicy.push_back(Summarize(RunOfPolicy(run, p)));
+  for (const PairedTotals& t : run.paired) {
+    PairedFigure pf;
+    pf.games = t.games;
+    pf.bank = DifferenceOf(t.bank, t.games);
+    pf.aboveZero = DifferenceOf(t.aboveZero, t.games);
+    for (std::size_t i = 0; i < kEventCount; ++i) pf.events[i] = DifferenceOf(t.events[i], t.games);
+    pf.pairedWidth = pf.bank.ci.hi - pf.bank.ci.lo;
+    const MeanEstimate a = NormalMean(t.games, t.firstBank.sum, t.firstBank.sumOfSquares);
+    const MeanEstimate b = NormalMean(t.games, t.thisBank.sum, t.thisBank.sumOfSquares);
+    const double n = t.games == 0 ? 1 : static_cast<double>(t.games);
+    pf.separateWidth = 2 * kZ95 * std::sqrt(a.sd * a.sd / n + b.sd * b.sd / n);
+    f.paired.push_back(pf);
+  }
+  return f;
+}
+
+std::string CompareText(const CompareTotals& run) {
+  const CompareFigures f = FiguresOf(run);
+  const std::size_t kName = 28, kColumn = 34;
+  std::string out = "Fruit Trails comparison: policies " + NamesOf(run.policies) +
+                    " on the same games: seed " + std::to_string(run.spec.seed) + ", games 0 to " +
+                    std::to_string(run.spec.games - 1) + " (shards " +
+                    ShardsText(run.shards, run.spec.shardCount) + "), a frame every 1/60 s, " +
+                    MachinesText(run.spec) + "\n";
+  if (run.partial) out += "PARTIAL: the figures cover only the games finished\n";
+  out += "\n" + Pad("", kName);
+  for (script::Policy p : run.policies) out += Pad(std::string(script::InfoOf(p).name), kColumn);
+  out += "\n";
+  auto row = [&](std::string label, auto cell) {
+    out += Pad(std::move(label), kName);
+    for (const Summary& s : f.perPolicy) out += Pad(cell(s), kColumn);
+    out += "\n";
+  };
+  row("games", [](const Summary& s) { return std::to_string(s.games); });
+  row("final bank, pounds", [](const Summary& s) {
+    return Fixed(s.bank.mean, 2) + " (" + Fixed(s.bank.ci.lo, 2) + " to " + Fixed(s.bank.ci.hi, 2) + ")";
+  });
+  row("  median", [](const Summary& s) { return std::to_string(s.median); });
+  row("  games ending above 0", [](const Summary& s) { return ShareText(s.bankAboveZero, s.games); });
+  for (const EventInfo& e : kEvents) {
+    row(std::string(e.label),
+        [&](const Summary& s) { return ShareText(s.events[Index(e.event)].atLeastOne, s.games); });
+  }
+  const std::string first(script::InfoOf(run.policies.front()).name);
+  for (std::size_t p = 1; p < run.policies.size(); ++p) {
+    const PairedFigure& pf = f.paired[p - 1];
+    const std::string name(script::InfoOf(run.policies[p]).name);
+    out += "\n" + name + " against " + first + ", paired over " + std::to_string(pf.games) + " games (" +
+           name + " minus " + first + ")\n";
+    out += Pad("final bank, pounds", kName) + DifferenceText(pf.bank, 2) + "\n";
+    out += Pad("  interval width", kName) + "paired " + Fixed(pf.pairedWidth, 2) + ", as two separate runs " +
+           Fixed(pf.separateWidth, 2) + " (paired/separate " +
+           Fixed(pf.separateWidth > 0 ? pf.pairedWidth / pf.separateWidth : 0, 2) + ")\n";
+    out += Pad("  games ending above 0", kName) + DifferenceText(pf.aboveZero, 2, 100) + " points\n";
+    for (const EventInfo& e : kEvents) {
+      const std::size_t i = Index(e.event);
+      // A difference of none against none says nothing of either's chance.
+      const bool neither = f.perPolicy.front().events[i].atLeastOne.games == 0 &&
+                           f.perPolicy[p].events[i].atLeastOne.games == 0;
+      out += Pad(std::string(e.label), kName) +
+             (neither ? std::string("neither had one") : DifferenceText(pf.events[i], 2, 100) + " points") +
+             "\n";
+    }
+  }
+  out += "\nIn brackets, 95 % intervals. Shares of games: " + std::string(kShareMethod) +
+         ". Means: " + std::string(kMeanMethod) + ". Differences: " + std::string(kPairedMethod) +
+         "; shares' differences in percentage points.\n";
+  if (!run.command.empty()) out += "Made by: " + run.command + "\n";
+  return out;
+}
+
+std::string CompareHtml(const CompareTotals& run) {
+  std::string text = CompareText(run), escaped;
+  for (char c : text) {
+    if (c == '<')
+      escaped += "&lt;";
+    else if (c == '>')
+      escaped += "&gt;";
+    else if (c == '&')
+      escaped += "&amp;";
+    else
+      escaped += c;
+  }
+  std::string h =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<title>Fruit Trails policy comparison</title>\n<style>body{font-family:sans-serif;margin:2em}"
+      "pre{font-size:13px}</style>\n</head>\n<body>\n<h1>Fruit Trails policy comparison</h1>\n";
+  for (script::Policy p : run.policies) {
+    const script::PolicyInfo& info = script::InfoOf(p);
+    h += "<p><b>" + std::string(info.name) + ":</b> " + std::string(info.rule) + "</p>\n";
+  }
+  return h + "<pre>" + escaped + "</pre>\n</body>\n</html>\n";
+}
+
+Json CompareFileJson(const CompareTotals& run) {
+  Json o = Json::Object();
+  o.Set("format", Json::String(kCompareFileFormat));
+  o.Set("version", Json::Int(kCompareFileVersion));
+  Json& names = o.Set("policies", Json::Array());
+  for (script::Policy p : run.policies) names.Push(Json::String(script::InfoOf(p).name));
+  o.Set("paired_method", Json::String(kPairedMethod));
+  o.Set("command", Json::String(run.command));
+  Json& runs = o.Set("runs", Json::Array());
+  for (std::size_t p = 0; p < run.policies.size(); ++p) runs.Push(RunFileJson(RunOfPolicy(run, p)));
+  Json& paired = o.Set("paired", Json::Array());
+  for (std::size_t p = 1; p < run.policies.size(); ++p)
+    paired.Push(PairedJson(run.paired[p - 1], run.policies[p]));
+  return o;
+}
+
+bool IsCompareFile(const Json& file) {
+  const Json* format = file.kind() == Json::Kind::Object ? file.Find("format") : nullptr;
+  return format != nullptr && format->AsString() == std::optional<std::string_view>(kCompareFileFormat);
+}
+
+CompareRead ReadCompareJson(const Json& file) {
+  CompareRead out;
+  if (!IsCompareFile(file)) {
+    out.error = "not a comparison file (no \"format\": \"" + std::string(kCompareFileFormat) + "\")";
+    return out;
+  }
+  const Json* version = file.Find("version");
+  if (version == nullptr || version->AsInt() != std::optional<std::int64_t>(kCompareFileVersion)) {
+    out.error = "version: this tool reads " + std::to_string(kCompareFileVersion);
+    return out;
+  }
+  const Json* runs = file.Find("runs");
+  const Json* paired = file.Find("paired");
+  if (runs == nullptr || runs->kind() != Json::Kind::Array || runs->items().size() < 2) {
+    out.error = "runs: not a list of two or more policies' runs";
+    return out;
+  }
+  CompareTotals& run = out.run;
+  if (const Json* command = file.Find("command"); command != nullptr && command->AsString())
+    run.command = std::string(*command->AsString());
+  for (std::size_t p = 0; p < runs->items().size(); ++p) {
+    RunRead one = ReadRunJson(runs->items()[p]);
+    const std::string where = "runs[" + std::to_string(p) + "]";
+    if (!one.ok) {
+      out.error = where + "." + one.error;
+      return out;
+    }
+    RunSpec spec = one.run.spec;
+    if (p == 0) {
+      run.spec = spec;
+      run.shards = one.run.shards;
+      run.partial = one.run.partial;
+    } else {
+      spec.policy = run.spec.policy;
+      if (!(spec == run.spec) || one.run.shards != run.shards) {
+        out.error = where + ": another run's games (seed, games, games per machine or shards differ)";
+        return out;
+      }
+      run.partial = run.partial || one.run.partial;
+    }
+    if (std::find(run.policies.begin(), run.policies.end(), one.run.spec.policy) != run.policies.end()) {
+      out.error = where + ": a policy compared twice";
+      return out;
+    }
+    run.policies.push_back(one.run.spec.policy);
+    run.perPolicy.push_back(one.run.totals);
+  }
+  if (paired == nullptr || paired->kind() != Json::Kind::Array ||
+      paired->items().size() != run.policies.size() - 1) {
+    out.error = "paired: not one entry for each policy after the first";
+    return out;
+  }
+  run.paired.resize(run.policies.size() - 1);
+  for (std::size_t p = 1; p < run.policies.size(); ++p) {
+    const std::string fault =
+        ReadPaired(paired->items()[p - 1], run.paired[p - 1], run.perPolicy.front(), run.perPolicy[p]);
+    if (!fault.empty()) {
+      out.error = "paired[" + std::to_string(p - 1) + "]." + fault;
+      return out;
+    }
+  }
+  out.ok = true;
+  return out;
+}
+
+CompareRead MergeCompares(const std::vector<CompareTotals>& runs) {
+  CompareRead out;
+  if (runs.empty()) {
+    out.error = "nothing to merge";
+    return out;
+  }
+  const CompareTotals& first = runs.front();
+  std::vector<std::vector<RunTotals>> perPolicy(first.policies.size());
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (runs[i].policies != first.policies) {
+      out.error = "file " + std::to_string(i + 1) + " compares other policies (" + NamesOf(runs[i].policies) +
+                  ") than the first file (" + NamesOf(first.policies) + ")";
+      return out;
+    }
+    for (std::size_t p = 0; p < first.policies.size(); ++p) perPolicy[p].push_back(RunOfPolicy(runs[i], p));
+  }
+  CompareTotals& merged = out.run;
+  merged.policies = first.policies;
+  for (std::size_t p = 0; p < first.policies.size(); ++p) {
+    RunRead one = MergeRuns(perPolicy[p]);
+    if (!one.ok) {
+      out.error = one.error;
+      return out;
+    }
+    if (p == 0) {
+      merged.spec = one.run.spec;
+      merged.shards = one.run.shards;
+      merged.partial = one.run.partial;
+    }
+    merged.perPolicy.push_back(one.run.totals);
+  }
+  merged.paired.resize(first.paired.size());
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    for (std::size_t p = 0; p < merged.paired.size(); ++p) {
+      if (auto overflow = merged.paired[p].Merge(runs[i].paired[p])) {
+        out.error = "file " + std::to_string(i + 1) + ": paired[" + std::to_string(p) + "]." + *overflow +
+                    ": the sum of the files does not fit in 64 bits";
+        return out;
+      }
+    }
+  }
+  out.ok = true;
+  return out;
+}
+
+}  // namespace ft::sim
