@@ -133,7 +133,8 @@ describe('touch targets', () => {
     const spot = { x: gap.a.x + gap.a.width + gap.between / 2, y: gap.a.y + gap.a.height / 2 };
     await tapAt(fresh.page, spot);
     await tapAt(fresh.page, spot);
-    await fresh.page.locator('#controls button').first().click();
+    await fresh.page.locator('#controls button[aria-disabled="false"]').first().focus();
+    await fresh.page.keyboard.press('Enter');
     const later = await presses(fresh.page);
     assert.deepEqual(
       later.map((p) => p.via),
