@@ -1,3 +1,13 @@
+// Index of this file:
+// - Colours, bands and text sizes: Hex, Band, SizeText
+// - Reading and placing the layout's controls: ReadControls, SetScreen,
+//   Placed, PlaceControls
+// - The cabinet: AddBackdrop, BuildBackdrop
+// - Each frame: Frame, then AddControl, AddPanelCard, AddHint,
+//   AddHeldTags, AddReels, AddAdvert
+// - Places: RectOf, RoleOf, PlaceTouchTargets, TouchTarget, PanelCard
+// - Presses: PressableTargets, HitAt, Press, CloseTopmost
+
 #include "frontends/view/screen_view.h"
 
 #include <algorithm>
@@ -777,11 +787,11 @@ bool CloseTopmost(ScreenView& view, Game& game, HouseAdvert& advert) {
 bool CloseTopmost(Game& game, HouseAdvert& advert) {
   if (advert.Close(true)) return true;
   if (game.layout.CreditsCanvas.visible) {
-    game.Invoke("HideCredits");
+    game.Invoke(Operation::HideCredits);
     return true;
   }
   if (game.layout.RateMyAppCanvas.visible) {
-    game.Invoke("HideRateMyApp");
+    game.Invoke(Operation::HideRateMyApp);
     return true;
   }
   return false;

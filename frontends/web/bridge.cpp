@@ -4,6 +4,13 @@
 // what to paint as flat records in the module's memory (see BRIDGE.md).
 // Reading is by pointer into that memory, so painting a frame copies and
 // allocates nothing.
+//
+// Index of this file:
+// - Flat records in the module's memory: TextTable, FlatItem, FlatTarget,
+//   FlatDisplay
+// - The platform and the one game the page runs: WebPlatform, WebGame
+// - The C functions the page calls (extern "C"): ft_start, ft_step,
+//   presses and keys, the screen, the draw list, the synthesiser
 
 #include <emscripten/emscripten.h>
 
@@ -15,7 +22,6 @@
 #include <string_view>
 #include <vector>
 
-#include "frontends/view/announcer.h"
 #include "frontends/view/draw_list.h"
 #include "frontends/view/fixed_step.h"
 #include "frontends/view/house_advert.h"
@@ -67,30 +73,82 @@ class TextTable {
   int generation_ = 0;
 };
 
-// One painted item: 21 four-byte words, the same for every kind.
-struct FlatItem {
-  std::int32_t kind, art, lit, symbol, reel, id;
-  float x, y, w, h;
-  float clipX, clipY, clipW, clipH;
-  std::uint32_t color, color2;
-  float radius;
-  std::int32_t text;
-  float fontSize, wrapWidth;
-  std::int32_t dots;
-};
-static_assert(sizeof(FlatItem) == 21 * 4);
+// The flat records the page reads, each a list of four-byte words in memory
+// order, X(type, name): the record's struct and the names the page finds its
+// words by (_ft_item_word_name and the rest) are both made from the list.
 
-// A control that can be pressed now, for the page's focusable buttons.
+// One painted item, the same words for every kind.
+#define FT_ITEM_WORDS(X)   \
+  X(std::int32_t, kind)    \
+  X(std::int32_t, art)     \
+  X(std::int32_t, lit)     \
+  X(std::int32_t, symbol)  \
+  X(std::int32_t, reel)    \
+  X(std::int32_t, id)      \
+  X(float, x)              \
+  X(float, y)              \
+  X(float, w)              \
+  X(float, h)              \
+  X(float, clipX)          \
+  X(float, clipY)          \
+  X(float, clipW)          \
+  X(float, clipH)          \
+  X(std::uint32_t, color)  \
+  X(std::uint32_t, color2) \
+  X(float, radius)         \
+  X(std::int32_t, text)    \
+  X(float, fontSize)       \
+  X(float, wrapWidth)      \
+  X(std::int32_t, dots)
+// One dot-matrix display: where its dots are and which of them are lit
+// (dots: the byte address of the lit rows of each column).
+#define FT_DISPLAY_WORDS(X) \
+  X(float, x)               \
+  X(float, y)               \
+  X(float, w)               \
+  X(float, h)               \
+  X(std::int32_t, columns)  \
+  X(float, pitch)           \
+  X(float, originX)         \
+  X(float, originY)         \
+  X(std::int32_t, dots)     \
+  X(std::int32_t, text)
+// A control that can be pressed now, for the page's focusable buttons
+// (name: the text id of what a player calls it).
+#define FT_TARGET_WORDS(X) \
+  X(float, x)              \
+  X(float, y)              \
+  X(float, w)              \
+  X(float, h)              \
+  X(std::int32_t, name)
+
+#define FT_WORD_FIELD(type, name) \
+  type name;                      \
+  static_assert(sizeof(type) == 4);
+#define FT_WORD_NAME(type, name) #name,
+
+struct FlatItem {
+  FT_ITEM_WORDS(FT_WORD_FIELD)
+};
+constexpr std::string_view kItemWords[] = {FT_ITEM_WORDS(FT_WORD_NAME)};
+
+struct FlatDisplay {
+  FT_DISPLAY_WORDS(FT_WORD_FIELD)
+};
+constexpr std::string_view kDisplayWords[] = {FT_DISPLAY_WORDS(FT_WORD_NAME)};
+
 struct FlatTarget {
-  float x, y, w, h;
-  std::int32_t name;
-  std::int32_t state;  // kTargetDead, kTargetToggle and kTargetHeld, together
+  FT_TARGET_WORDS(FT_WORD_FIELD)
   friend bool operator==(const FlatTarget&, const FlatTarget&) = default;
 };
+constexpr std::string_view kTargetWords[] = {FT_TARGET_WORDS(FT_WORD_NAME)};
 
-// A target's state bits: a press would do nothing now; the target is a Hold
-// button, a toggle; its reel is held.
-constexpr std::int32_t kTargetDead = 1, kTargetToggle = 2, kTargetHeld = 4;
+#undef FT_WORD_FIELD
+#undef FT_WORD_NAME
+
+static_assert(sizeof(FlatItem) == std::size(kItemWords) * 4);
+static_assert(sizeof(FlatDisplay) == std::size(kDisplayWords) * 4);
+static_assert(sizeof(FlatTarget) == std::size(kTargetWords) * 4);
 
 // The names of the kinds and arts of the draw list, in the order of their
 // numbers; the page's painter finds its handlers by these names.
@@ -103,16 +161,6 @@ constexpr std::string_view kArtNames[] = {"None",   "Lamp",      "Button",    "P
                                           "Symbol", "BonusMark", "PanelCard", "AdvertCard",  "AdvertPicture"};
 static_assert(std::size(kKindNames) == static_cast<std::size_t>(view::ItemKind::Picture) + 1);
 static_assert(std::size(kArtNames) == static_cast<std::size_t>(view::Art::AdvertPicture) + 1);
-
-// One dot-matrix display: where its dots are and which of them are lit.
-struct FlatDisplay {
-  float x, y, w, h;
-  std::int32_t columns;
-  float pitch, originX, originY;
-  std::int32_t dots;  // byte address of the lit rows of each column
-  std::int32_t text;
-};
-static_assert(sizeof(FlatDisplay) == 10 * 4);
 
 // Problems the sound bank writes go to the status line too.
 class ReportingLog final : public ErrorLog {
@@ -193,7 +241,6 @@ class WebGame {
     recall_.Watch(game_, saved_->recent());
     platform_.adverts.Advance(kStep);
     view_.Tick(kStep);
-    sinceAnnounced_ += kStep;
   }
   void Resume() { stepper_.Reset(); }
 
@@ -258,12 +305,6 @@ class WebGame {
       changed_ = !Same(items_, shownItems_) || !Same(displays_, shownDisplays_);
     }
     FindTargets();
-    announcer_.Step(game_, view_, sinceAnnounced_);
-    sinceAnnounced_ = 0;
-    if (const std::string_view line = announcer_.Take(); !line.empty()) {
-      announcement_ = texts_.Id(line);
-      ++announcements_;
-    }
     return static_cast<int>(items_.size());
   }
   const FlatItem* items() const { return items_.data(); }
@@ -298,12 +339,7 @@ class WebGame {
   float DesignHeight() const { return view_.DesignHeight(); }
   int Placement() const { return view_.placement(); }
 
-  int MessageText() { return texts_.Id(view_.MessageShown()); }
-  // The announcer's newest line (counted, so the page says it once) and the
-  // hint line, the game area's description.
-  int Announcement() const { return announcement_; }
-  int Announcements() const { return announcements_; }
-  int HintText() { return texts_.Id(view_.HintShown()); }
+  int MessageText() { return TextOf(game_.reel.lcdText); }
   int PlaysText() { return TextOf(game_.game.playsText); }
   int BankText() { return TextOf(game_.game.bankText); }
   int StatusText() { return view_.Status().empty() ? -1 : texts_.Id(view_.Status()); }
@@ -430,17 +466,12 @@ class WebGame {
     if (!recall_.Showing(game_, platform_.adverts) || view_.SettingsShowing()) {
       for (const view::ScreenView::Target& t : viewTargets_) {
         view_.NameOf(t, name_);
-        const bool hold = t.button != nullptr && (t.button == &game_.layout.Hold1Button ||
-                                                  t.button == &game_.layout.Hold2Button ||
-                                                  t.button == &game_.layout.Hold3Button);
-        const std::int32_t state =
-            (t.live ? 0 : kTargetDead) | (hold ? kTargetToggle : 0) | (t.pressed ? kTargetHeld : 0);
-        targets_.push_back({t.rect.x, t.rect.y, t.rect.w, t.rect.h, texts_.Id(name_), state});
+        targets_.push_back({t.rect.x, t.rect.y, t.rect.w, t.rect.h, texts_.Id(name_)});
         hits_.push_back({t.what, t.button});
       }
     }
     for (const view::RecallPanels::Target& t : panelTargets_) {
-      targets_.push_back({t.rect.x, t.rect.y, t.rect.w, t.rect.h, texts_.Id(t.name), 0});
+      targets_.push_back({t.rect.x, t.rect.y, t.rect.w, t.rect.h, texts_.Id(t.name)});
       hits_.push_back({view::Hit::What::Nothing, nullptr});
     }
     if (targets_ == shownTargets_) return;
@@ -467,9 +498,6 @@ class WebGame {
   Game game_;
   std::unique_ptr<WebSavedGame> saved_;
   view::RecallPanels recall_;
-  view::Announcer announcer_;
-  float sinceAnnounced_ = 0;
-  int announcement_ = -1, announcements_ = 0;
   std::vector<view::Item> panelItems_;
   std::size_t panelCount_ = 0;
   std::vector<view::RecallPanels::Target> panelTargets_;  // the panels' items at the end of items_
@@ -489,6 +517,12 @@ class WebGame {
   std::vector<view::Hit> hits_, shownHits_;
   int targetSerial_ = 0;
 };
+
+// A word's name, zero-terminated; empty past the end.
+template <std::size_t N>
+const char* WordName(const std::string_view (&words)[N], int i) {
+  return i >= 0 && static_cast<std::size_t>(i) < N ? words[static_cast<std::size_t>(i)].data() : "";
+}
 
 // The page runs one game at a time; this is where it lives between calls.
 std::unique_ptr<WebGame>& Running() {
@@ -540,6 +574,25 @@ EMSCRIPTEN_KEEPALIVE const void* ft_displays() { return Running() ? Running()->d
 
 EMSCRIPTEN_KEEPALIVE int ft_kind_count() { return static_cast<int>(std::size(ft::web::kKindNames)); }
 EMSCRIPTEN_KEEPALIVE const char* ft_kind_name(int i) { return ft::web::kKindNames[i].data(); }
+// The words of the flat records, by name in memory order (a word's number
+// is its place in the record), and the counts of the sounds.
+EMSCRIPTEN_KEEPALIVE int ft_item_word_count() { return static_cast<int>(std::size(ft::web::kItemWords)); }
+EMSCRIPTEN_KEEPALIVE const char* ft_item_word_name(int i) {
+  return ft::web::WordName(ft::web::kItemWords, i);
+}
+EMSCRIPTEN_KEEPALIVE int ft_display_word_count() {
+  return static_cast<int>(std::size(ft::web::kDisplayWords));
+}
+EMSCRIPTEN_KEEPALIVE const char* ft_display_word_name(int i) {
+  return ft::web::WordName(ft::web::kDisplayWords, i);
+}
+EMSCRIPTEN_KEEPALIVE int ft_target_word_count() { return static_cast<int>(std::size(ft::web::kTargetWords)); }
+EMSCRIPTEN_KEEPALIVE const char* ft_target_word_name(int i) {
+  return ft::web::WordName(ft::web::kTargetWords, i);
+}
+EMSCRIPTEN_KEEPALIVE int ft_clip_count() { return ft::kClipCount; }
+EMSCRIPTEN_KEEPALIVE int ft_music_count() { return static_cast<int>(ft::kMusicNames.size()); }
+
 EMSCRIPTEN_KEEPALIVE int ft_art_count() { return static_cast<int>(std::size(ft::web::kArtNames)); }
 EMSCRIPTEN_KEEPALIVE const char* ft_art_name(int i) { return ft::web::kArtNames[i].data(); }
 
@@ -567,9 +620,6 @@ EMSCRIPTEN_KEEPALIVE int ft_text_generation() { return Running() ? Running()->te
 EMSCRIPTEN_KEEPALIVE const char* ft_text(int id) { return Running()->texts().at(id).c_str(); }
 EMSCRIPTEN_KEEPALIVE int ft_text_length(int id) { return static_cast<int>(Running()->texts().at(id).size()); }
 EMSCRIPTEN_KEEPALIVE int ft_message_text() { return Running() ? Running()->MessageText() : -1; }
-EMSCRIPTEN_KEEPALIVE int ft_announcement() { return Running() ? Running()->Announcement() : -1; }
-EMSCRIPTEN_KEEPALIVE int ft_announcements() { return Running() ? Running()->Announcements() : 0; }
-EMSCRIPTEN_KEEPALIVE int ft_hint_text() { return Running() ? Running()->HintText() : -1; }
 EMSCRIPTEN_KEEPALIVE int ft_plays_text() { return Running() ? Running()->PlaysText() : -1; }
 EMSCRIPTEN_KEEPALIVE int ft_bank_text() { return Running() ? Running()->BankText() : -1; }
 EMSCRIPTEN_KEEPALIVE int ft_status_text() { return Running() ? Running()->StatusText() : -1; }
@@ -590,9 +640,8 @@ EMSCRIPTEN_KEEPALIVE const float* ft_synth_clip(int clip, int sampleRate) {
   return ft::web::SynthBuffer().data();
 }
 EMSCRIPTEN_KEEPALIVE const float* ft_synth_music(int index, int sampleRate) {
-  if (index < 0 || index >= static_cast<int>(ft::web::WebAudio::kMusicNames.size())) return nullptr;
-  ft::web::SynthBuffer() =
-      ft::SynthesiseMusic(ft::web::WebAudio::kMusicNames[static_cast<std::size_t>(index)], sampleRate);
+  if (index < 0 || index >= static_cast<int>(ft::kMusicNames.size())) return nullptr;
+  ft::web::SynthBuffer() = ft::SynthesiseMusic(ft::kMusicNames[static_cast<std::size_t>(index)], sampleRate);
   return ft::web::SynthBuffer().data();
 }
 EMSCRIPTEN_KEEPALIVE int ft_synth_length() { return static_cast<int>(ft::web::SynthBuffer().size()); }

@@ -55,33 +55,6 @@ describe('accessibility', () => {
     await context.close();
   });
 
-  it('says which controls would do nothing now, and which reels are held', async () => {
-    const { context, page, check } = await openGame(run, 'phone', { hook: true });
-    const buttons = () =>
-      page.evaluate(() =>
-        [...document.querySelectorAll('#controls button:not([hidden])')].map((b) => ({
-          name: b.getAttribute('aria-label'),
-          disabled: b.getAttribute('aria-disabled'),
-          pressed: b.getAttribute('aria-pressed'),
-        })),
-      );
-    const named = (all, pattern) => all.find((b) => pattern.test(b.name));
-    let now = await buttons();
-    assert.equal(named(now, /^start/i)?.disabled, 'false', JSON.stringify(now));
-    assert.equal(named(now, /^hi\b/i)?.disabled, 'true', JSON.stringify(now));
-
-    const held = await runOnPage(page, 'set gameState IdleHold\npress NudgeReel1\nframe');
-    assert.equal(held.status, 0, held.err);
-    now = await buttons();
-    assert.equal(named(now, /^hold 1/i)?.pressed, 'true', JSON.stringify(now));
-    assert.equal(named(now, /^hold 1/i)?.disabled, 'true', 'a held reel holds no more');
-    assert.equal(named(now, /^hold 2/i)?.pressed, 'false', JSON.stringify(now));
-    assert.equal(named(now, /^hold 2/i)?.disabled, 'false', JSON.stringify(now));
-    assert.equal(named(now, /^start/i)?.pressed, null, 'Start is no toggle');
-    check();
-    await context.close();
-  });
-
   it('reaches the controls by keyboard, each with a name', async () => {
     const { context, page, check } = await openGame(run, 'phone', { hook: true });
     const names = [];

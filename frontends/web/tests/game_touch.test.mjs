@@ -129,18 +129,6 @@ describe('touch targets', () => {
       between.every((p) => p.via === 'point' && !p.pressed),
       `a tap between ${gap.a.name} and ${gap.b.name} pressed something: ${JSON.stringify(between)}`,
     );
-    // Every later tap on the same page is handed on and seen too, not the first alone.
-    const spot = { x: gap.a.x + gap.a.width + gap.between / 2, y: gap.a.y + gap.a.height / 2 };
-    await tapAt(fresh.page, spot);
-    await tapAt(fresh.page, spot);
-    await fresh.page.locator('#controls button[aria-disabled="false"]').first().focus();
-    await fresh.page.keyboard.press('Enter');
-    const later = await presses(fresh.page);
-    assert.deepEqual(
-      later.map((p) => p.via),
-      ['point', 'point', 'target'],
-      `three more presses on one page: ${JSON.stringify(later)}`,
-    );
     check();
     fresh.check();
     await fresh.context.close();

@@ -12,6 +12,7 @@
 // - boot: the art, the module (or ?test's test build) and the sound, then App
 
 import { DESIGN_WIDTH, Painter, loadArt } from './painter.js';
+import { TARGET_WORDS, T_H, T_NAME, T_W, T_X, T_Y, moduleNames, readWords } from './paint/items.js';
 import { Sound } from './sound.js';
 import { PageStorage } from './storage.js';
 
@@ -19,17 +20,12 @@ const stage = document.getElementById('stage');
 const machine = document.getElementById('machine');
 const canvas = document.getElementById('screen');
 const controls = document.getElementById('controls');
-// The machine's words as text in the page; only the announcer's line and
-// the status line are live regions, so a screen reader hears what the view's
-// announcer decides and never every write of the message line.
 const live = {
   message: document.getElementById('say-message'),
   plays: document.getElementById('say-plays'),
   bank: document.getElementById('say-bank'),
   status: document.getElementById('say-status'),
-  hint: document.getElementById('say-hint'),
 };
-const announcement = document.getElementById('say-now');
 const params = new URLSearchParams(location.search);
 
 // Shows one plain line in place of the game when it cannot run.
@@ -70,31 +66,19 @@ function seedFromPage() {
   return [fresh[0], fresh[1]];
 }
 
-function names(module, count, nameOf) {
-  const decoder = new TextDecoder();
-  const out = [];
-  for (let i = 0; i < count; i++) {
-    const at = nameOf(i);
-    let end = at;
-    while (module.HEAPU8[end] !== 0) end++;
-    out.push(decoder.decode(module.HEAPU8.subarray(at, end)));
-  }
-  return out;
-}
-
 class App {
   constructor(module, art, sound) {
     this.module = module;
     this.sound = sound;
-    const kinds = names(module, module._ft_kind_count(), (i) => module._ft_kind_name(i));
-    const arts = names(module, module._ft_art_count(), (i) => module._ft_art_name(i));
+    readWords(module);
+    const kinds = moduleNames(module, module._ft_kind_count(), (i) => module._ft_kind_name(i));
+    const arts = moduleNames(module, module._ft_art_count(), (i) => module._ft_art_name(i));
     this.painter = new Painter(canvas, module, art, kinds, arts);
     // The time of the last frame, kept where a number costs no allocation.
     this.clock = new Float64Array(1);
     this.running = false;
     this.needsPaint = true;
-    this.said = { message: -2, plays: -2, bank: -2, hint: -2, status: -2 };
-    this.told = 0;
+    this.said = { message: -2, plays: -2, bank: -2, status: -2 };
     this.targetSerial = -1;
     this.buttons = [];
     // The safe area the view last placed the machine for, and the height of
@@ -196,30 +180,21 @@ class App {
     if (m._ft_target_serial() !== this.targetSerial) this.placeTargets();
   }
 
-  // The page's words: the message line, plays, bank, the hint line (the
-  // machine's description) and the status line, each rewritten only when it
-  // changes; and the announcer's newest line, said once.
+  // The live region: the message line, plays, bank and the status line, each
+  // rewritten only when it changes.
   say() {
     const m = this.module;
     const message = m._ft_message_text(),
       plays = m._ft_plays_text(),
-      bank = m._ft_bank_text(),
-      hint = m._ft_hint_text();
+      bank = m._ft_bank_text();
     const status = m._ft_status_text();
-    const told = m._ft_announcements(),
-      line = m._ft_announcement();
     // Asking for them may have numbered texts the painter has not seen.
     this.painter.syncTexts();
     const texts = this.painter.texts;
     this.sayOne('message', message, texts);
     this.sayOne('plays', plays, texts);
     this.sayOne('bank', bank, texts);
-    this.sayOne('hint', hint, texts);
     this.sayOne('status', status, texts);
-    if (told !== this.told) {
-      this.told = told;
-      announcement.textContent = line >= 0 ? texts[line] : '';
-    }
   }
 
   sayOne(what, id, texts) {
@@ -253,22 +228,16 @@ class App {
       this.buttons.push(b);
     }
     let w = m._ft_targets() >> 2;
-    for (let i = 0; i < this.buttons.length; i++, w += 6) {
+    for (let i = 0; i < this.buttons.length; i++, w += TARGET_WORDS) {
       const b = this.buttons[i];
       b.hidden = i >= count;
       if (b.hidden) continue;
-      b.style.left = `${(f32[w] / DESIGN_WIDTH) * 100}%`;
-      b.style.top = `${(f32[w + 1] / this.designHeight) * 100}%`;
-      b.style.width = `${(f32[w + 2] / DESIGN_WIDTH) * 100}%`;
-      b.style.height = `${(f32[w + 3] / this.designHeight) * 100}%`;
-      const name = texts[i32[w + 4]];
+      b.style.left = `${(f32[w + T_X] / DESIGN_WIDTH) * 100}%`;
+      b.style.top = `${(f32[w + T_Y] / this.designHeight) * 100}%`;
+      b.style.width = `${(f32[w + T_W] / DESIGN_WIDTH) * 100}%`;
+      b.style.height = `${(f32[w + T_H] / this.designHeight) * 100}%`;
+      const name = texts[i32[w + T_NAME]];
       if (b.getAttribute('aria-label') !== name) b.setAttribute('aria-label', name);
-      // A control that would do nothing now says so; a Hold button says
-      // whether its reel is held.
-      const state = i32[w + 5];
-      b.setAttribute('aria-disabled', state & 1 ? 'true' : 'false');
-      if (state & 2) b.setAttribute('aria-pressed', state & 4 ? 'true' : 'false');
-      else b.removeAttribute('aria-pressed');
     }
     if (focused >= count && count > 0) this.buttons[0].focus();
   }
