@@ -34,7 +34,7 @@ void GameControllerScript::FrameStep() {
 // The credits open between games, over the rate prompt if it shows.
 bool GameControllerScript::ShowCreditsWouldAct() const {
   return In(shared_.gameState, GameState::StartScreen, GameState::GameOver) &&
-         (!creditsCanvas->visible || reelController->rateMyAppCanvas->visible);
+         (!creditsCanvas->visible || layout_.RateMyAppCanvas.visible);
 }
 
 void GameControllerScript::ShowCredits() {
