@@ -94,6 +94,13 @@ TEST(Runs, GamesInARowOnOneMachine) {
   EXPECT_EQ(merged.run.totals, rows.totals);
 
   EXPECT_EQ(run(1, 4, 1).totals, run(1, 1, 1).totals);
+  // Every policy plays on: its later games end as its first ones do.
+  for (const script::PolicyInfo& info : script::kPolicies) {
+    SimOptions o;
+    o.spec = RunSpec{info.policy, 5, 6, 0, 1, 3};
+    o.jobs = 2;
+    EXPECT_EQ(Simulate(o).totals.games, 6u) << info.name;
+  }
   EXPECT_NE(rows.totals, run(14, 1, 1).totals);
 
   shards[0].spec.gamesPerMachine = 2;

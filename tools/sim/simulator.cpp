@@ -111,6 +111,10 @@ void PlayMachine(script::Policy policy, std::uint64_t machineSeed, std::uint64_t
   std::unique_ptr<script::Player> player = script::MakePlayer(policy, machineSeed);
   bool stuck = false;
   for (std::uint64_t g = 0; g < games; ++g) {
+    // The person who stays for another game presses Start at game over; the
+    // policies' rules are for within a game, and never end one.
+    if (g > 0 && machine->game.shared.gameState == GameState::GameOver)
+      machine->game.Invoke(Operation::SpinReels);
     GameResult r;
     if (!stuck) r = PlayOn(*machine, *player, stop);
     stuck = !r.ended;
