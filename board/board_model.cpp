@@ -2,6 +2,7 @@
 // the lamps of each step.
 
 #include "board/trail_controller.h"
+#include "board/trail_prizes.h"
 #include "shell/screen_layout.h"
 #include "shell/sound_effects_helper.h"
 
@@ -9,7 +10,24 @@ namespace ft {
 
 TrailControllerScript::TrailControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform,
                                              const FrameTime& time, SoundEffectsHelper& sounds)
-    : shared_(shared), layout_(layout), platform_(platform), time_(time), sounds_(sounds) {}
+    : shared_(shared), layout_(layout), platform_(platform), time_(time), sounds_(sounds) {
+  WriteStepCaptions();
+}
+
+// The step labels say what each step awards: the features of trail 1, the
+// cash of trail 2 with its jackpot steps, the nudges of trail 3 with its
+// jackpot at the top.
+void TrailControllerScript::WriteStepCaptions() {
+  for (int k = kFirstOfferStep; k <= kTopStep; ++k) {
+    layout_.TrailStepLabel(1, k).text = FeatureOfStep(k)->name;
+    layout_.TrailStepLabel(2, k).text = k < kCashJackpotStep
+                                            ? MessageBuilder().Add("£").Add(CashOfStep(k)).view()
+                                            : std::string_view("JACKPOT");
+    layout_.TrailStepLabel(3, k).text = k < kTopStep
+                                            ? MessageBuilder().Add(NudgesOfStep(k)).Add(" NUDGES").view()
+                                            : std::string_view("JACKPOT");
+  }
+}
 
 void TrailControllerScript::OnScreenStart() {
   hiloText = &layout_.HiLoText;

@@ -5,7 +5,6 @@
 
 #include "board/trail_controller.h"
 #include "board/trail_prizes.h"
-#include "reels/reel_controller.h"
 #include "shell/game_controller.h"
 #include "shell/saturating.h"
 #include "shell/sound_effects_helper.h"
@@ -132,7 +131,7 @@ void TrailControllerScript::CollectCashTrail() {
     return;
   }
   if (shared_.trail2 >= 6 && shared_.trail2 <= 14) {
-    reelController->addToBank = CashOfStep(shared_.trail2);
+    reelController->SetBankToCountUp(CashOfStep(shared_.trail2));
     shared_.gameState = GameState::AddToBank;
   }
   Sounds().WinCashSound();
@@ -160,7 +159,7 @@ void TrailControllerScript::CollectNudgeTrail() {
 void TrailControllerScript::CollectShockwave() {
   if (!(shockwaveStartTimer > 1)) return;
   if (shared_.trail2 >= 6 && shared_.trail2 <= 15) {
-    reelController->addToBank = CashOfStep(shared_.trail2);
+    reelController->SetBankToCountUp(CashOfStep(shared_.trail2));
     shared_.gameState = GameState::AddToBank;
   }
   Sounds().WinCashSound();
@@ -171,7 +170,7 @@ void TrailControllerScript::CollectShockwave() {
 void TrailControllerScript::CollectVortane() {
   for (int v = 6; v <= 15; ++v) {
     if (v == vortaneAmount1 || v == vortaneAmount2 || v == vortaneAmount3) {
-      reelController->addToBank = SaturatingAdd(reelController->addToBank, CashOfStep(v));
+      reelController->AddBankToCountUp(CashOfStep(v));
     }
   }
   Sounds().WinCashSound();

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "board/trail_controller.h"
-#include "reels/reel_controller.h"
 #include "shell/saturating.h"
 #include "shell/sound_effects_helper.h"
 

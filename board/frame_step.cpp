@@ -11,7 +11,6 @@
 
 #include "board/trail_controller.h"
 #include "board/trail_prizes.h"
-#include "reels/reel_controller.h"
 #include "shell/game_controller.h"
 #include "shell/saturating.h"
 #include "shell/sound_effects_helper.h"
@@ -98,7 +97,7 @@ void TrailControllerScript::JackpotAnimation() {
   }
   if (shared_.jackpotTimer > 12) {
     ClearAllTrails();
-    reelController->addToBank = 100;
+    reelController->SetBankToCountUp(100);
     shared_.gameState = GameState::AddToBank;
     Sounds().WinCashSound();
   }

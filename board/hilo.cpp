@@ -3,7 +3,6 @@
 // the offer. A step changes the number through a fixed table instead.
 
 #include "board/trail_controller.h"
-#include "reels/reel_controller.h"
 #include "shell/saturating.h"
 #include "shell/sound_effects_helper.h"
 #include "shell/text_format.h"
@@ -49,7 +48,7 @@ void TrailControllerScript::CheckHiLoWin() {
     return;
   }
   Sounds().LoseSound();
-  reelController->lcdText->text = "LOSE";
+  reelController->SetMessage("LOSE");
   TrailToIdle();
 }
 

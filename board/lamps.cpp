@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "board/trail_controller.h"
-#include "reels/reel_controller.h"
 #include "shell/screen_layout.h"
 
 namespace ft {
@@ -88,12 +87,12 @@ void TrailControllerScript::ClearAllTrails() {
 }
 
 void TrailControllerScript::TrailToIdle() {
-  reelController->hold1 = reelController->hold2 = reelController->hold3 = false;
+  reelController->ReleaseHolds();
   StopMusic("FeatureMusic");
   ClearAllTrails();
   if (shared_.plays < 1) {
     shared_.gameState = GameState::GoToGameOver;
-    reelController->gameOverTimer = 0;
+    reelController->RestartGameOverTimer();
   } else {
     shared_.gameState = GameState::Idle;
   }

@@ -8,6 +8,11 @@
 
 namespace ft {
 
+int TrailControllerScript::TakePickerDraw() {
+  featurePickerAmount = SaturatingSub(featurePickerAmount, 1);
+  return featurePickerAmount;
+}
+
 // Shockwave shows one step. Its self-collect pays the step still on show,
 // the previous draw, because the new draw is placed only after it.
 void TrailControllerScript::ShockwavePicker() {

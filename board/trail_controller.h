@@ -10,6 +10,7 @@
 
 #include "platform/controls.h"
 #include "platform/platform.h"
+#include "shell/controller_links.h"
 #include "shell/shared_state.h"
 #include "shell/text_format.h"
 
@@ -17,15 +18,14 @@ namespace ft {
 
 class ScreenLayout;
 class SoundEffectsHelper;
-class ReelControllerScript;
 class GameControllerScript;
 
-class TrailControllerScript {
+class TrailControllerScript final : public TrailLink {
  public:
   TrailControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform, const FrameTime& time,
                         SoundEffectsHelper& sounds);
 
-  void Connect(ReelControllerScript& reel, GameControllerScript& game) {
+  void Connect(ReelLink& reel, GameControllerScript& game) {
     reelController = &reel;
     gameController = &game;
   }
@@ -38,8 +38,8 @@ class TrailControllerScript {
   void ClearTrail1() { ClearTrail(1); }
   void ClearTrail2() { ClearTrail(2); }
   void ClearTrail3() { ClearTrail(3); }
-  void ClearAllTrails();
-  void TrailToIdle();
+  void ClearAllTrails() override;
+  void TrailToIdle() override;
 
   // The feature trail and its collect.
   void StartFeatureTrail();
@@ -57,21 +57,23 @@ class TrailControllerScript {
   void CheckIfCanExchange();
   // SwapTrail1..SwapTrail10 are row 1 (index 0..9), SwapTrail11..20 row 2.
   void SwapTrail(int number);
-  void FlashExchangeButtons();
-  void MakeExchangeButtonsVisible();
+  void FlashExchangeButtons() override;
+  void MakeExchangeButtonsVisible() override;
 
   template <typename V>
   void VisitFields(V& v);
 
-  // The draws a picker (Cash Flash, Shockwave, Vortane) makes before it
-  // settles: each feature starts featurePickerAmount at this.
-  static constexpr int kFeaturePickerDraws = 12;
+  // What the reels ask of the board (TrailLink).
+  bool ExchangeOnOffer() const override { return canExchange; }
+  void RestartBigShotCounter() override { bigShotCounter = 1; }
+  void RestartFeaturePicker() override { featurePickerAmount = kFeaturePickerDraws; }
+  int TakePickerDraw() override;
 
   // --- Fields, in the board's declaration order ---------------------------
 
   int featurePickerAmount = kFeaturePickerDraws;
   GameControllerScript* gameController = nullptr;
-  ReelControllerScript* reelController = nullptr;
+  ReelLink* reelController = nullptr;
   int hiLoNumber = 12;
   int previousHiLoNumber = 0;
   bool gambleHi = false;
@@ -134,6 +136,7 @@ class TrailControllerScript {
   bool LightPhase() const { return flashTimer < flashTimerMax * 0.5f; }
   Color ButtonFlash() const { return LightPhase() ? redDarkButton : redLight; }
 
+  void WriteStepCaptions();
   void ClearTrail(int t);
   void LightRisenLamps(int t, int value);
   void RefreshTrail(int t);

@@ -1,3 +1,12 @@
+// Index of this file:
+// - The checksum and the bits of a float: Checksum, BitsOf, FloatOf
+// - Writing: AppendInt .. AppendQuoted, Writer
+// - Walking the values: FieldWalker, VisitControls, VisitValues
+// - Reading: Tokens, Parse, Lines, Stager, Applier, CheckHeader,
+//   CheckChecksum
+// - The entry points: WriteSnapshot, StageSnapshot, ApplySnapshot,
+//   ReadSnapshot
+
 #include "game/snapshot.h"
 
 #include <algorithm>

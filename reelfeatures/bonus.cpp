@@ -2,7 +2,6 @@
 // reel on the message line, its seven outcomes, the Big Shot hand-over and
 // the Stepper.
 
-#include "board/trail_controller.h"
 #include "reels/reel_controller.h"
 #include "reels/strips.h"
 #include "shell/saturating.h"
@@ -106,7 +105,7 @@ void ReelControllerScript::BonusStop() {
       shared_.gameState = GameState::AddingToTrail;
       break;
     case 4:  // BIG SHOT
-      trailController->bigShotCounter = 1;
+      trailController->RestartBigShotCounter();
       bigShotStartTimer = 0;
       shared_.gameState = GameState::GoToBigShot;
       break;

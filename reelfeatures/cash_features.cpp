@@ -1,7 +1,6 @@
 // The cash features on the reels: Spin A Win, Pick A Win, Hidden Cash, Cash
 // Flash and Stoppa Fruit, and the guided spin that lands a chosen line.
 
-#include "board/trail_controller.h"
 #include "reels/reel_controller.h"
 #include "reels/strips.h"
 #include "shell/saturating.h"
@@ -96,8 +95,7 @@ void ReelControllerScript::cashFlash() {
     cashFlash3 = Draw(1, 3);
     cashFlashTimer = 0;
     Sounds().PickSound();
-    trailController->featurePickerAmount = SaturatingSub(trailController->featurePickerAmount, 1);
-    if (trailController->featurePickerAmount <= 0) CashFlashStop();
+    if (trailController->TakePickerDraw() <= 0) CashFlashStop();
   }
   lcdText->text =
       MessageBuilder().Add("£").Add(cashFlash1).Add("  £").Add(cashFlash2).Add("  £").Add(cashFlash3).view();

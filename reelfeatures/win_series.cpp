@@ -1,7 +1,6 @@
 // Win Series, and the repeat offers of the jackpot, Shockwave, Vortane and
 // Win Series.
 
-#include "board/trail_controller.h"
 #include "reels/reel_controller.h"
 #include "reels/strips.h"
 #include "shell/game_controller.h"
@@ -63,7 +62,7 @@ void ReelControllerScript::AnswerRepeat() {
       break;
     case GameState::ShockwaveRepeat:
       if (repeatYes) {
-        trailController->featurePickerAmount = TrailControllerScript::kFeaturePickerDraws;
+        trailController->RestartFeaturePicker();
         shared_.gameState = GameState::Shockwave;
         shared_.plays = SaturatingSub(shared_.plays, 1);
       } else {
@@ -74,7 +73,7 @@ void ReelControllerScript::AnswerRepeat() {
       break;
     case GameState::VortaneRepeat:
       if (repeatYes) {
-        trailController->featurePickerAmount = TrailControllerScript::kFeaturePickerDraws;
+        trailController->RestartFeaturePicker();
         shared_.gameState = GameState::Vortane;
         shared_.plays = SaturatingSub(shared_.plays, 1);
         Sounds().VortaneSound();

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "board/trail_controller.h"
 #include "reels/reel_controller.h"
 #include "shell/game_controller.h"
 #include "shell/screen_layout.h"
@@ -272,7 +271,7 @@ void ReelControllerScript::OfferMessages() {
     }
   }
   if (featureText == 5) {
-    if (trailController->canExchange) {
+    if (trailController->ExchangeOnOffer()) {
       SetMessage("EXCHANGE TRAIL");
       trailController->FlashExchangeButtons();
     } else {

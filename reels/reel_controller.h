@@ -13,21 +13,21 @@
 #include "platform/controls.h"
 #include "platform/platform.h"
 #include "reels/strips.h"
+#include "shell/controller_links.h"
 #include "shell/shared_state.h"
 
 namespace ft {
 
 class ScreenLayout;
 class SoundEffectsHelper;
-class TrailControllerScript;
 class GameControllerScript;
 
-class ReelControllerScript {
+class ReelControllerScript final : public ReelLink {
  public:
   ReelControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform, const FrameTime& time,
                        SoundEffectsHelper& sounds);
 
-  void Connect(TrailControllerScript& trail, GameControllerScript& game) {
+  void Connect(TrailLink& trail, GameControllerScript& game) {
     trailController = &trail;
     gameController = &game;
   }
@@ -57,7 +57,7 @@ class ReelControllerScript {
 
   // Best-win advice.
   void CheckBestWin();
-  void SetBestNudgeWinText();
+  void SetBestNudgeWinText() override;
 
   // Bonus reel and outcomes.
   void CheckForBonus();
@@ -86,7 +86,14 @@ class ReelControllerScript {
   void Repeater();
 
   // The rate prompt.
-  void HideRateMyApp();
+  void HideRateMyApp() override;
+
+  // What the board asks of the reels (ReelLink).
+  void SetBankToCountUp(int pounds) override { addToBank = pounds; }
+  void AddBankToCountUp(int pounds) override;
+  void SetMessage(std::string_view text) override;
+  void ReleaseHolds() override { hold1 = hold2 = hold3 = false; }
+  void RestartGameOverTimer() override { gameOverTimer = 0; }
 
   // Lists every field under the name the machine gives it, for the scripted
   // runner and for tests.
@@ -95,7 +102,7 @@ class ReelControllerScript {
 
   // --- Fields -------------------------------------------------------------
 
-  TrailControllerScript* trailController = nullptr;
+  TrailLink* trailController = nullptr;
   GameControllerScript* gameController = nullptr;
 
   // Cached controls, fetched at start-up.
@@ -234,7 +241,6 @@ class ReelControllerScript {
   void StopMusic(std::string_view name);
   float Dt() const { return time_.seconds; }
   int Draw(int lo, int hiInclusive) { return platform_.random.Range(lo, hiInclusive + 1); }
-  void SetMessage(std::string_view text);
   void SetMessageWithNumber(std::string_view prefix, int value);
   Color Flash() const { return flashTimer < flashTimerMax * 0.5f ? redDark : redLight; }
   void FlashStartButton();

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "board/trail_controller.h"
 #include "reels/reel_controller.h"
 #include "reels/strips.h"
 #include "shell/game_controller.h"
@@ -18,7 +17,11 @@ namespace ft {
 
 ReelControllerScript::ReelControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform,
                                            const FrameTime& time, SoundEffectsHelper& sounds)
-    : shared_(shared), layout_(layout), platform_(platform), time_(time), sounds_(sounds) {}
+    : shared_(shared), layout_(layout), platform_(platform), time_(time), sounds_(sounds) {
+  for (int reel = 1; reel <= 3; ++reel) {
+    for (int i = 0; i < kStripLength; ++i) layout_.SetSymbol(reel, i, SymbolAt(reel, i));
+  }
+}
 
 ReelControllerScript::ReelFields ReelControllerScript::Reel(int n) {
   switch (n) {
@@ -78,6 +81,8 @@ void ReelControllerScript::PlayMusic(std::string_view name) { ft::PlayMusic(plat
 void ReelControllerScript::StopMusic(std::string_view name) { ft::StopMusic(platform_.audio, name); }
 
 void ReelControllerScript::SetMessage(std::string_view text) { lcdText->text = text; }
+
+void ReelControllerScript::AddBankToCountUp(int pounds) { addToBank = SaturatingAdd(addToBank, pounds); }
 
 void ReelControllerScript::SetMessageWithNumber(std::string_view prefix, int value) {
   lcdText->text = MessageBuilder().Add(prefix).Add(value).view();

@@ -5,11 +5,11 @@
 
 #include <array>
 
+#include "shell/machine_size.h"
 #include "shell/saturating.h"
 
 namespace ft {
 
-inline constexpr int kStripLength = 26;
 using Strip = std::array<std::array<int, 2>, kStripLength>;
 
 inline constexpr int kSymbolColumn = 0;

@@ -1,7 +1,6 @@
 // The win line and the two count-ups: numbers onto the trails, pounds into
 // the bank.
 
-#include "board/trail_controller.h"
 #include "reels/reel_controller.h"
 #include "reels/strips.h"
 #include "shell/saturating.h"

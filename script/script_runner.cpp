@@ -1,3 +1,12 @@
+// Index of this file:
+// - Outcomes and values: Status, TypeOf, ParseValue, FormatValue, Matches
+// - The commands, one member of Run each: Run::Commands, Execute, then Seed,
+//   Draws, Frame, Frames, Until, Press, Set, Get, Expect, Restart,
+//   ChoosePlayer, Play, Save, Load, Dump
+// - Names and what they read: Run::Resolve, Read, Observe, Write
+// - The headless game a script runs on: HeadlessSession
+// - The entry points: RunScript, RunScriptFile
+
 #include "script/script_runner.h"
 
 #include <array>

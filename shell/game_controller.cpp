@@ -1,6 +1,5 @@
 #include "shell/game_controller.h"
 
-#include "reels/reel_controller.h"
 #include "shell/screen_layout.h"
 #include "shell/text_format.h"
 

@@ -8,6 +8,7 @@
 
 #include "platform/controls.h"
 #include "platform/platform.h"
+#include "shell/controller_links.h"
 #include "shell/link_settings.h"
 #include "shell/shared_state.h"
 #include "shell/text_format.h"
@@ -15,7 +16,6 @@
 namespace ft {
 
 class ScreenLayout;
-class ReelControllerScript;
 class AdsScript;
 
 class GameControllerScript {
@@ -23,7 +23,7 @@ class GameControllerScript {
   GameControllerScript(SharedState& shared, ScreenLayout& layout, Platform platform, const FrameTime& time,
                        LinkSettings links = {});
 
-  void Connect(ReelControllerScript& reel, AdsScript& ads) {
+  void Connect(ReelLink& reel, AdsScript& ads) {
     reelController = &reel;
     adsObject = &ads;
   }
@@ -55,7 +55,7 @@ class GameControllerScript {
   Label* playsText = nullptr;
   Label* bankText = nullptr;
   Panel* creditsCanvas = nullptr;
-  ReelControllerScript* reelController = nullptr;
+  ReelLink* reelController = nullptr;
   UsageStats* analytics = nullptr;
   AdsScript* adsObject = nullptr;
 

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "reels/strips.h"
 #include "shell/screen_layout.h"
 
 namespace ft {
@@ -141,8 +140,8 @@ void ScreenLayout::AddSymbolImages(int reel, std::array<Image, kStripLength>& im
     Add("Reel" + std::to_string(reel) + "[" + std::to_string(i) + "]", ControlKind::SymbolImage, &images[i],
         {0, 0, kReelWidth, kReelRowHeight});
     entries_.back().reel = reel;
-    entries_.back().symbol = StripOf(reel)[i][kSymbolColumn];
   }
+  firstSymbolEntry_[static_cast<std::size_t>(reel - 1)] = entries_.size() - kStripLength;
 }
 
 }  // namespace ft

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "board/trail_prizes.h"
 #include "shell/text_format.h"
 
 namespace ft {
@@ -80,17 +79,9 @@ void ScreenLayout::AddBindings() {
   Bind(RateCloseButton, {Operation::HideRateMyApp}, PanelId::RateMyApp);
 }
 
-// The step labels say what each step awards: the features of trail 1, the
-// cash of trail 2 with its jackpot steps, the nudges of trail 3 with its
-// jackpot at the top.
+// The fixed captions; the trail steps' captions are the board's, which
+// writes them from its prize tables when it is made.
 void ScreenLayout::WriteCaptions() {
-  for (int k = kFirstOfferStep; k <= kTopStep; ++k) {
-    TrailStepLabel(1, k).text = FeatureOfStep(k)->name;
-    TrailStepLabel(2, k).text = k < kCashJackpotStep ? MessageBuilder().Add("£").Add(CashOfStep(k)).view()
-                                                     : std::string_view("JACKPOT");
-    TrailStepLabel(3, k).text = k < kTopStep ? MessageBuilder().Add(NudgesOfStep(k)).Add(" NUDGES").view()
-                                             : std::string_view("JACKPOT");
-  }
   VortaneText.text = "FRUIT TRAILS JACKPOT £100";
   HiButtonText.text = "HI";
   LoButtonText.text = "LO";

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/controls.h"
-#include "reels/strips.h"
+#include "shell/machine_size.h"
 #include "shell/operation.h"
 
 namespace ft {
@@ -116,6 +116,12 @@ class ScreenLayout {
   }
 
   const std::vector<ControlEntry>& entries() const { return entries_; }
+  // The symbol code that image i (0..25) of reel n shows: the reels write
+  // their strips here when they are made.
+  void SetSymbol(int reel, int image, int code) {
+    entries_[firstSymbolEntry_[static_cast<std::size_t>(reel - 1)] + static_cast<std::size_t>(image)].symbol =
+        code;
+  }
   const std::vector<Binding>& bindings() const { return bindings_; }
   const ControlEntry* Find(std::string_view name) const;
   // The reel window (screen units) in which reel n's symbol images are drawn.
@@ -146,6 +152,7 @@ class ScreenLayout {
  private:
   std::vector<ControlEntry> entries_;
   std::vector<Binding> bindings_;
+  std::array<std::size_t, 3> firstSymbolEntry_{};
 };
 
 // The names of the ten symbols in code order (1 = Cherry .. 10 = Diamond).

@@ -1,3 +1,10 @@
+// Index of this file:
+// - Tones and the score they are mixed in: Tone, Note, Slide, With,
+//   Vibrato, PolyBlep, Score
+// - The effects, one function a clip in the clips' order: Blip .. Step
+// - The music loops: FeatureMusic, NudgeMusic
+// - The entry points: SynthesiseClip, SynthesiseMusic
+
 #include "synth/synth.h"
 
 #include <algorithm>

@@ -1,3 +1,13 @@
+// Index of this file:
+// - The window's status line and the error log: StatusReports, StderrLog
+// - Where the files are: FindAssetDir, WritableDirectory, DataDirectory
+// - The platform the game runs on here: DesktopPlatform
+// - One run of the program, DesktopRun: start-up (Run, StartVideo,
+//   StartGame, OpenWindow), the frame (Step, Save, DrawAndPresent), the
+//   other ways to run (RunScript, Screenshot, Bench, Play), input
+//   (HandleEvent, HandleKey, PressAt) and the sound settings (ApplySound)
+// - The entry point: RunDesktopGame
+
 #include "frontends/desktop/app.h"
 
 #include <SDL.h>

@@ -1,3 +1,11 @@
+// Index of this file:
+// - Rectangles, colours and surfaces: ToRect, Pack, Centred, Filled
+// - Loading: ScreenRenderer::Load, Paint, Upload, PaintBackdrop,
+//   FindWhatLiesUnder, MakeReelArt, MakeCards
+// - Composed lamps and buttons: Body, Composite, WriteCaption
+// - Drawing, one member an item kind: Draw, DrawItem, Fill, DrawText,
+//   DrawDisplay, DrawReelMark, DrawReelShade, DrawPicture, DrawCard
+
 #include "frontends/desktop/screen_renderer.h"
 
 #include <algorithm>

@@ -1,3 +1,12 @@
+// Index of this file:
+// - Names, sums and statements: TimeStamp, FreeAsideName, Prepared
+// - Start-up: OpenAtStart, OpenFile, CreateTable, QuickCheck,
+//   MoveDamagedAside
+// - The writer thread: WriterLoop, CommitGroups, ApplyChange, ReadAll,
+//   Trouble
+// - The game's side: GetInt, SetInt, AddToInt, RaiseInt, BeginChanges,
+//   EndChanges, Sync, Finish, Unsaved
+
 #include "frontends/desktop/sqlite_store.h"
 
 #include <sqlite3.h>

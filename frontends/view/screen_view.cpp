@@ -1,3 +1,13 @@
+// Index of this file:
+// - Colours, bands and text sizes: Hex, Band, SizeText
+// - Reading and placing the layout's controls: ReadControls, SetScreen,
+//   Placed, PlaceControls
+// - The cabinet: AddBackdrop, BuildBackdrop
+// - Each frame: Frame, then AddControl, AddPanelCard, AddHint,
+//   AddHeldTags, AddReels, AddAdvert
+// - Places: RectOf, RoleOf, PlaceTouchTargets, TouchTarget, PanelCard
+// - Presses: PressableTargets, HitAt, Press, CloseTopmost
+
 #include "frontends/view/screen_view.h"
 
 #include <algorithm>

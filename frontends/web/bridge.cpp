@@ -4,6 +4,13 @@
 // what to paint as flat records in the module's memory (see BRIDGE.md).
 // Reading is by pointer into that memory, so painting a frame copies and
 // allocates nothing.
+//
+// Index of this file:
+// - Flat records in the module's memory: TextTable, FlatItem, FlatTarget,
+//   FlatDisplay
+// - The platform and the one game the page runs: WebPlatform, WebGame
+// - The C functions the page calls (extern "C"): ft_start, ft_step,
+//   presses and keys, the screen, the draw list, the synthesiser
 
 #include <emscripten/emscripten.h>
 

@@ -1,3 +1,10 @@
+// Index of this file:
+// - Text and numbers in HTML and SVG: Escape, Num, TextWidth, Label
+// - Axes and ticks: NiceTicks, SvgOpen, Line, Text, LeftAxis, TicksRoom
+// - The plots: Histogram, AtLeastCurve, Bars, EventChart
+// - The tables' cells: Row, MeanCell
+// - The page: ReportHtml
+
 #include "tools/sim/report.h"
 
 #include <algorithm>

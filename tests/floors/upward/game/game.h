@@ -1,0 +1,2 @@
+#pragma once
+#include "shell/shared_state.h"

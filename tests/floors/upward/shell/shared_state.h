@@ -1,0 +1,3 @@
+#pragma once
+// The ground floor reaching up for the game that wires it.
+#include "game/game.h"
