@@ -14,7 +14,7 @@ namespace {
 struct SpinningMachine {
   SpinningMachine() : game(platform.View()) {
     game.Start();
-    game.Invoke("SpinReels");
+    game.Invoke(ft::Operation::SpinReels);
     for (int i = 0; i < 20; ++i) game.Frame(0.02f);
   }
   ft::HeadlessPlatform platform;

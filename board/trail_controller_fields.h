@@ -1,7 +1,10 @@
 #pragma once
 // The board's fields by name (see the reel controller's list for the visitor).
 
+#include <cctype>
 #include <cstdio>
+
+#include "shell/screen_layout.h"
 
 namespace ft {
 
@@ -40,11 +43,13 @@ void TrailControllerScript::VisitFields(V& v) {
       }
     }
   }
-  static constexpr const char* kSymbols[10] = {"cherry", "lemon", "orange", "plum",  "straw",
-                                               "melon",  "bell",  "bar",    "seven", "diamond"};
+  // cherry1 .. diamond3: the symbols' own names, in lower case.
   for (int g = 0; g < 10; ++g) {
+    const std::string_view symbol = SymbolName(g + 1);
     for (int i = 0; i < 3; ++i) {
-      std::snprintf(name, sizeof name, "%s%d", kSymbols[g], i + 1);
+      std::snprintf(name, sizeof name, "%.*s%d", static_cast<int>(symbol.size()), symbol.data(), i + 1);
+      for (char* c = name; *c != '\0'; ++c)
+        *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
       v(std::string_view(name), symbolLamps[g][i]);
     }
   }

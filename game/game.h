@@ -34,9 +34,10 @@ class Game {
 
   // Calls the public operation on whichever component has it.
   void Invoke(Operation op);
-  // The same by the operation's name, for scripts and tools; false when no
-  // component has an operation of that name.
-  bool Invoke(std::string_view name);
+  // The same by the operation's name, for scripts and tools, which read names
+  // from their input; false when no component has an operation of that name.
+  // Code that knows its operation passes the Operation instead.
+  [[nodiscard]] bool Invoke(std::string_view name);
   // A press of a button through the layout's bindings. Hidden buttons, and
   // the buttons of a hidden panel, cannot be pressed.
   void Press(const Button& button);

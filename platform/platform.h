@@ -5,31 +5,45 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 namespace ft {
 
-// The seventeen one-shot clips of the sound bank, in the bank's order.
+// The one-shot clips of the sound bank, each once, in the bank's order. The
+// enum, the count, the bank's calls and its operations (BlipSound, ...) are
+// all made from this list; whatever follows X is handed on to each X.
+#define FT_CLIPS(X, ...)    \
+  X(Blip, __VA_ARGS__)      \
+  X(Bonus, __VA_ARGS__)     \
+  X(Cancel, __VA_ARGS__)    \
+  X(GameOver, __VA_ARGS__)  \
+  X(Hold, __VA_ARGS__)      \
+  X(Jackpot, __VA_ARGS__)   \
+  X(Nudges, __VA_ARGS__)    \
+  X(Reel, __VA_ARGS__)      \
+  X(TrailHeld, __VA_ARGS__) \
+  X(WinCash, __VA_ARGS__)   \
+  X(Pick, __VA_ARGS__)      \
+  X(Vortane, __VA_ARGS__)   \
+  X(Exchange, __VA_ARGS__)  \
+  X(Lose, __VA_ARGS__)      \
+  X(Yes, __VA_ARGS__)       \
+  X(AddToBank, __VA_ARGS__) \
+  X(Step, __VA_ARGS__)
+
 enum class Clip : std::uint8_t {
-  Blip,
-  Bonus,
-  Cancel,
-  GameOver,
-  Hold,
-  Jackpot,
-  Nudges,
-  Reel,
-  TrailHeld,
-  WinCash,
-  Pick,
-  Vortane,
-  Exchange,
-  Lose,
-  Yes,
-  AddToBank,
-  Step,
+#define FT_CLIP_ENUMERATOR(clip, ...) clip,
+  FT_CLIPS(FT_CLIP_ENUMERATOR)
+#undef FT_CLIP_ENUMERATOR
 };
-inline constexpr int kClipCount = 17;
+// Every clip, in the bank's order.
+inline constexpr Clip kClips[] = {
+#define FT_CLIP_VALUE(clip, ...) Clip::clip,
+    FT_CLIPS(FT_CLIP_VALUE)
+#undef FT_CLIP_VALUE
+};
+inline constexpr int kClipCount = static_cast<int>(std::size(kClips));
 
 // A looping music source on the screen, found by its object name.
 class MusicSource {

@@ -2,17 +2,11 @@
 
 #include <array>
 
+#include "board/trail_prizes.h"
+
 namespace ft::script {
 
 namespace {
-
-// The first trail that may be picked (one standing at step 6 or more).
-std::optional<Operation> PickTrail(const SharedState& s) {
-  if (s.trail1 >= 6) return Operation::NudgeReel1;
-  if (s.trail2 >= 6) return Operation::NudgeReel2;
-  if (s.trail3 >= 6) return Operation::NudgeReel3;
-  return std::nullopt;
-}
 
 // Every button of the machine and the board, by the operation it calls.
 // clang-format off
@@ -53,32 +47,44 @@ Operation BoldOfferChoice(SharedState& s, const TrailControllerScript& board) {
 
 }  // namespace
 
+std::optional<Operation> EndingPress(GameState state) {
+  using S = GameState;
+  struct Ending {
+    GameState state;
+    Operation press;
+  };
+  static constexpr Ending kEndings[] = {
+      {S::StartScreen, Operation::SpinReels},   {S::Idle, Operation::SpinReels},
+      {S::JackpotRepeat, Operation::SpinReels}, {S::ShockwaveRepeat, Operation::SpinReels},
+      {S::VortaneRepeat, Operation::SpinReels}, {S::WinSeriesRepeat, Operation::SpinReels},
+      {S::SuperHold, Operation::SpinReels},     {S::ReelSkill, Operation::SpinReels},
+      {S::SkillShot, Operation::SpinReels},     {S::Trail1, Operation::CollectTrail},
+      {S::Trail2, Operation::CollectTrail},     {S::Trail3, Operation::CollectTrail},
+      {S::HiddenCash, Operation::NudgeReel1},   {S::PickAWinChoose, Operation::TakePickAWin},
+      {S::Bonus, Operation::BonusStop},         {S::BigShot, Operation::BigShotStop},
+      {S::CashFlash, Operation::CashFlashStop}, {S::StoppaFruit, Operation::StoppaFruitStop},
+  };
+  for (const Ending& e : kEndings) {
+    if (e.state == state) return e.press;
+  }
+  return std::nullopt;
+}
+
+std::optional<Operation> FirstPickableTrail(const SharedState& shared) {
+  const int steps[] = {shared.trail1, shared.trail2, shared.trail3};
+  for (int trail = 1; trail <= 3; ++trail) {
+    if (steps[trail - 1] >= kFirstOfferStep) return NudgeReelOperation(trail);
+  }
+  return std::nullopt;
+}
+
 std::optional<Operation> DemoChoice(const SharedState& shared) {
   using S = GameState;
   const GameState s = shared.gameState;
-  if (In(s, S::StartScreen, S::GameOver, S::Idle, S::IdleHold)) return Operation::SpinReels;
-  if (In(s, S::Trail1, S::Trail2, S::Trail3)) return Operation::CollectTrail;
-  if (In(s, S::SuperHold, S::ReelSkill, S::SkillShot, S::JackpotRepeat, S::ShockwaveRepeat, S::VortaneRepeat,
-         S::WinSeriesRepeat)) {
-    return Operation::SpinReels;
-  }
-  if (In(s, S::HiddenCash, S::SkillShotChoose, S::Nudges)) return Operation::NudgeReel1;
-  switch (s) {
-    case S::Bonus:
-      return Operation::BonusStop;
-    case S::BigShot:
-      return Operation::BigShotStop;
-    case S::PickAWinChoose:
-      return Operation::TakePickAWin;
-    case S::CashFlash:
-      return Operation::CashFlashStop;
-    case S::StoppaFruit:
-      return Operation::StoppaFruitStop;
-    case S::PickATrail:
-      return PickTrail(shared);
-    default:
-      return std::nullopt;
-  }
+  if (In(s, S::GameOver, S::IdleHold)) return Operation::SpinReels;
+  if (In(s, S::SkillShotChoose, S::Nudges)) return Operation::NudgeReel1;
+  if (s == S::PickATrail) return FirstPickableTrail(shared);
+  return EndingPress(s);
 }
 
 void DemoPlayer::BeforeFrame(Game& game) {

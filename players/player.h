@@ -22,9 +22,23 @@ class Player {
   virtual void BeforeFrame(Game& game) = 0;
 };
 
+// The one press that moves the machine on from a state where a plain press
+// does, the same for every player: Start at the start screen and in Idle, to
+// answer a repeat offer and to stop Super Hold, Reel Skill and Skill Shot;
+// Collect on a trail offer; reel 1 in Hidden Cash; the first win of Pick A
+// Win; the stops of the bonus reel, Big Shot, Cash Flash and Stoppa Fruit.
+// None where the press is a choice (what to hold or nudge, which trail) or
+// where the machine runs on by itself.
+std::optional<Operation> EndingPress(GameState state);
+
+// In Pick A Trail, the first trail that may be picked (one standing at a step
+// that is offered), by its hold button.
+std::optional<Operation> FirstPickableTrail(const SharedState& shared);
+
 // The operation the demo player presses in the machine's current state, or
-// none to let the machine run: Start whenever idle, take every offer, stop
-// every feature, pick the first reel or trail when asked.
+// none to let the machine run: the ending press, and besides it Start at game
+// over and in the hold offer (it holds nothing), reel 1 for nudges and in the
+// Skill Shot, and the first trail in Pick A Trail.
 std::optional<Operation> DemoChoice(const SharedState& shared);
 
 // The demo player watches each state for thinkFrames frames and then presses

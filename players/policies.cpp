@@ -1,5 +1,6 @@
 #include "players/policies.h"
 
+#include "board/trail_prizes.h"
 #include "platform/pcg32.h"
 #include "reels/strips.h"
 
@@ -23,8 +24,6 @@ bool Held(const ReelControllerScript& reel, int n) {
   return n == 1 ? reel.hold1 : n == 2 ? reel.hold2 : reel.hold3;
 }
 
-constexpr std::string_view kHold[4] = {"", "NudgeReel1", "NudgeReel2", "NudgeReel3"};
-
 // Forward nudges that bring symbol onto the line of reel n standing at p.
 int NudgesToSymbol(int n, int p, int symbol) {
   int best = kStripLength;
@@ -41,7 +40,8 @@ int NudgesToSymbol(int n, int p, int symbol) {
 // hand, as the best-win advice counts it; reel 1 when none is in reach.
 int ReelToNudge(const Game& g) {
   const int nudges = g.shared.nudges;
-  for (int symbol = 10; symbol >= 1; --symbol) {
+  constexpr int kMostValuable = static_cast<int>(kSymbolValue.size()) - 1;
+  for (int symbol = kMostValuable; symbol >= 1; --symbol) {
     int need[4] = {0, 0, 0, 0};
     int total = 0;
     for (int n = 1; n <= 3; ++n) {
@@ -57,7 +57,7 @@ int ReelToNudge(const Game& g) {
 }
 
 // The hold presses for a pair on the win line, then Start.
-std::string_view HoldAPair(const ReelControllerScript& reel) {
+Operation HoldAPair(const ReelControllerScript& reel) {
   const int a = LineSymbol(reel, 1), b = LineSymbol(reel, 2), c = LineSymbol(reel, 3);
   int first = 0, second = 0;
   if (a == b) {
@@ -67,75 +67,40 @@ std::string_view HoldAPair(const ReelControllerScript& reel) {
   } else if (b == c) {
     first = 2, second = 3;
   }
-  if (first != 0 && !Held(reel, first)) return kHold[first];
-  if (second != 0 && !Held(reel, second)) return kHold[second];
-  return "SpinReels";
+  if (first != 0 && !Held(reel, first)) return NudgeReelOperation(first);
+  if (second != 0 && !Held(reel, second)) return NudgeReelOperation(second);
+  return Operation::SpinReels;
 }
 
-// Cash of the cash trail's step: the value of the symbol whose line starts
-// the trail there.
-int CashOfStep(int step) { return step >= 6 && step <= 15 ? kSymbolValue[step - 5] : 0; }
-
-constexpr int kJackpotStep = 15;
 constexpr int kCollectAtPounds = 10;
 
-std::string_view GambleOnTheBetterSide(const Game& g) {
-  return g.board.hiLoNumber <= 6 ? "GambleHi" : "GambleLo";
+Operation GambleOnTheBetterSide(const Game& g) {
+  return g.board.hiLoNumber <= 6 ? Operation::GambleHi : Operation::GambleLo;
 }
 
-std::string_view PickFirstTrailInZone(const SharedState& s) {
-  const int trails[4] = {0, s.trail1, s.trail2, s.trail3};
-  for (int t = 1; t <= 3; ++t) {
-    if (trails[t] >= 6) return kHold[t];
-  }
-  return {};
-}
-
-std::string_view PickHighestTrail(const SharedState& s) {
+int HighestTrail(const SharedState& s) {
   int best = 1;
   if (s.trail2 > s.trail1) best = 2;
   if (s.trail3 > (best == 1 ? s.trail1 : s.trail2)) best = 3;
-  return kHold[best];
+  return best;
 }
 
-// The presses common to the sensible and cautious players, by state.
-std::string_view CommonChoice(const Game& g) {
+// The presses common to the sensible and cautious players, by state: the
+// ending press wherever one press moves the machine on, their own choices
+// where it takes a choice.
+std::optional<Operation> CommonChoice(const Game& g) {
   switch (g.shared.gameState) {
-    case S::StartScreen:
-    case S::Idle:
-    case S::JackpotRepeat:
-    case S::ShockwaveRepeat:
-    case S::VortaneRepeat:
-    case S::WinSeriesRepeat:
-    case S::SuperHold:
-    case S::ReelSkill:
-    case S::SkillShot:
-      return "SpinReels";
-    case S::Trail1:
-    case S::Trail3:
     case S::Shockwave:
     case S::Vortane:
-      return "CollectTrail";
+      return Operation::CollectTrail;
     case S::Nudges:
-      return kHold[ReelToNudge(g)];
+      return NudgeReelOperation(ReelToNudge(g));
     case S::PickATrail:
-      return PickFirstTrailInZone(g.shared);
+      return FirstPickableTrail(g.shared);
     case S::SkillShotChoose:
-      return PickHighestTrail(g.shared);
-    case S::HiddenCash:
-      return kHold[1];
-    case S::PickAWinChoose:
-      return "TakePickAWin";
-    case S::Bonus:
-      return "BonusStop";
-    case S::BigShot:
-      return "BigShotStop";
-    case S::CashFlash:
-      return "CashFlashStop";
-    case S::StoppaFruit:
-      return "StoppaFruitStop";
+      return NudgeReelOperation(HighestTrail(g.shared));
     default:
-      return {};
+      return EndingPress(g.shared.gameState);
   }
 }
 
@@ -159,9 +124,9 @@ class ThoughtfulPlayer final : public Player {
       --wait_;
       return;
     }
-    const std::string_view choice = Choose(g);
-    if (choice.empty()) return;
-    g.Invoke(choice);
+    const std::optional<Operation> choice = Choose(g);
+    if (!choice) return;
+    g.Invoke(*choice);
     wait_ = Reaction();
   }
 
@@ -169,13 +134,13 @@ class ThoughtfulPlayer final : public Player {
   static constexpr int kFastest = 15, kSlowest = 30;
   int Reaction() { return rng_.Range(kFastest, kSlowest + 1); }
 
-  std::string_view Choose(const Game& g) const {
+  std::optional<Operation> Choose(const Game& g) const {
     const GameState s = g.shared.gameState;
-    if (s == S::IdleHold) return style_.holds ? HoldAPair(g.reel) : "SpinReels";
+    if (s == S::IdleHold) return style_.holds ? HoldAPair(g.reel) : Operation::SpinReels;
     if (s == S::Trail2) {
-      if (!style_.gambles) return "CollectTrail";
+      if (!style_.gambles) return Operation::CollectTrail;
       const int step = g.shared.trail2;
-      if (step >= kJackpotStep || CashOfStep(step) >= kCollectAtPounds) return "CollectTrail";
+      if (step >= kCashJackpotStep || CashOfStep(step) >= kCollectAtPounds) return Operation::CollectTrail;
       return GambleOnTheBetterSide(g);
     }
     return CommonChoice(g);
@@ -214,6 +179,12 @@ std::string PolicyNames() {
     names += kPolicies[i].name;
   }
   return names;
+}
+
+std::string PlayerChoices() {
+  std::string choices = "demo";
+  for (const PolicyInfo& p : kPolicies) choices.append("|").append(p.name);
+  return choices;
 }
 
 const PolicyInfo& InfoOf(Policy policy) { return kPolicies[static_cast<std::size_t>(policy)]; }

@@ -4,6 +4,7 @@
 // decides from, it reads from the machine as a person reads the screen.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -51,10 +52,22 @@ inline constexpr std::array kPolicies = {
 };
 // clang-format on
 
+constexpr bool PoliciesInOrder() {
+  for (std::size_t i = 0; i < kPolicies.size(); ++i) {
+    if (static_cast<std::size_t>(kPolicies[i].policy) != i) return false;
+  }
+  return true;
+}
+// The table is the list of policies: the tools, the tests and the build read
+// it (cmake/policies.cmake reads the names from the rows as they stand here).
+static_assert(PoliciesInOrder(), "the table lists every policy once, in the enum's order");
+
 std::optional<Policy> ParsePolicy(std::string_view name);
 // The policies' names for a message, in the table's order: "random, sensible
 // or cautious".
 std::string PolicyNames();
+// The players a script's `player` seats, for its usage: "demo|random|...".
+std::string PlayerChoices();
 const PolicyInfo& InfoOf(Policy policy);
 
 // The player of a policy, drawing its own choices from a stream of its own

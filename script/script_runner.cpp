@@ -279,7 +279,7 @@ const std::array<Command, 15>& Run::Commands() {
       {"restart", "restart", &Run::Restart},
       {"dump", "dump", &Run::Dump},
       {"play", "play [STATE]", &Run::Play},
-      {"player", "player demo|random|sensible|cautious [SEED]", &Run::ChoosePlayer},
+      {"player", "player NAME [SEED]", &Run::ChoosePlayer},
       {"save", "save FILE", &Run::Save},
       {"load", "load FILE", &Run::Load},
   }};
@@ -499,7 +499,7 @@ Status Run::Restart(std::string_view args) {
 
 Status Run::ChoosePlayer(std::string_view args) {
   const auto words = Words(args);
-  if (words.empty() || words.size() > 2) return Usage();
+  if (words.empty() || words.size() > 2) return Bad("usage: player " + PlayerChoices() + " [SEED]");
   std::optional<Policy> policy;
   if (words[0] != "demo") {
     policy = ParsePolicy(words[0]);

@@ -16,10 +16,14 @@ fi
 before="$1" after="$2" reps="${3:-5}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-run() {  # build side round
-  "$1/bench/bench_frame" --benchmark_format=csv 2>/dev/null | grep '^"BM_' >>"$work/$2.csv"
-  "$1/bench/bench_sim" --benchmark_filter=BM_WholeGame --benchmark_format=csv 2>/dev/null |
-    grep '^"BM_' >>"$work/$2.csv"
+# One line "NAME CPU_TIME UNIT" per benchmark, from the harness's JSON.
+rows() {
+  awk -F'"' '/"name":/ { name = $4 } /"cpu_time":/ { split($3, v, /[:,]/); cpu = v[2] + 0 }
+    /"time_unit":/ { print name, cpu, $4 }'
+}
+run() {  # build side
+  "$1/bench/bench_frame" --benchmark_format=json 2>/dev/null | rows >>"$work/$2.txt"
+  "$1/bench/bench_sim" --benchmark_filter=BM_WholeGame --benchmark_format=json 2>/dev/null | rows >>"$work/$2.txt"
 }
 for ((round = 1; round <= reps; round++)); do
   echo "round $round: load average $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -32,10 +36,9 @@ for ((round = 1; round <= reps; round++)); do
   fi
 done
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
-# CSV columns: name, iterations, real_time, cpu_time, time_unit, ...
-awk -F, '
-  { key = $1; gsub(/"/, "", key); side = FILENAME ~ /before/ ? "before" : "after"
-    n[side, key]++; t[side, key, n[side, key]] = $4; unit[key] = $5; keys[key] = 1 }
+awk '
+  { key = $1; side = FILENAME ~ /before/ ? "before" : "after"
+    n[side, key]++; t[side, key, n[side, key]] = $2; unit[key] = $3; keys[key] = 1 }
   function median(side, key,   m, i, j, v, tmp) {
     m = n[side, key]
     for (i = 1; i <= m; i++) v[i] = t[side, key, i]
@@ -43,9 +46,9 @@ awk -F, '
     return m % 2 ? v[(m + 1) / 2] : (v[m / 2] + v[m / 2 + 1]) / 2
   }
   END {
-    printf "%-40s %14s %14s %8s\n", "median CPU time", "before", "after", "after/before"
+    printf "%-44s %14s %14s %13s\n", "median CPU time", "before", "after", "after/before"
     for (key in keys) {
-      b = median("before", key); a = median("after", key); u = unit[key]; gsub(/"/, "", u)
-      printf "%-40s %11.1f %-2s %11.1f %-2s %8.3f\n", key, b, u, a, u, a / b
+      b = median("before", key); a = median("after", key)
+      printf "%-44s %11.1f %-2s %11.1f %-2s %13.3f\n", key, b, unit[key], a, unit[key], a / b
     }
-  }' "$work/before.csv" "$work/after.csv" | sort
+  }' "$work/before.txt" "$work/after.txt"

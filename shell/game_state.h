@@ -4,58 +4,77 @@
 // shows them ("Go to Big Shot" included).
 
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
 namespace ft {
 
+// Every state once, in the catalogue's order: X(Name) for a state whose name
+// is its enumerator, SPOKEN(Name, "name") for one the machine spells in words.
+// The enum, the names and the count below are all made from this list.
+#define FT_GAME_STATES(X, SPOKEN)       \
+  X(StartScreen)                        \
+  X(GameOver)                           \
+  X(GoToGameOver)                       \
+  X(Idle)                               \
+  X(IdleHold)                           \
+  X(Spinning)                           \
+  X(AddingToTrail)                      \
+  X(AddToBank)                          \
+  X(Nudges)                             \
+  X(Nudging1)                           \
+  X(Nudging2)                           \
+  X(Nudging3)                           \
+  X(JackpotAnim)                        \
+  X(JackpotRepeat)                      \
+  X(ShockwaveRepeat)                    \
+  X(VortaneRepeat)                      \
+  X(WinSeriesRepeat)                    \
+  X(GoToBonus)                          \
+  X(Bonus)                              \
+  X(Stepper)                            \
+  SPOKEN(GoToBigShot, "Go to Big Shot") \
+  SPOKEN(BigShot, "Big Shot")           \
+  X(Trail1)                             \
+  X(Trail2)                             \
+  X(Trail3)                             \
+  X(PickATrail)                         \
+  X(HiLoSpinning)                       \
+  X(SpinAWinStart)                      \
+  X(SpinAWin)                           \
+  X(PickAWinStart)                      \
+  X(PickAWin)                           \
+  X(PickAWinChoose)                     \
+  X(HiddenCash)                         \
+  X(CashFlash)                          \
+  X(StoppaFruit)                        \
+  X(WinSeriesStart)                     \
+  X(WinSeries)                          \
+  X(SuperHold)                          \
+  X(ReelSkill)                          \
+  X(SkillShot)                          \
+  X(SkillShotChoose)                    \
+  X(Shockwave)                          \
+  X(Vortane)
+
 enum class GameState : std::uint8_t {
-  StartScreen,
-  GameOver,
-  GoToGameOver,
-  Idle,
-  IdleHold,
-  Spinning,
-  AddingToTrail,
-  AddToBank,
-  Nudges,
-  Nudging1,
-  Nudging2,
-  Nudging3,
-  JackpotAnim,
-  JackpotRepeat,
-  ShockwaveRepeat,
-  VortaneRepeat,
-  WinSeriesRepeat,
-  GoToBonus,
-  Bonus,
-  Stepper,
-  GoToBigShot,
-  BigShot,
-  Trail1,
-  Trail2,
-  Trail3,
-  PickATrail,
-  HiLoSpinning,
-  SpinAWinStart,
-  SpinAWin,
-  PickAWinStart,
-  PickAWin,
-  PickAWinChoose,
-  HiddenCash,
-  CashFlash,
-  StoppaFruit,
-  WinSeriesStart,
-  WinSeries,
-  SuperHold,
-  ReelSkill,
-  SkillShot,
-  SkillShotChoose,
-  Shockwave,
-  Vortane,
+#define FT_STATE_ENUMERATOR(name) name,
+#define FT_SPOKEN_STATE_ENUMERATOR(name, spoken) name,
+  FT_GAME_STATES(FT_STATE_ENUMERATOR, FT_SPOKEN_STATE_ENUMERATOR)
+#undef FT_STATE_ENUMERATOR
+#undef FT_SPOKEN_STATE_ENUMERATOR
 };
 
-inline constexpr int kGameStateCount = 43;
+// The names as the machine shows them, in the enum's order.
+inline constexpr std::string_view kGameStateNames[] = {
+#define FT_STATE_NAME(name) #name,
+#define FT_SPOKEN_STATE_NAME(name, spoken) spoken,
+    FT_GAME_STATES(FT_STATE_NAME, FT_SPOKEN_STATE_NAME)
+#undef FT_STATE_NAME
+#undef FT_SPOKEN_STATE_NAME
+};
+inline constexpr int kGameStateCount = static_cast<int>(std::size(kGameStateNames));
 
 std::string_view StateName(GameState s);
 std::optional<GameState> ParseState(std::string_view name);

@@ -30,23 +30,11 @@ class SoundEffectsHelper {
   // The bank the screen's effects play through: the last one registered.
   const SoundEffectsHelper& inUse() const { return first_.inUse_ != nullptr ? *first_.inUse_ : *this; }
 
-  void BlipSound() { MakeSound(Clip::Blip); }
-  void BonusSound() { MakeSound(Clip::Bonus); }
-  void CancelSound() { MakeSound(Clip::Cancel); }
-  void GameOverSound() { MakeSound(Clip::GameOver); }
-  void HoldSound() { MakeSound(Clip::Hold); }
-  void JackpotSound() { MakeSound(Clip::Jackpot); }
-  void NudgesSound() { MakeSound(Clip::Nudges); }
-  void ReelSound() { MakeSound(Clip::Reel); }
-  void TrailHeldSound() { MakeSound(Clip::TrailHeld); }
-  void WinCashSound() { MakeSound(Clip::WinCash); }
-  void PickSound() { MakeSound(Clip::Pick); }
-  void VortaneSound() { MakeSound(Clip::Vortane); }
-  void ExchangeSound() { MakeSound(Clip::Exchange); }
-  void LoseSound() { MakeSound(Clip::Lose); }
-  void YesSound() { MakeSound(Clip::Yes); }
-  void AddToBankSound() { MakeSound(Clip::AddToBank); }
-  void StepSound() { MakeSound(Clip::Step); }
+  // One call per clip, named after it: BlipSound plays Clip::Blip, and so on.
+#define FT_SOUND_CALL(clip, ...) \
+  void clip##Sound() { MakeSound(Clip::clip); }
+  FT_CLIPS(FT_SOUND_CALL)
+#undef FT_SOUND_CALL
 
   Vec2 position() const { return position_; }
 
@@ -63,7 +51,7 @@ class SoundEffectsHelper {
   SoundEffectsHelper* inUse_ = nullptr;  // kept by the first bank: the last one registered
 };
 
-// The operation names of the seventeen clips, in the bank's order.
+// The name of the bank's operation that plays the clip ("BlipSound").
 std::string_view ClipOperationName(Clip clip);
 
 }  // namespace ft

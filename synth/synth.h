@@ -1,5 +1,5 @@
 #pragma once
-// The game's own sounds: the seventeen effects and the two music loops are
+// The game's own sounds: every effect of the sound bank and the two music loops are
 // synthesised from a few simple oscillators when the game starts, so no
 // recorded audio ships with it and every front end plays the same sounds.
 // Short square-wave blips, arpeggios and slides, in the style of an arcade

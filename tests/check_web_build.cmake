@@ -48,8 +48,12 @@ foreach(seed 5 77)
   expect_same_run("demo seed ${seed}" demo --seed ${seed})
 endforeach()
 
-# The simulator's figures come from the same games on both builds.
-foreach(policy random sensible cautious)
+# The simulator's figures come from the same games on both builds, under
+# every policy its table lists.
+include(${SOURCE_DIR}/cmake/policies.cmake)
+ft_policy_names(${SOURCE_DIR} policies)
+list(LENGTH policies policy_count)
+foreach(policy IN LISTS policies)
   expect_same_run("simulate ${policy}" simulate --games 12 --jobs 1 --policy ${policy} --seed 7)
 endforeach()
 
@@ -62,4 +66,4 @@ foreach(script IN LISTS scripts)
   file(RELATIVE_PATH name ${SOURCE_DIR} ${script})
   expect_same_run(${name} script ${script})
 endforeach()
-message(STATUS "the web build plays 2 demo games, 3 simulations and ${script_count} scripts as the native build does")
+message(STATUS "the web build plays 2 demo games, ${policy_count} simulations and ${script_count} scripts as the native build does")

@@ -31,11 +31,10 @@ void BM_WholeGame(benchmark::State& state) {
   state.counters["games_per_s"] = benchmark::Counter(static_cast<double>(game), benchmark::Counter::kIsRate);
   state.counters["frames_per_game"] = static_cast<double>(frames) / static_cast<double>(game);
 }
-BENCHMARK(BM_WholeGame)
-    ->Arg(static_cast<int>(Policy::Sensible))
-    ->Arg(static_cast<int>(Policy::Cautious))
-    ->Arg(static_cast<int>(Policy::Random))
-    ->Unit(benchmark::kMicrosecond);
+void EveryPolicy(benchmark::internal::Benchmark* b) {
+  for (const ft::script::PolicyInfo& p : ft::script::kPolicies) b->Arg(static_cast<int>(p.policy));
+}
+BENCHMARK(BM_WholeGame)->Apply(EveryPolicy)->Unit(benchmark::kMicrosecond);
 
 // The CPU seconds the whole process has used: on a machine shared with other
 // work, games per CPU second is the figure per core that the others' load

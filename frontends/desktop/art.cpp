@@ -4,18 +4,31 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+
+#include "shell/screen_layout.h"
 
 namespace ft::desktop {
 
 namespace {
 
-constexpr std::array<const char*, 10> kSymbolFiles = {
-    "symbols/cherry.svg", "symbols/lemon.svg",  "symbols/orange.svg", "symbols/plum.svg",
-    "symbols/straw.svg",  "symbols/melon.svg",  "symbols/bell.svg",   "symbols/bar.svg",
-    "symbols/seven.svg",  "symbols/diamond.svg"};
+// The drawing of each symbol, by code (1 = Cherry .. 10 = Diamond), is named
+// after the symbol: symbols/cherry.svg.
+const std::array<std::string, 11>& SymbolFiles() {
+  static const std::array<std::string, 11> files = [] {
+    std::array<std::string, 11> named;
+    for (int code = 1; code <= 10; ++code) {
+      std::string name(SymbolName(code));
+      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      named[static_cast<std::size_t>(code)] = "symbols/" + name + ".svg";
+    }
+    return named;
+  }();
+  return files;
+}
 constexpr std::array<const char*, 7> kOtherFiles = {
     "lamp.svg", "button.svg", "gloss.svg", "panel_button.svg", "exchange.svg", "bonus.svg", "vortane.svg"};
 
@@ -30,7 +43,9 @@ std::uint32_t* Row(SDL_Surface* s, int y) {
 
 }  // namespace
 
-const char* Art::SymbolFile(int code) { return code >= 1 && code <= 10 ? kSymbolFiles[code - 1] : ""; }
+const char* Art::SymbolFile(int code) {
+  return code >= 1 && code <= 10 ? SymbolFiles()[static_cast<std::size_t>(code)].c_str() : "";
+}
 
 bool Art::Load(const std::string& dir, std::string& error) {
   auto read = [&](const char* name) {
@@ -45,8 +60,8 @@ bool Art::Load(const std::string& dir, std::string& error) {
     sources_[name] = text.str();
     return true;
   };
-  for (const char* f : kSymbolFiles) {
-    if (!read(f)) return false;
+  for (int code = 1; code <= 10; ++code) {
+    if (!read(SymbolFile(code))) return false;
   }
   for (const char* f : kOtherFiles) {
     if (!read(f)) return false;

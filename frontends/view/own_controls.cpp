@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "board/trail_prizes.h"
 #include "frontends/view/lettering.h"
 #include "frontends/view/screen_view.h"
 #include "frontends/view/state_table.h"
@@ -370,13 +371,13 @@ void ScreenView::NameOf(const Target& target, std::string& out) const {
   for (const ButtonName& n : kButtonNames) {
     if (n.field == field) out = n.name;
   }
-  // The exchange buttons, Exchange1[k] and Exchange2[k], stand beside step
-  // 6 + k, between trails 1 and 2 and between trails 2 and 3.
+  // The exchange buttons, Exchange1[k] and Exchange2[k], stand beside the
+  // k-th offered step, between trails 1 and 2 and between trails 2 and 3.
   if (out.empty() && field.rfind("Exchange", 0) == 0 && field.size() > 10) {
     const bool left = field[8] == '1';
     char name[64];
     std::snprintf(name, sizeof name, "Exchange at step %d between trails %s",
-                  6 + std::atoi(field.data() + 10), left ? "1 and 2" : "2 and 3");
+                  kFirstOfferStep + std::atoi(field.data() + 10), left ? "1 and 2" : "2 and 3");
     out = name;
   }
   if (out.empty()) out = field;

@@ -743,11 +743,11 @@ bool CloseTopmost(ScreenView& view, Game& game, HouseAdvert& advert) {
 bool CloseTopmost(Game& game, HouseAdvert& advert) {
   if (advert.Close(true)) return true;
   if (game.layout.CreditsCanvas.visible) {
-    game.Invoke("HideCredits");
+    game.Invoke(Operation::HideCredits);
     return true;
   }
   if (game.layout.RateMyAppCanvas.visible) {
-    game.Invoke("HideRateMyApp");
+    game.Invoke(Operation::HideRateMyApp);
     return true;
   }
   return false;

@@ -73,25 +73,82 @@ class TextTable {
   int generation_ = 0;
 };
 
-// One painted item: 21 four-byte words, the same for every kind.
-struct FlatItem {
-  std::int32_t kind, art, lit, symbol, reel, id;
-  float x, y, w, h;
-  float clipX, clipY, clipW, clipH;
-  std::uint32_t color, color2;
-  float radius;
-  std::int32_t text;
-  float fontSize, wrapWidth;
-  std::int32_t dots;
-};
-static_assert(sizeof(FlatItem) == 21 * 4);
+// The flat records the page reads, each a list of four-byte words in memory
+// order, X(type, name): the record's struct and the names the page finds its
+// words by (_ft_item_word_name and the rest) are both made from the list.
 
-// A control that can be pressed now, for the page's focusable buttons.
+// One painted item, the same words for every kind.
+#define FT_ITEM_WORDS(X)   \
+  X(std::int32_t, kind)    \
+  X(std::int32_t, art)     \
+  X(std::int32_t, lit)     \
+  X(std::int32_t, symbol)  \
+  X(std::int32_t, reel)    \
+  X(std::int32_t, id)      \
+  X(float, x)              \
+  X(float, y)              \
+  X(float, w)              \
+  X(float, h)              \
+  X(float, clipX)          \
+  X(float, clipY)          \
+  X(float, clipW)          \
+  X(float, clipH)          \
+  X(std::uint32_t, color)  \
+  X(std::uint32_t, color2) \
+  X(float, radius)         \
+  X(std::int32_t, text)    \
+  X(float, fontSize)       \
+  X(float, wrapWidth)      \
+  X(std::int32_t, dots)
+// One dot-matrix display: where its dots are and which of them are lit
+// (dots: the byte address of the lit rows of each column).
+#define FT_DISPLAY_WORDS(X) \
+  X(float, x)               \
+  X(float, y)               \
+  X(float, w)               \
+  X(float, h)               \
+  X(std::int32_t, columns)  \
+  X(float, pitch)           \
+  X(float, originX)         \
+  X(float, originY)         \
+  X(std::int32_t, dots)     \
+  X(std::int32_t, text)
+// A control that can be pressed now, for the page's focusable buttons
+// (name: the text id of what a player calls it).
+#define FT_TARGET_WORDS(X) \
+  X(float, x)              \
+  X(float, y)              \
+  X(float, w)              \
+  X(float, h)              \
+  X(std::int32_t, name)
+
+#define FT_WORD_FIELD(type, name) \
+  type name;                      \
+  static_assert(sizeof(type) == 4);
+#define FT_WORD_NAME(type, name) #name,
+
+struct FlatItem {
+  FT_ITEM_WORDS(FT_WORD_FIELD)
+};
+constexpr std::string_view kItemWords[] = {FT_ITEM_WORDS(FT_WORD_NAME)};
+
+struct FlatDisplay {
+  FT_DISPLAY_WORDS(FT_WORD_FIELD)
+};
+constexpr std::string_view kDisplayWords[] = {FT_DISPLAY_WORDS(FT_WORD_NAME)};
+
 struct FlatTarget {
-  float x, y, w, h;
-  std::int32_t name;
+  FT_TARGET_WORDS(FT_WORD_FIELD)
   friend bool operator==(const FlatTarget&, const FlatTarget&) = default;
 };
+constexpr std::string_view kTargetWords[] = {FT_TARGET_WORDS(FT_WORD_NAME)};
+
+#undef FT_WORD_FIELD
+#undef FT_WORD_NAME
+
+static_assert(sizeof(FlatItem) == std::size(kItemWords) * 4);
+static_assert(sizeof(FlatDisplay) == std::size(kDisplayWords) * 4);
+static_assert(sizeof(FlatTarget) == std::size(kTargetWords) * 4);
 
 // The names of the kinds and arts of the draw list, in the order of their
 // numbers; the page's painter finds its handlers by these names.
@@ -104,16 +161,6 @@ constexpr std::string_view kArtNames[] = {"None",   "Lamp",      "Button",    "P
                                           "Symbol", "BonusMark", "PanelCard", "AdvertCard",  "AdvertPicture"};
 static_assert(std::size(kKindNames) == static_cast<std::size_t>(view::ItemKind::Picture) + 1);
 static_assert(std::size(kArtNames) == static_cast<std::size_t>(view::Art::AdvertPicture) + 1);
-
-// One dot-matrix display: where its dots are and which of them are lit.
-struct FlatDisplay {
-  float x, y, w, h;
-  std::int32_t columns;
-  float pitch, originX, originY;
-  std::int32_t dots;  // byte address of the lit rows of each column
-  std::int32_t text;
-};
-static_assert(sizeof(FlatDisplay) == 10 * 4);
 
 // Problems the sound bank writes go to the status line too.
 class ReportingLog final : public ErrorLog {
@@ -471,6 +518,12 @@ class WebGame {
   int targetSerial_ = 0;
 };
 
+// A word's name, zero-terminated; empty past the end.
+template <std::size_t N>
+const char* WordName(const std::string_view (&words)[N], int i) {
+  return i >= 0 && static_cast<std::size_t>(i) < N ? words[static_cast<std::size_t>(i)].data() : "";
+}
+
 // The page runs one game at a time; this is where it lives between calls.
 std::unique_ptr<WebGame>& Running() {
   static std::unique_ptr<WebGame> game;
@@ -521,6 +574,25 @@ EMSCRIPTEN_KEEPALIVE const void* ft_displays() { return Running() ? Running()->d
 
 EMSCRIPTEN_KEEPALIVE int ft_kind_count() { return static_cast<int>(std::size(ft::web::kKindNames)); }
 EMSCRIPTEN_KEEPALIVE const char* ft_kind_name(int i) { return ft::web::kKindNames[i].data(); }
+// The words of the flat records, by name in memory order (a word's number
+// is its place in the record), and the counts of the sounds.
+EMSCRIPTEN_KEEPALIVE int ft_item_word_count() { return static_cast<int>(std::size(ft::web::kItemWords)); }
+EMSCRIPTEN_KEEPALIVE const char* ft_item_word_name(int i) {
+  return ft::web::WordName(ft::web::kItemWords, i);
+}
+EMSCRIPTEN_KEEPALIVE int ft_display_word_count() {
+  return static_cast<int>(std::size(ft::web::kDisplayWords));
+}
+EMSCRIPTEN_KEEPALIVE const char* ft_display_word_name(int i) {
+  return ft::web::WordName(ft::web::kDisplayWords, i);
+}
+EMSCRIPTEN_KEEPALIVE int ft_target_word_count() { return static_cast<int>(std::size(ft::web::kTargetWords)); }
+EMSCRIPTEN_KEEPALIVE const char* ft_target_word_name(int i) {
+  return ft::web::WordName(ft::web::kTargetWords, i);
+}
+EMSCRIPTEN_KEEPALIVE int ft_clip_count() { return ft::kClipCount; }
+EMSCRIPTEN_KEEPALIVE int ft_music_count() { return static_cast<int>(ft::kMusicNames.size()); }
+
 EMSCRIPTEN_KEEPALIVE int ft_art_count() { return static_cast<int>(std::size(ft::web::kArtNames)); }
 EMSCRIPTEN_KEEPALIVE const char* ft_art_name(int i) { return ft::web::kArtNames[i].data(); }
 
@@ -568,9 +640,8 @@ EMSCRIPTEN_KEEPALIVE const float* ft_synth_clip(int clip, int sampleRate) {
   return ft::web::SynthBuffer().data();
 }
 EMSCRIPTEN_KEEPALIVE const float* ft_synth_music(int index, int sampleRate) {
-  if (index < 0 || index >= static_cast<int>(ft::web::WebAudio::kMusicNames.size())) return nullptr;
-  ft::web::SynthBuffer() =
-      ft::SynthesiseMusic(ft::web::WebAudio::kMusicNames[static_cast<std::size_t>(index)], sampleRate);
+  if (index < 0 || index >= static_cast<int>(ft::kMusicNames.size())) return nullptr;
+  ft::web::SynthBuffer() = ft::SynthesiseMusic(ft::kMusicNames[static_cast<std::size_t>(index)], sampleRate);
   return ft::web::SynthBuffer().data();
 }
 EMSCRIPTEN_KEEPALIVE int ft_synth_length() { return static_cast<int>(ft::web::SynthBuffer().size()); }

@@ -6,9 +6,13 @@
 // page opened with ?test. Copies of the modules an older build left in the
 // site are removed, so the offline worker does not keep them.
 //
+// With --glue it minifies Emscripten's glue (a classic script) in place,
+// after each link of the players' build.
+//
 //   node frontends/web/bundle_page.mjs WWW_DIR SITE_DIR
+//   node frontends/web/bundle_page.mjs --glue FILE
 
-import { existsSync, readdirSync, rmSync, rmdirSync } from 'node:fs';
+import { existsSync, readFileSync, readdirSync, rmSync, rmdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -62,14 +66,29 @@ export async function bundlePage(www, site) {
   return { modules: inputs, imports };
 }
 
+// Minifies the glue in place: local names shortened, whitespace and
+// comments gone; it still defines createFruitTrails for the page.
+export async function minifyGlue(file) {
+  const esbuild = await loadEsbuild();
+  let code;
+  try {
+    ({ code } = await esbuild.transform(readFileSync(file, 'utf8'), { minify: true, legalComments: 'none' }));
+  } catch (error) {
+    const first = error.errors?.[0];
+    throw new Error(`${file}:${first?.location?.line ?? 0}: ${first?.text ?? error.message}`);
+  }
+  writeFileSync(file, code);
+}
+
 async function main() {
-  const [www, site] = process.argv.slice(2);
-  if (!www || !site || process.argv.length > 4) {
-    console.error('usage: bundle_page.mjs WWW_DIR SITE_DIR');
+  const [first, second] = process.argv.slice(2);
+  if (!first || !second || process.argv.length > 4) {
+    console.error('usage: bundle_page.mjs WWW_DIR SITE_DIR | bundle_page.mjs --glue FILE');
     process.exit(2);
   }
   try {
-    await bundlePage(path.resolve(www), path.resolve(site));
+    if (first === '--glue') await minifyGlue(path.resolve(second));
+    else await bundlePage(path.resolve(first), path.resolve(second));
   } catch (error) {
     console.error(`bundle_page: ${error.message}`);
     process.exit(1);

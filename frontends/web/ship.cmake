@@ -2,7 +2,7 @@
 # players' build and the copied files are defined):
 #  - the page's scripts, bundled and minified by esbuild (bundle_page.mjs,
 #    from the locked npm packages): app.js with every module it imports,
-#    and install.js;
+#    and install.js; and the players' glue, minified after each link;
 #  - the test build: the same game with the script engine and the test hook,
 #    in ${FT_WEB_SITE_DIR}/test, which only a page opened with ?test loads;
 #  - the icons, the manifest, the policy in the page and the service worker
@@ -27,6 +27,11 @@ set_target_properties(fruit-trails-test PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${FT_WEB_SITE_DIR}/test
   LINK_DEPENDS "${ft_web_link_depends}")
 
+add_custom_command(TARGET fruit-trails-web POST_BUILD
+                   COMMAND ${FT_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/bundle_page.mjs
+                           --glue $<TARGET_FILE:fruit-trails-web>
+                   COMMENT "Minifying the game's glue"
+                   VERBATIM)
 add_custom_command(OUTPUT ${FT_WEB_SITE_DIR}/app.js ${FT_WEB_SITE_DIR}/install.js
                    COMMAND ${FT_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/bundle_page.mjs
                            ${CMAKE_CURRENT_SOURCE_DIR}/www ${FT_WEB_SITE_DIR}

@@ -30,7 +30,7 @@ class WebMusic final : public MusicSource {
 class WebAudio final : public Audio {
  public:
   // The music loops the screen has, in the order the page knows them.
-  static constexpr std::array<std::string_view, 2> kMusicNames = {"FeatureMusic", "NudgeMusic"};
+  static constexpr const auto& kMusicNames = ft::kMusicNames;
 
   void PlayOneShot(Clip clip, float x, float y) override;
   MusicSource* FindMusic(std::string_view name) override;
@@ -38,7 +38,7 @@ class WebAudio final : public Audio {
   void StopAll();
 
  private:
-  std::array<WebMusic, 2> music_{WebMusic(0), WebMusic(1)};
+  std::array<WebMusic, kMusicNames.size()> music_{WebMusic(0), WebMusic(1)};
 };
 
 // Only web addresses are handed to the page, which opens them in a new tab

@@ -1,5 +1,5 @@
 // The policies' rules are part of every report, so the documentation must
-// state each exactly as the tool does.
+// state each exactly as the tool does; the build's list of them is the table's.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,10 @@ TEST(Docs, StateEveryPolicyRuleAsTheToolDoes) {
     EXPECT_NE(text.str().find(entry), std::string::npos) << p.name;
   }
 }
+
+// The build reads the policies from their table (cmake/policies.cmake) for
+// the tests that name every one: it must have read every row.
+TEST(Docs, TheBuildReadsEveryPolicyFromTheTable) { EXPECT_EQ(FT_POLICY_NAMES, script::PolicyNames()); }
 
 }  // namespace
 }  // namespace ft::sim

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <sstream>
 
@@ -20,7 +21,12 @@ namespace {
 
 using script::Policy;
 
-constexpr Policy kAllPolicies[] = {Policy::Random, Policy::Sensible, Policy::Cautious};
+// Every policy, as their table lists them.
+constexpr auto kAllPolicies = [] {
+  std::array<Policy, script::kPolicies.size()> all{};
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = script::kPolicies[i].policy;
+  return all;
+}();
 
 RunTotals RunOf(Policy policy, std::uint64_t games, unsigned jobs, std::uint32_t shard = 0,
                 std::uint32_t of = 1) {

@@ -171,15 +171,15 @@ TEST(AllocFrame, AWarmViewDrawsAFrameWithoutAllocating) {
     return g_allocations;
   };
   t.SetState(GameState::Idle);
-  t.g.Invoke("ShowCredits");
+  t.g.Invoke(Operation::ShowCredits);
   advert.ShowDefault();
   frames(3);
-  t.g.Invoke("HideCredits");
+  t.g.Invoke(Operation::HideCredits);
   advert.Close(true);
   t.SpinTo(4, 5, 7);
   ASSERT_EQ(t.state(), GameState::Spinning);
   EXPECT_EQ(counted(200), 0) << "the spin and its count-up";
-  t.g.Invoke("ShowCredits");
+  t.g.Invoke(Operation::ShowCredits);
   advert.ShowDefault();
   EXPECT_EQ(counted(20), 0) << "a panel and the advert";
 }

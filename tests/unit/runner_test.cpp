@@ -777,6 +777,38 @@ TEST(DemoPlayer, PicksOnlyTrailsThatMayBePicked) {
   }
 }
 
+// Every player presses the same ending press where one press moves the
+// machine on: each such press, pressed in its state, leaves that state.
+TEST(Players, EachEndingPressMovesTheMachineOn) {
+  int ending = 0;
+  for (int i = 0; i < kGameStateCount; ++i) {
+    const auto state = static_cast<GameState>(i);
+    const std::optional<Operation> press = EndingPress(state);
+    if (!press) continue;
+    ++ending;
+    SCOPED_TRACE(std::string(StateName(state)) + ", " + std::string(OperationName(*press)));
+    HeadlessGame run(3);
+    SharedState& s = run.game.shared;
+    for (int f = 0; f < 5; ++f) run.game.Frame(kHeadlessFrameSeconds);
+    s.gameState = state;
+    // An offer stands at a step that is offered.
+    s.trail1 = s.trail2 = s.trail3 = 9;
+    if (In(state, GameState::Trail1, GameState::Trail2, GameState::Trail3)) {
+      s.trailPosition = state == GameState::Trail1 ? 1 : state == GameState::Trail2 ? 2 : 3;
+    }
+    for (int f = 0; f < 2; ++f) run.game.Frame(kHeadlessFrameSeconds);
+    ASSERT_EQ(s.gameState, state) << "the state moved on before the press";
+    run.game.Invoke(*press);
+    for (int f = 0; f < 3; ++f) run.game.Frame(kHeadlessFrameSeconds);
+    EXPECT_NE(s.gameState, state);
+  }
+  EXPECT_GT(ending, 0);
+  // The demo player presses it too.
+  SharedState shared;
+  shared.gameState = GameState::Bonus;
+  EXPECT_EQ(DemoChoice(shared), EndingPress(GameState::Bonus));
+}
+
 TEST(DemoPlayer, PlaysSeededGamesToTheEnd) {
   for (std::uint64_t seed = 1; seed <= 12; ++seed) {
     HeadlessGame run(seed);

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "shell/game_state.h"
 #include "shell/operation.h"
 #include "shell/sound_effects_helper.h"
 
@@ -23,6 +24,14 @@ TEST(Operations, EachNameIsItsOwnAndReadsBack) {
   }
   EXPECT_EQ(ParseOperation("Teleport"), std::nullopt);
   EXPECT_EQ(ParseOperation("spinreels"), std::nullopt) << "names are matched as written";
+}
+
+// A value from outside (a damaged snapshot, a fuzzer's byte) past the end
+// of a catalogue has no name rather than another's.
+TEST(Catalogues, AValuePastTheEndHasNoName) {
+  EXPECT_EQ(OperationName(static_cast<Operation>(kOperationCount)), "");
+  EXPECT_EQ(StateName(static_cast<GameState>(kGameStateCount)), "");
+  EXPECT_EQ(StateName(static_cast<GameState>(255)), "");
 }
 
 TEST(Operations, NumberedFamiliesAreFoundByNumber) {

@@ -132,7 +132,7 @@ TEST(Snapshot, ARestoredGameContinuesFrameForFrame) {
 class SnapshotRefusal : public ::testing::Test {
  protected:
   SnapshotRefusal() : source(41), target(7) {
-    source.game.Invoke("SpinReels");
+    source.game.Invoke(Operation::SpinReels);
     for (int i = 0; i < 20; ++i) source.game.Frame(script::kHeadlessFrameSeconds);
     snapshot = WriteSnapshot(source.game);
     untouched = WriteSnapshot(target.game);
@@ -270,7 +270,7 @@ TEST_F(SnapshotRefusal, ValuesOutOfTheirRangeAreNamed) {
   std::string idleSnapshot;
   for (std::uint64_t seed = 23; idleSnapshot.empty() && seed < 60; ++seed) {
     script::HeadlessGame idle(seed);
-    idle.game.Invoke("SpinReels");
+    idle.game.Invoke(Operation::SpinReels);
     for (int i = 0; i < 2000 && idle.game.shared.gameState != GameState::Idle; ++i)
       idle.game.Frame(script::kHeadlessFrameSeconds);
     if (idle.game.shared.gameState == GameState::Idle) idleSnapshot = WriteSnapshot(idle.game);
@@ -355,7 +355,7 @@ TEST(Snapshot, RefusesTheStoredSnapshotsOfEarlierFormats) {
 // Staging alone changes nothing, and tells what the game was doing.
 TEST(Snapshot, StagingLeavesTheGameAlone) {
   script::HeadlessGame a(12), b(13);
-  a.game.Invoke("SpinReels");
+  a.game.Invoke(Operation::SpinReels);
   a.game.Frame(script::kHeadlessFrameSeconds);
   const std::string before = WriteSnapshot(b.game);
   StagedSnapshot staged;

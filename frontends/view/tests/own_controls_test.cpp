@@ -99,7 +99,7 @@ TEST(SettingsPanel, IsOnlyOfferedWithSettingsAndNoOtherPanel) {
   EXPECT_EQ(view.HitAt(sound.x + 2, sound.y + 2, advert).what, Hit::What::Nothing);
 
   SettingsGame g;
-  g.run.game.Invoke("ShowCredits");
+  g.run.game.Invoke(Operation::ShowCredits);
   EXPECT_FALSE(g.Draws("SOUND"));
   EXPECT_EQ(g.view.HitAt(sound.x + 2, sound.y + 2, g.advert).what, Hit::What::Nothing);
 }
@@ -173,12 +173,12 @@ TEST(ReducedMotion, DecorativeLampsChangeAtMostTwiceASecond) {
   EXPECT_LE(drawn, 5);
   EXPECT_GE(drawn, 3);
   // A press that changes what the player can do shows at once.
-  g.run.game.Invoke("ShowCredits");
+  g.run.game.Invoke(Operation::ShowCredits);
   g.view.Frame(g.advert);
   EXPECT_FALSE(g.view.FrameHeld());
   // In play every frame is drawn.
-  g.run.game.Invoke("HideCredits");
-  g.run.game.Invoke("SpinReels");
+  g.run.game.Invoke(Operation::HideCredits);
+  g.run.game.Invoke(Operation::SpinReels);
   for (int frame = 0; frame < 10; ++frame) {
     g.run.game.Frame(1.0f / 60);
     g.view.Tick(1.0f / 60);

@@ -184,7 +184,7 @@ TEST(ScreenView, ButtonsAreLitInTheLightHalfOfTheirFlash) {
 
 TEST(ScreenView, APanelIsDrawnOverTheMachineAndTheAdvertOverThePanel) {
   ViewedGame v;
-  v.game().Invoke("ShowCredits");
+  v.game().Invoke(Operation::ShowCredits);
   ASSERT_TRUE(v.layout().CreditsCanvas.visible);
   v.advert.ShowDefault();
   const std::vector<Item>& items = v.Frame();
@@ -224,7 +224,7 @@ TEST(ScreenView, TheAdvertsCloseButtonCountsDownThenCloses) {
 TEST(ScreenView, ItemsKeepTheirIdsAcrossFrames) {
   ViewedGame v;
   v.Script("seed 3\nplay Trail2\n");
-  v.game().Invoke("ShowCredits");
+  v.game().Invoke(Operation::ShowCredits);
   v.advert.ShowDefault();
   const std::vector<Item> first = v.Frame();
   std::vector<int> ids;
@@ -269,7 +269,7 @@ TEST(HitTest, APointOnAVisibleButtonPressesIt) {
 TEST(HitTest, AShownPanelTakesThePressesThatLandOnIt) {
   ViewedGame v;
   ScreenLayout& l = v.layout();
-  v.game().Invoke("ShowCredits");
+  v.game().Invoke(Operation::ShowCredits);
   const Rect close = Centre(v.view.TouchTarget(l.CreditsCloseButton));
   EXPECT_EQ(v.view.HitAt(close.x, close.y, v.advert), (Hit{Hit::What::Button, &l.CreditsCloseButton}));
   // The card swallows a press on a machine's button that it covers; the
@@ -306,7 +306,7 @@ TEST(HitTest, TheAdvertTakesEveryPressWhileItShows) {
 
 TEST(HitTest, EscapeClosesTheAdvertThenThePanelThenNothing) {
   ViewedGame v;
-  v.game().Invoke("ShowCredits");
+  v.game().Invoke(Operation::ShowCredits);
   v.advert.ShowDefault();
   EXPECT_TRUE(CloseTopmost(v.game(), v.advert));
   EXPECT_FALSE(v.advert.showing());

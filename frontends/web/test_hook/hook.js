@@ -14,9 +14,6 @@ function cString(module, at) {
   return decoder.decode(module.HEAPU8.subarray(at, end));
 }
 
-// An item of the draw list: 21 four-byte words (BRIDGE.md).
-const ITEM_WORDS = 21;
-
 const rgba = (packed) => [packed >>> 24, (packed >>> 16) & 255, (packed >>> 8) & 255, packed & 255];
 
 function textOf(module, id) {
@@ -26,6 +23,13 @@ function textOf(module, id) {
 
 function names(module, count, nameAt) {
   return Array.from({ length: count }, (_, i) => cString(module, nameAt(i)));
+}
+
+// The place of each word of a draw-list item, by the name the module gives
+// it (BRIDGE.md), and how many words an item has.
+function itemWords(module) {
+  const words = names(module, module._ft_item_word_count(), (i) => module._ft_item_word_name(i));
+  return { ...Object.fromEntries(words.map((name, i) => [name, i])), count: words.length };
 }
 
 function hand(module, text) {
@@ -67,6 +71,14 @@ export function attach(app) {
     presses.push({ via: 'target', index });
     return pressTarget(index);
   };
+  // Every clip the game asks the page to play, and whether the page had
+  // rendered it.
+  const clipsAsked = [];
+  const playClip = app.sound.playClip.bind(app.sound);
+  app.sound.playClip = (clip) => {
+    clipsAsked.push({ clip, rendered: Boolean(app.sound.clips[clip]) });
+    playClip(clip);
+  };
   const hook = {
     // The presses since the last call.
     takePresses() {
@@ -90,22 +102,23 @@ export function attach(app) {
     items() {
       const kinds = names(module, module._ft_kind_count(), (i) => module._ft_kind_name(i));
       const arts = names(module, module._ft_art_count(), (i) => module._ft_art_name(i));
+      const at = itemWords(module);
       const count = module._ft_draw();
       const i32 = module.HEAP32;
       const f32 = module.HEAPF32;
       const u32 = module.HEAPU32;
       const list = [];
-      for (let i = 0, w = module._ft_items() >> 2; i < count; i++, w += ITEM_WORDS) {
+      for (let i = 0, w = module._ft_items() >> 2; i < count; i++, w += at.count) {
         list.push({
-          kind: kinds[i32[w]],
-          art: arts[i32[w + 1]] ?? null,
-          lit: i32[w + 2],
-          id: i32[w + 5],
-          rect: { x: f32[w + 6], y: f32[w + 7], w: f32[w + 8], h: f32[w + 9] },
-          color: rgba(u32[w + 14]),
-          color2: rgba(u32[w + 15]),
-          text: i32[w + 17] >= 0 ? textOf(module, i32[w + 17]) : null,
-          fontSize: f32[w + 18],
+          kind: kinds[i32[w + at.kind]],
+          art: arts[i32[w + at.art]] ?? null,
+          lit: i32[w + at.lit],
+          id: i32[w + at.id],
+          rect: { x: f32[w + at.x], y: f32[w + at.y], w: f32[w + at.w], h: f32[w + at.h] },
+          color: rgba(u32[w + at.color]),
+          color2: rgba(u32[w + at.color2]),
+          text: i32[w + at.text] >= 0 ? textOf(module, i32[w + at.text]) : null,
+          fontSize: f32[w + at.fontSize],
         });
       }
       return list;
@@ -169,6 +182,17 @@ export function attach(app) {
       const [x, y, w, h] = module.HEAPF32.subarray(at, at + 4);
       if (w < 0) throw new Error(`the view shows nothing named ${name}`);
       return { x, y, w, h };
+    },
+    // The sounds as the page holds them: how many clips and loops the module
+    // has, which clips the page rendered, and the clips asked for since the
+    // last call.
+    sounds() {
+      return {
+        clipCount: module._ft_clip_count(),
+        musicCount: module._ft_music_count(),
+        rendered: app.sound.clips.map((buffer) => Boolean(buffer)),
+        asked: clipsAsked.splice(0),
+      };
     },
     // One name's value as `get` prints it.
     read(name) {

@@ -7,7 +7,7 @@ import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
-import { NATIVE_CLI, SITE, openGame, runFresh, startGameServer } from './game_page.mjs';
+import { NATIVE_CLI, SITE, openGame, runFresh, runOnPage, startGameServer } from './game_page.mjs';
 import { projectRoot } from './sites.mjs';
 
 // A few scripts that reach far into the game: the reels, the feature
@@ -39,6 +39,36 @@ describe('test hook', () => {
         script,
       );
     }
+    check();
+    await context.close();
+  });
+
+  // The page knows how many clips there are only from the module: a clip the
+  // game gains is rendered and heard in the browser too.
+  it('renders and plays every clip of the sound bank, as many as the module has', async () => {
+    const { context, page, check } = await openGame(run, 'phone', { hook: true });
+    const help = spawnSync(NATIVE_CLI, ['--help'], { encoding: 'utf8' });
+    assert.equal(help.error, undefined, `${NATIVE_CLI}: ${help.error?.message}`);
+    const soundOperations = [...new Set(help.stdout.match(/\b[A-Z]\w*Sound\b/g))];
+    // Any key lets the sound out; this one presses nothing.
+    await page.keyboard.press('x');
+    const sounds = await page.evaluate(() => window.fruitTrailsTest.sounds());
+    assert.equal(sounds.clipCount, soundOperations.length, 'the module has a clip for each sound operation');
+    assert.deepEqual(
+      sounds.rendered,
+      soundOperations.map(() => true),
+      'the page rendered every clip',
+    );
+    const asked = [];
+    for (const operation of soundOperations) {
+      const { status, err } = await runOnPage(page, `press ${operation}`);
+      assert.equal(status, 0, err);
+      asked.push(...(await page.evaluate(() => window.fruitTrailsTest.sounds())).asked);
+    }
+    assert.deepEqual(
+      asked,
+      soundOperations.map((_, clip) => ({ clip, rendered: true })),
+    );
     check();
     await context.close();
   });

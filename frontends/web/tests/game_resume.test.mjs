@@ -20,6 +20,27 @@ const INTO_A_FEATURE = [
 
 const FEATURE_STATES = new Set(['SpinAWinStart', 'SpinAWin']);
 
+// Once held, every animation frame of the page's loop is handed the same
+// time, so the game moves only by the script's lines and stands still
+// however slowly the machine running the test reloads: the feature is where
+// it was when the page went, not over. (The page saves on pagehide, which
+// needs no frame.)
+function frameClock() {
+  const request = globalThis.requestAnimationFrame.bind(globalThis);
+  globalThis.requestAnimationFrame = (callback) => request((time) => callback(globalThis.__ftHeldAt ?? time));
+}
+const withFrameClock = { beforeLoad: ({ context }) => context.addInitScript(frameClock) };
+
+// Holds the game's time in the page and in every page the context opens next.
+async function holdTheGamesTime(context, page) {
+  await page.evaluate(() => {
+    globalThis.__ftHeldAt = performance.now();
+  });
+  await context.addInitScript(() => {
+    globalThis.__ftHeldAt = 1;
+  });
+}
+
 async function intoAFeature(page) {
   const done = await runOnPage(page, INTO_A_FEATURE);
   assert.equal(done.status, 0, done.err);
@@ -42,7 +63,8 @@ describe('a game in progress in the browser', () => {
   after(() => run?.stop());
 
   it('goes on with the feature after a reload', async () => {
-    const { context, page, check } = await openGame(run, 'phone', { hook: true, seed: 3 });
+    const { context, page, check } = await openGame(run, 'phone', { hook: true, seed: 3, ...withFrameClock });
+    await holdTheGamesTime(context, page);
     const was = await intoAFeature(page);
     await page.reload();
     await whenShown(page, { hook: true });
@@ -52,7 +74,8 @@ describe('a game in progress in the browser', () => {
   });
 
   it('goes on in a new tab after the tab is closed', async () => {
-    const { context, page, url } = await openGame(run, 'phone', { hook: true, seed: 3 });
+    const { context, page, url } = await openGame(run, 'phone', { hook: true, seed: 3, ...withFrameClock });
+    await holdTheGamesTime(context, page);
     const was = await intoAFeature(page);
     await page.close();
     const again = await context.newPage();

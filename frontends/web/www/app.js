@@ -12,6 +12,7 @@
 // - boot: the art, the module (or ?test's test build) and the sound, then App
 
 import { DESIGN_WIDTH, Painter, loadArt } from './painter.js';
+import { TARGET_WORDS, T_H, T_NAME, T_W, T_X, T_Y, moduleNames, readWords } from './paint/items.js';
 import { Sound } from './sound.js';
 import { PageStorage } from './storage.js';
 
@@ -65,24 +66,13 @@ function seedFromPage() {
   return [fresh[0], fresh[1]];
 }
 
-function names(module, count, nameOf) {
-  const decoder = new TextDecoder();
-  const out = [];
-  for (let i = 0; i < count; i++) {
-    const at = nameOf(i);
-    let end = at;
-    while (module.HEAPU8[end] !== 0) end++;
-    out.push(decoder.decode(module.HEAPU8.subarray(at, end)));
-  }
-  return out;
-}
-
 class App {
   constructor(module, art, sound) {
     this.module = module;
     this.sound = sound;
-    const kinds = names(module, module._ft_kind_count(), (i) => module._ft_kind_name(i));
-    const arts = names(module, module._ft_art_count(), (i) => module._ft_art_name(i));
+    readWords(module);
+    const kinds = moduleNames(module, module._ft_kind_count(), (i) => module._ft_kind_name(i));
+    const arts = moduleNames(module, module._ft_art_count(), (i) => module._ft_art_name(i));
     this.painter = new Painter(canvas, module, art, kinds, arts);
     // The time of the last frame, kept where a number costs no allocation.
     this.clock = new Float64Array(1);
@@ -238,15 +228,15 @@ class App {
       this.buttons.push(b);
     }
     let w = m._ft_targets() >> 2;
-    for (let i = 0; i < this.buttons.length; i++, w += 5) {
+    for (let i = 0; i < this.buttons.length; i++, w += TARGET_WORDS) {
       const b = this.buttons[i];
       b.hidden = i >= count;
       if (b.hidden) continue;
-      b.style.left = `${(f32[w] / DESIGN_WIDTH) * 100}%`;
-      b.style.top = `${(f32[w + 1] / this.designHeight) * 100}%`;
-      b.style.width = `${(f32[w + 2] / DESIGN_WIDTH) * 100}%`;
-      b.style.height = `${(f32[w + 3] / this.designHeight) * 100}%`;
-      const name = texts[i32[w + 4]];
+      b.style.left = `${(f32[w + T_X] / DESIGN_WIDTH) * 100}%`;
+      b.style.top = `${(f32[w + T_Y] / this.designHeight) * 100}%`;
+      b.style.width = `${(f32[w + T_W] / DESIGN_WIDTH) * 100}%`;
+      b.style.height = `${(f32[w + T_H] / this.designHeight) * 100}%`;
+      const name = texts[i32[w + T_NAME]];
       if (b.getAttribute('aria-label') !== name) b.setAttribute('aria-label', name);
     }
     if (focused >= count && count > 0) this.buttons[0].focus();

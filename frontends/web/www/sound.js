@@ -2,10 +2,8 @@
 // player touches the page, and opening an audio device is slow, so the
 // context is made on the first press (which lets the sound out); the
 // module's synthesiser then renders each clip and both music loops into
-// buffers. A hidden page suspends the sound.
-
-const CLIP_COUNT = 17;
-const MUSIC_COUNT = 2;
+// buffers. A hidden page suspends the sound. How many clips and loops there
+// are, the module says: the page keeps no count of its own.
 
 export class Sound {
   constructor() {
@@ -13,8 +11,9 @@ export class Sound {
     this.module = null;
     this.clips = [];
     this.music = [];
-    this.playing = [null, null];
-    this.wanted = [false, false];
+    // By loop: the source playing it, and whether the game wants it playing.
+    this.playing = [];
+    this.wanted = [];
     this.volume = 0.8;
     this.paused = false;
   }
@@ -44,10 +43,12 @@ export class Sound {
   prepare() {
     const module = this.module,
       rate = this.ctx.sampleRate;
-    for (let c = 0; c < CLIP_COUNT; c++) this.clips[c] = this.render(module._ft_synth_clip(c, rate));
+    const clipCount = module._ft_clip_count(),
+      musicCount = module._ft_music_count();
+    for (let c = 0; c < clipCount; c++) this.clips[c] = this.render(module._ft_synth_clip(c, rate));
     let loop = 0;
     const next = () => {
-      if (loop === MUSIC_COUNT) {
+      if (loop === musicCount) {
         module._ft_synth_release();
         return;
       }

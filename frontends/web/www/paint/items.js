@@ -1,44 +1,105 @@
-// The words of the draw list as the game's bridge lays them out
-// (frontends/web/BRIDGE.md): an item of the list, and a dot-matrix display
-// an item points at. Every part of the painter reads the list through these.
+// The words of the flat records the game's bridge lays out in its memory
+// (frontends/web/BRIDGE.md): an item of the draw list, a dot-matrix display
+// an item points at, and a control that can be pressed now. The bridge names
+// every word of each record in order; readWords takes their places from the
+// module before anything is read, so the page keeps no copy of the layout.
+// Every part of the page reads the records through these.
 
 // The design is always this wide; its height is the view's (taller on a tall phone).
 export const DESIGN_WIDTH = 1080;
 
-// The words of one item of the draw list.
-export const KIND = 0,
-  ART = 1,
-  LIT = 2,
-  SYMBOL = 3,
-  REEL = 4,
-  ID = 5;
-export const X = 6,
-  Y = 7,
-  W = 8,
-  H = 9,
-  CLIP_X = 10,
-  CLIP_Y = 11,
-  CLIP_W = 12,
-  CLIP_H = 13;
-export const COLOR = 14,
-  COLOR2 = 15,
-  RADIUS = 16,
-  TEXT = 17,
-  FONT_SIZE = 18,
-  WRAP = 19,
-  DOTS = 20;
-export const ITEM_WORDS = 21;
+// The words of one item of the draw list, and how many an item has.
+export let KIND, ART, LIT, SYMBOL, REEL, ID;
+export let X, Y, W, H, CLIP_X, CLIP_Y, CLIP_W, CLIP_H;
+export let COLOR, COLOR2, RADIUS, TEXT, FONT_SIZE, WRAP, DOTS;
+export let ITEM_WORDS;
 
 // The words of one dot-matrix display. Its first two, x and y, repeat its
 // item's place, which is where the painter copies the drawn dots.
-export const D_W = 2,
-  D_H = 3,
-  D_COLUMNS = 4,
-  D_PITCH = 5,
-  D_ORIGIN_X = 6,
-  D_ORIGIN_Y = 7;
-export const D_DOTS = 8,
-  D_TEXT = 9;
-export const DISPLAY_WORDS = 10;
+export let D_W, D_H, D_COLUMNS, D_PITCH, D_ORIGIN_X, D_ORIGIN_Y, D_DOTS, D_TEXT;
+export let DISPLAY_WORDS;
+
+// The words of one control that can be pressed now.
+export let T_X, T_Y, T_W, T_H, T_NAME;
+export let TARGET_WORDS;
+
 // A display's column is one byte, a bit for each of its rows.
 export const DOT_ROWS = 7;
+
+// The module's zero-terminated names, by number.
+export function moduleNames(module, count, nameOf) {
+  const decoder = new TextDecoder();
+  const out = [];
+  for (let i = 0; i < count; i++) {
+    const at = nameOf(i);
+    let end = at;
+    while (module.HEAPU8[end] !== 0) end++;
+    out.push(decoder.decode(module.HEAPU8.subarray(at, end)));
+  }
+  return out;
+}
+
+// The place of each word of a record, by its name; a word the page needs
+// that the module does not lay out stops the page with a line naming it.
+function places(record, names) {
+  const at = new Map(names.map((name, i) => [name, i]));
+  const place = (name) => {
+    if (!at.has(name)) throw new Error(`the game\u2019s ${record} has no word \u2018${name}\u2019`);
+    return at.get(name);
+  };
+  return { place, count: names.length };
+}
+
+export function readWords(module) {
+  const item = places(
+    'draw list item',
+    moduleNames(module, module._ft_item_word_count(), (i) => module._ft_item_word_name(i)),
+  );
+  KIND = item.place('kind');
+  ART = item.place('art');
+  LIT = item.place('lit');
+  SYMBOL = item.place('symbol');
+  REEL = item.place('reel');
+  ID = item.place('id');
+  X = item.place('x');
+  Y = item.place('y');
+  W = item.place('w');
+  H = item.place('h');
+  CLIP_X = item.place('clipX');
+  CLIP_Y = item.place('clipY');
+  CLIP_W = item.place('clipW');
+  CLIP_H = item.place('clipH');
+  COLOR = item.place('color');
+  COLOR2 = item.place('color2');
+  RADIUS = item.place('radius');
+  TEXT = item.place('text');
+  FONT_SIZE = item.place('fontSize');
+  WRAP = item.place('wrapWidth');
+  DOTS = item.place('dots');
+  ITEM_WORDS = item.count;
+
+  const display = places(
+    'dot-matrix display',
+    moduleNames(module, module._ft_display_word_count(), (i) => module._ft_display_word_name(i)),
+  );
+  D_W = display.place('w');
+  D_H = display.place('h');
+  D_COLUMNS = display.place('columns');
+  D_PITCH = display.place('pitch');
+  D_ORIGIN_X = display.place('originX');
+  D_ORIGIN_Y = display.place('originY');
+  D_DOTS = display.place('dots');
+  D_TEXT = display.place('text');
+  DISPLAY_WORDS = display.count;
+
+  const target = places(
+    'pressable control',
+    moduleNames(module, module._ft_target_word_count(), (i) => module._ft_target_word_name(i)),
+  );
+  T_X = target.place('x');
+  T_Y = target.place('y');
+  T_W = target.place('w');
+  T_H = target.place('h');
+  T_NAME = target.place('name');
+  TARGET_WORDS = target.count;
+}
