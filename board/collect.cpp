@@ -55,7 +55,29 @@ void TrailControllerScript::DealExchanges() {
 
 // Acts on the state the press found; a state it sets is not collected in the
 // same press.
+// The cash trail pays from step 6 and gives the jackpot at its step 15;
+// elsewhere on it a press only sounds. Shockwave's collect waits for its
+// start guard (CollectShockwave).
+bool TrailControllerScript::CollectTrailWouldAct() const {
+  switch (shared_.gameState) {
+    case GameState::Trail1:
+    case GameState::Trail3:
+    case GameState::Vortane:
+      return true;
+    case GameState::Trail2:
+      return shared_.trail2 >= 6 && shared_.trail2 <= kCashJackpotStep;
+    case GameState::Shockwave:
+      return shockwaveStartTimer > 1;
+    default:
+      return false;
+  }
+}
+
 void TrailControllerScript::CollectTrail() {
+  if (!CollectTrailWouldAct()) {
+    if (shared_.gameState == GameState::Trail2) Sounds().WinCashSound();
+    return;
+  }
   switch (shared_.gameState) {
     case GameState::Trail1:
       CollectFeatureTrail();

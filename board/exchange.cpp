@@ -32,28 +32,33 @@ void TrailControllerScript::CheckIfCanExchange() {
                 (k3 >= 0 && canExchange2[k3]);
 }
 
-void TrailControllerScript::SwapTrail(int number) {
-  if (number < 1 || number > 20) return;
+// Row 1 joins trails 1 and 2, row 2 trails 2 and 3; a lit button moves the
+// offer of the trail that stands at its step to the other trail of its row.
+int TrailControllerScript::SwapSource(int number) const {
+  if (number < 1 || number > 20) return 0;
   const bool row1 = number <= 10;
   const int k = (number - 1) % 10;
   const int step = 6 + k;
-  bool& lit = row1 ? canExchange1[k] : canExchange2[k];
-  Button* button = row1 ? exchange1[k] : exchange2[k];
-  // Row 1 joins trails 1 and 2, row 2 trails 2 and 3.
+  const bool lit = row1 ? canExchange1[k] : canExchange2[k];
   const int lower = row1 ? 1 : 2;
   const int upper = row1 ? 2 : 3;
-
-  int from = 0;
-  int to = 0;
-  if (shared_.gameState == OfferState(lower) && shared_.Trail(lower) == step && lit) {
-    from = lower;
-    to = upper;
-  } else if (shared_.gameState == OfferState(upper) && shared_.Trail(upper) == step && lit) {
-    from = upper;
-    to = lower;
-  } else {
-    return;
+  if (!lit) return 0;
+  for (int trail : {lower, upper}) {
+    if (shared_.gameState == OfferState(trail) && shared_.Trail(trail) == step) return trail;
   }
+  return 0;
+}
+
+bool TrailControllerScript::SwapTrailWouldAct(int number) const { return SwapSource(number) != 0; }
+
+void TrailControllerScript::SwapTrail(int number) {
+  if (!SwapTrailWouldAct(number)) return;
+  const bool row1 = number <= 10;
+  const int k = (number - 1) % 10;
+  bool& lit = row1 ? canExchange1[k] : canExchange2[k];
+  Button* button = row1 ? exchange1[k] : exchange2[k];
+  const int from = SwapSource(number);
+  const int to = (row1 ? 1 + 2 : 2 + 3) - from;  // the other trail of the row
   button->image.visible = false;
   shared_.trailPosition = to;
   shared_.Trail(to) = shared_.Trail(from);

@@ -21,16 +21,22 @@ constexpr int StepOf(int number) {
 
 }  // namespace
 
+bool TrailControllerScript::GambleWouldAct() const { return OnOffer(shared_.gameState); }
+
 void TrailControllerScript::Gamble(bool hi) {
-  if (!OnOffer(shared_.gameState)) return;
+  if (!GambleWouldAct()) return;
   gambleHi = hi;
   previousHiLoNumber = hiLoNumber;
   currentSpin = 0;
   shared_.gameState = GameState::HiLoSpinning;
 }
 
+bool TrailControllerScript::StepHiLoWouldAct() const {
+  return shared_.steps >= 1 && OnOffer(shared_.gameState);
+}
+
 void TrailControllerScript::StepHiLo() {
-  if (shared_.steps < 1 || !OnOffer(shared_.gameState)) return;
+  if (!StepHiLoWouldAct()) return;
   shared_.steps = SaturatingSub(shared_.steps, 1);
   hiLoNumber = StepOf(hiLoNumber);
   Sounds().StepSound();

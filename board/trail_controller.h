@@ -41,6 +41,14 @@ class TrailControllerScript final : public TrailLink {
   void ClearAllTrails() override;
   void TrailToIdle() override;
 
+  // Whether a press of each operation would change the game now. Each
+  // operation tests its own guard first, and the view asks the same guard
+  // whether to show the control that presses it as live.
+  bool CollectTrailWouldAct() const;
+  bool GambleWouldAct() const;  // GambleHi and GambleLo
+  bool StepHiLoWouldAct() const;
+  bool SwapTrailWouldAct(int number) const;
+
   // The feature trail and its collect.
   void StartFeatureTrail();
   void CollectTrail();
@@ -164,6 +172,8 @@ class TrailControllerScript final : public TrailLink {
   void ClearTrailsNotOnOffer();
 
   void Gamble(bool hi);
+  // The trail an exchange button would move the offer from, or 0.
+  int SwapSource(int number) const;
   void WinGamble();
 
   SharedState& shared_;

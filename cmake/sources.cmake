@@ -91,6 +91,7 @@ set(FT_SYNTH_SOURCES
 # The view: what every front end draws and what a point presses. Standard
 # library and the core only, so it also builds with Emscripten.
 set(FT_VIEW_SOURCES
+  frontends/view/announcer.cpp
   frontends/view/control_table.cpp
   frontends/view/dot_matrix.cpp
   frontends/view/hints.cpp

@@ -94,9 +94,64 @@ std::string_view Game::RoutineName(const Routine* routine) {
   return {};
 }
 
-void Game::Press(const Button& button) {
+bool Game::WouldAct(Operation op) const {
+  using O = Operation;
+  switch (op) {
+    case O::SpinReels:
+      return reel.SpinReelsWouldAct();
+    case O::NudgeReel1:
+    case O::NudgeReel2:
+    case O::NudgeReel3:
+      return reel.NudgeReelWouldAct(static_cast<int>(op) - static_cast<int>(O::NudgeReel1) + 1);
+    case O::CancelHold:
+      return reel.CancelHoldWouldAct();
+    case O::BonusStop:
+      return reel.BonusStopWouldAct();
+    case O::BigShotStop:
+      return reel.BigShotStopWouldAct();
+    case O::TakePickAWin:
+    case O::PickAWinSpinAgain:
+      return reel.PickAWinChoiceWouldAct();
+    case O::CashFlashStop:
+      return reel.CashFlashStopWouldAct();
+    case O::StoppaFruitStop:
+      return reel.StoppaFruitStopWouldAct();
+    case O::CollectTrail:
+      return board.CollectTrailWouldAct();
+    case O::GambleHi:
+    case O::GambleLo:
+      return board.GambleWouldAct();
+    case O::StepHiLo:
+      return board.StepHiLoWouldAct();
+    case O::ShowCredits:
+      return game.ShowCreditsWouldAct();
+    default:
+      break;
+  }
+  if (op >= O::SwapTrail1 && op <= O::SwapTrail20) {
+    return board.SwapTrailWouldAct(static_cast<int>(op) - static_cast<int>(O::SwapTrail1) + 1);
+  }
+  return true;
+}
+
+const Binding* Game::PressableBinding(const Button& button) const {
   const Binding* binding = layout.BindingOf(button);
-  if (binding == nullptr || !button.image.visible || !layout.PanelShowing(binding->panel)) return;
+  if (binding == nullptr || !button.image.visible || !layout.PanelShowing(binding->panel)) return nullptr;
+  return binding;
+}
+
+bool Game::WouldPress(const Button& button) const {
+  const Binding* binding = PressableBinding(button);
+  if (binding == nullptr) return false;
+  for (Operation op : binding->operations) {
+    if (WouldAct(op)) return true;
+  }
+  return false;
+}
+
+void Game::Press(const Button& button) {
+  const Binding* binding = PressableBinding(button);
+  if (binding == nullptr) return;
   GameState before = shared.gameState;
   for (Operation op : binding->operations) {
     Invoke(op);

@@ -42,6 +42,14 @@ class Game {
   // the buttons of a hidden panel, cannot be pressed.
   void Press(const Button& button);
 
+  // Whether invoking the operation now would change the game: the guard the
+  // operation itself tests first. The operations a press never calls act
+  // whenever they are called.
+  bool WouldAct(Operation op) const;
+  // Whether a press of the button now would change the game: it can be
+  // pressed (as Press tests) and one of the operations it calls would act.
+  bool WouldPress(const Button& button) const;
+
   // Every public operation name, for tools and their help text.
   static const std::vector<std::string_view>& OperationNames();
 
@@ -67,6 +75,9 @@ class Game {
   GameTally tally;
 
  private:
+  // The button's binding when it can be pressed now, else null.
+  const Binding* PressableBinding(const Button& button) const;
+
   Platform platform_;
 };
 

@@ -41,7 +41,8 @@ class Text {
     std::size_t n = s.size() < kCapacity ? s.size() : kCapacity;
     // Never split a UTF-8 sequence (the pound sign is two bytes).
     while (n < s.size() && n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-    std::memcpy(buf_, s.data(), n);
+    // An empty view may have no storage at all.
+    if (n != 0) std::memcpy(buf_, s.data(), n);
     buf_[n] = '\0';
     len_ = n;
     ++writes_;

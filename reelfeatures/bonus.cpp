@@ -83,8 +83,10 @@ void ReelControllerScript::BonusReelStep() {
   SetMessage(bonusArray[bonusType]);
 }
 
+bool ReelControllerScript::BonusStopWouldAct() const { return shared_.gameState == GameState::Bonus; }
+
 void ReelControllerScript::BonusStop() {
-  if (shared_.gameState != GameState::Bonus) return;
+  if (!BonusStopWouldAct()) return;
   const int reel = shared_.bonusReel;
   ReelFields r = Reel(reel);
   r.bonus = false;
@@ -150,8 +152,10 @@ void ReelControllerScript::BigShotStartCounter() {
   if (bigShotStartTimer >= 11) shared_.gameState = GameState::BigShot;
 }
 
+bool ReelControllerScript::BigShotStopWouldAct() const { return shared_.gameState == GameState::BigShot; }
+
 void ReelControllerScript::BigShotStop() {
-  if (shared_.gameState != GameState::BigShot) return;
+  if (!BigShotStopWouldAct()) return;
   if (shared_.trail1 < 6 && shared_.trail2 < 6 && shared_.trail3 < 6) GoToIdle();
   CheckIfTrailActive();
 }

@@ -71,15 +71,19 @@ void ReelControllerScript::PickAWinSpin() {
   if (shared_.pickAWinSpins < 1) TakePickAWin();
 }
 
+bool ReelControllerScript::PickAWinChoiceWouldAct() const {
+  return shared_.gameState == GameState::PickAWinChoose;
+}
+
 void ReelControllerScript::TakePickAWin() {
-  if (shared_.gameState != GameState::PickAWinChoose) return;
+  if (!PickAWinChoiceWouldAct()) return;
   addToBank = kSymbolValue[SymbolAt(1, SaturatingSub(pickAWinReelPos, 1))];  // the value of the line landed
   Sounds().WinCashSound();
   shared_.gameState = GameState::AddToBank;
 }
 
 void ReelControllerScript::PickAWinSpinAgain() {
-  if (shared_.gameState != GameState::PickAWinChoose) return;
+  if (!PickAWinChoiceWouldAct()) return;
   PickAWinStart();
 }
 
@@ -101,8 +105,10 @@ void ReelControllerScript::cashFlash() {
       MessageBuilder().Add("£").Add(cashFlash1).Add("  £").Add(cashFlash2).Add("  £").Add(cashFlash3).view();
 }
 
+bool ReelControllerScript::CashFlashStopWouldAct() const { return shared_.gameState == GameState::CashFlash; }
+
 void ReelControllerScript::CashFlashStop() {
-  if (shared_.gameState != GameState::CashFlash) return;
+  if (!CashFlashStopWouldAct()) return;
   Sounds().WinCashSound();
   addToBank = SaturatingAdd(SaturatingAdd(cashFlash1, cashFlash2), cashFlash3);
   shared_.gameState = GameState::AddToBank;
@@ -127,8 +133,12 @@ void ReelControllerScript::StoppaFruit() {
   }
 }
 
+bool ReelControllerScript::StoppaFruitStopWouldAct() const {
+  return shared_.gameState == GameState::StoppaFruit;
+}
+
 void ReelControllerScript::StoppaFruitStop() {
-  if (shared_.gameState != GameState::StoppaFruit) return;
+  if (!StoppaFruitStopWouldAct()) return;
   int cell = WrapCell(reelHighlightValue);
   stoppaFruitCheck = stoppaPos[cell];
   int code = SymbolAt(cell % 3 + 1, stoppaFruitCheck);

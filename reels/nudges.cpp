@@ -7,7 +7,31 @@
 
 namespace ft {
 
+// A held reel's button still clicks in the hold offer, but holds nothing more.
+bool ReelControllerScript::NudgeReelWouldAct(int n) const {
+  const bool held = n == 1 ? hold1 : n == 2 ? hold2 : hold3;
+  switch (shared_.gameState) {
+    case GameState::Nudges:
+    case GameState::HiddenCash:
+    case GameState::SkillShotChoose:
+      return true;
+    case GameState::IdleHold:
+    case GameState::Bonus:
+      return !held;
+    case GameState::SuperHold:
+      return !(n == 1 ? superHoldHold1 : n == 2 ? superHoldHold2 : superHoldHold3);
+    case GameState::PickATrail:
+      return shared_.Trail(n) >= 6;
+    default:
+      return false;
+  }
+}
+
 void ReelControllerScript::NudgeReel(int n) {
+  if (!NudgeReelWouldAct(n)) {
+    if (shared_.gameState == GameState::IdleHold) Sounds().HoldSound();
+    return;
+  }
   ReelFields r = Reel(n);
   static constexpr GameState kNudging[3] = {GameState::Nudging1, GameState::Nudging2, GameState::Nudging3};
   if (shared_.gameState == GameState::Nudges) {
@@ -44,14 +68,23 @@ void ReelControllerScript::EmptyOtherTrails(int n) {
   }
 }
 
+bool ReelControllerScript::CancelHoldWouldAct() const {
+  if (shared_.gameState == GameState::IdleHold) return hold1 || hold2 || hold3;
+  if (shared_.gameState == GameState::SuperHold) return superHoldHold1 || superHoldHold2 || superHoldHold3;
+  return false;
+}
+
+// With nothing held there is nothing to cancel, though the button still clicks.
 void ReelControllerScript::CancelHold() {
-  if (shared_.gameState == GameState::IdleHold) {
-    hold1 = hold2 = hold3 = false;
-    Sounds().CancelSound();
-  } else if (shared_.gameState == GameState::SuperHold) {
-    superHoldHold1 = superHoldHold2 = superHoldHold3 = false;
-    Sounds().CancelSound();
+  if (!In(shared_.gameState, GameState::IdleHold, GameState::SuperHold)) return;
+  if (CancelHoldWouldAct()) {
+    if (shared_.gameState == GameState::IdleHold) {
+      hold1 = hold2 = hold3 = false;
+    } else {
+      superHoldHold1 = superHoldHold2 = superHoldHold3 = false;
+    }
   }
+  Sounds().CancelSound();
 }
 
 // A nudge is two steps, one a frame, then the line is judged again. Nudges add

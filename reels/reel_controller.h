@@ -36,6 +36,19 @@ class ReelControllerScript final : public ReelLink {
   void FrameStep();
   void GoToIdle();
 
+  // Whether a press of each operation would change the game now. Each
+  // operation tests its own guard first, and the view asks the same guard
+  // whether to show the control that presses it as live, so the two cannot
+  // drift apart.
+  bool SpinReelsWouldAct() const;
+  bool NudgeReelWouldAct(int n) const;
+  bool CancelHoldWouldAct() const;
+  bool BonusStopWouldAct() const;
+  bool BigShotStopWouldAct() const;
+  bool PickAWinChoiceWouldAct() const;  // TakePickAWin and PickAWinSpinAgain
+  bool CashFlashStopWouldAct() const;
+  bool StoppaFruitStopWouldAct() const;
+
   // Spin and stop.
   void SpinReels();
   void MoveReel1() { MoveReel(1); }

@@ -201,7 +201,14 @@ void ReelControllerScript::MoveReelBackOnePosition(int n) {
   MoveReelUp(n);
 }
 
+bool ReelControllerScript::SpinReelsWouldAct() const {
+  using S = GameState;
+  return In(shared_.gameState, S::StartScreen, S::GameOver, S::Idle, S::IdleHold, S::SuperHold, S::ReelSkill,
+            S::SkillShot, S::WinSeriesRepeat, S::ShockwaveRepeat, S::VortaneRepeat, S::JackpotRepeat);
+}
+
 void ReelControllerScript::SpinReels() {
+  if (!SpinReelsWouldAct()) return;
   if (In(shared_.gameState, GameState::StartScreen, GameState::GameOver)) {
     gameController->HideCredits();
     HideRateMyApp();

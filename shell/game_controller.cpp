@@ -31,8 +31,14 @@ void GameControllerScript::FrameStep() {
 
 // The credits open only between games, and never stand together with the
 // rate prompt.
+// The credits open between games, over the rate prompt if it shows.
+bool GameControllerScript::ShowCreditsWouldAct() const {
+  return In(shared_.gameState, GameState::StartScreen, GameState::GameOver) &&
+         (!creditsCanvas->visible || layout_.RateMyAppCanvas.visible);
+}
+
 void GameControllerScript::ShowCredits() {
-  if (!In(shared_.gameState, GameState::StartScreen, GameState::GameOver)) return;
+  if (!ShowCreditsWouldAct()) return;
   creditsCanvas->visible = true;
   reelController->HideRateMyApp();
 }

@@ -31,6 +31,8 @@ class GameControllerScript {
   void OnScreenStart();
   void FrameStep();
 
+  // Whether ShowCredits would change the game now (it tests this first).
+  bool ShowCreditsWouldAct() const;
   void ShowCredits();
   void HideCredits();
   void RateMyApp();

@@ -12,5 +12,11 @@ namespace ft::view {
 
 // The hint for the game as it stands, or empty when it waits for no press.
 std::string_view HintFor(const Game& game);
+// What the hint speaks of, which the line names first ("SKILL SHOT: PRESS
+// START TO STOP"): the feature, the offer or the repeat, or empty.
+std::string_view HintSubject(const Game& game);
+// The name of the feature of the features trail that state s belongs to
+// (from its start to its last choice), or empty.
+std::string_view FeatureNameOf(GameState s);
 
 }  // namespace ft::view

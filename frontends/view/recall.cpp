@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ctime>
 
+#include "frontends/view/lettering.h"
+
 namespace ft::view {
 
 namespace {
@@ -19,8 +21,10 @@ constexpr Color kButtonLamp{0.8f, 0, 0, 1};
 
 // The recall's columns: their headings and where they stand.
 constexpr const char* kHeadings[] = {"ENDED", "BANK", "BEST WIN", "FEATURES", "JACKPOTS"};
-constexpr float kColumnX[] = {80, 400, 560, 720, 870};
-constexpr float kColumnW[] = {310, 150, 150, 150, 140};
+// The card takes the screen's width, so that the headings keep a readable
+// size without running into one another.
+constexpr float kColumnX[] = {30, 280, 440, 640, 840};
+constexpr float kColumnW[] = {250, 160, 200, 200, 200};
 constexpr float kRowH = 84;
 constexpr float kFirstRowY = 500;
 
@@ -37,12 +41,16 @@ Item& Add(std::vector<Item>& items, ItemKind kind, int id, const Rect& rect) {
   return it;
 }
 
+// A text keeps its size where it fits its place with a margin, and is set
+// smaller where it would not (a long heading, a bank of four figures).
+constexpr float kTextMargin = 10;
+
 void AddText(std::vector<Item>& items, int id, const Rect& rect, std::string_view text, const Color& color,
              float size) {
   Item& t = Add(items, ItemKind::Text, id, rect);
   t.text = text;
   t.color = color;
-  t.fontSize = size;
+  t.fontSize = FittedSize(text, rect.w - kTextMargin, size);
 }
 
 void AddCard(std::vector<Item>& items, const Rect& card, float designHeight, std::string_view title) {

@@ -33,11 +33,12 @@ class RecallPanels {
   // The height of the screen view's design (ScreenView::DesignHeight): on a
   // taller screen the panels stand centred, as the game's panels do.
   void SetDesignHeight(float height);
-  Rect RecallCard() const { return {60, 300 + shift_, 960, 1300}; }
+  Rect RecallCard() const { return {20, 300 + shift_, 1040, 1300}; }
   Rect ResultCard() const { return {120, 520 + shift_, 840, 860}; }
   // The button that opens the recall, under the credits card while it shows.
-  Rect CreditsRecallButton() const { return {130, 1450 + shift_, 820, 100}; }
-  Rect CloseButton() const { return {190, 1460 + shift_, 700, 100}; }
+  // Both a fingertip tall (44 CSS px) on a 390 px wide phone.
+  Rect CreditsRecallButton() const { return {130, 1450 + shift_, 820, 124}; }
+  Rect CloseButton() const { return {190, 1450 + shift_, 700, 124}; }
 
   // Looks at the game after its frames. `recent` is the host's list of
   // finished games, newest first, with a game that has just ended already at

@@ -18,6 +18,7 @@
 #include "frontends/view/lettering.h"
 #include "frontends/view/touch_targets.h"
 #include "reels/strips.h"
+#include "shell/text_format.h"
 
 namespace ft::view {
 
@@ -329,6 +330,7 @@ Item& ScreenView::Add(ItemKind kind, int id, const Rect& rect) {
 }
 
 const std::vector<Item>& ScreenView::Frame(const HouseAdvert& advert) {
+  FollowMessage();
   if (HoldFrame(advert)) return items_;
   items_.clear();
   bool reelsAdded = false;
@@ -352,6 +354,24 @@ const std::vector<Item>& ScreenView::Frame(const HouseAdvert& advert) {
   AddAdvert(advert);
   AddPressGlow();
   return items_;
+}
+
+namespace {
+
+// The reel (1-3) whose Hold button this is, or 0.
+int HoldReelOf(const ScreenLayout& l, const Button* button) {
+  return button == &l.Hold1Button ? 1 : button == &l.Hold2Button ? 2 : button == &l.Hold3Button ? 3 : 0;
+}
+
+}  // namespace
+
+Color ScreenView::ShownColor(const Button& button, Palette palette) const {
+  const ColourPair pair = ColoursOf(palette, game_);
+  if (pair.lit == nullptr || !(button.image.color == *pair.lit)) return button.image.color;
+  if (game_.shared.gameState == GameState::JackpotAnim) return button.image.color;
+  if (const int reel = HoldReelOf(game_.layout, &button); reel != 0 && ReelHeld(reel))
+    return button.image.color;
+  return game_.WouldPress(button) ? button.image.color : *pair.unlit;
 }
 
 bool ScreenView::PanelShows(PanelId panel) const { return game_.layout.PanelShowing(panel); }
@@ -400,7 +420,7 @@ Color ScreenView::CaptionInk(const Control& c, const Color& own) const {
   const auto& button = *static_cast<const Button*>(under.entry->control);
   if (!button.image.visible) return own;
   const Art art = under.role.look == Look::PanelButton ? Art::PanelButton : Art::Button;
-  const Appearance look = AppearanceOf(under.role.palette, button.image.color, game_);
+  const Appearance look = AppearanceOf(under.role.palette, ShownColor(button, under.role.palette), game_);
   return InkOn(FaceOf(art, look.fill), !look.lit);
 }
 
@@ -441,7 +461,8 @@ void ScreenView::AddControl(int index, const Control& c) {
     case Look::DotDisplay: {
       const auto& label = *static_cast<const Label*>(e.control);
       DotDisplay& d = displays_[static_cast<std::size_t>(c.display)];
-      d.Show(label.visible ? label.text.view() : std::string_view{});
+      const std::string_view shown = &label == &game_.layout.LCDText ? MessageShown() : label.text.view();
+      d.Show(label.visible ? shown : std::string_view{});
       Item& it = Add(ItemKind::DotDisplay, id, c.placed);
       it.color = label.color;
       it.dots = c.display;
@@ -467,7 +488,7 @@ void ScreenView::AddControl(int index, const Control& c) {
       const Art art = c.role.look == Look::ExchangeButton ? Art::Exchange
                       : c.role.look == Look::PanelButton  ? Art::PanelButton
                                                           : Art::Button;
-      AddTintedItem(ItemKind::Button, art, id, c, button.image.color);
+      AddTintedItem(ItemKind::Button, art, id, c, ShownColor(button, c.role.palette));
       break;
     }
     case Look::PanelCard:
@@ -487,10 +508,31 @@ void ScreenView::AddPanelCard(int index, const Control& c) {
 bool ScreenView::showHints() const { return settings_ != nullptr ? settings_->hintsShown() : showHints_; }
 
 void ScreenView::AddHint() {
-  if (!showHints()) return;
-  const std::string_view hint = HintFor(game_);
+  const std::string_view action = showHints() ? HintFor(game_) : std::string_view{};
+  const std::string_view subject = action.empty() ? std::string_view{} : HintSubject(game_);
+  hint_ = subject.empty() ? action : MessageBuilder().Add(subject).Add(": ").Add(action).view();
   const Rect line = HintLine();
-  AddText(firstViewId_ + kHintItem, line, hint, kHintInk, FittedSize(hint, line.w, kHintSize));
+  AddText(firstViewId_ + kHintItem, line, hint_.view(), kHintInk,
+          FittedSize(hint_.view(), line.w, kHintSize));
+}
+
+// A feature that began since the last frame began before anything the game
+// wrote in the frames between, so the count is the last frame's.
+void ScreenView::FollowMessage() {
+  const std::string_view feature = FeatureNameOf(game_.shared.gameState);
+  const std::uint64_t writes = game_.layout.LCDText.text.writes();
+  if (!messageFollowed_ || feature != messageFeature_) {
+    writesAtFeature_ = messageFollowed_ ? writesLastFrame_ : writes;
+    messageFeature_ = feature;
+    messageFollowed_ = true;
+  }
+  writesLastFrame_ = writes;
+}
+
+std::string_view ScreenView::MessageShown() const {
+  const Text& text = game_.layout.LCDText.text;
+  if (!messageFeature_.empty() && text.writes() == writesAtFeature_) return messageFeature_;
+  return text.view();
 }
 
 void ScreenView::AddHeldTags() {
@@ -668,7 +710,9 @@ void ScreenView::PressableTargets(const HouseAdvert& advert, std::vector<Target>
     if (c.entry->kind != ControlKind::Button || c.entry->panel != shown) continue;
     const auto* button = static_cast<const Button*>(c.entry->control);
     if (shown == PanelId::None && !button->image.visible) continue;
-    out.push_back({button, TouchTarget(*button)});
+    Target& t = out.emplace_back(Target{button, TouchTarget(*button)});
+    t.live = game_.WouldPress(*button);
+    if (const int reel = HoldReelOf(game_.layout, button); reel != 0) t.pressed = ReelHeld(reel);
   }
   if (shown == PanelId::None && settings_ != nullptr) {
     out.push_back(

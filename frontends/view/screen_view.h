@@ -105,6 +105,14 @@ class ScreenView {
   Rect ReelWindow(int reel) const;
   // The hint line, under the message display.
   Rect HintLine() const;
+  // What the message display shows: the game's text, except that while a
+  // feature runs and the game has not written the display since it began
+  // (a resumed game: since the view first saw it), the feature's name, so
+  // the offer's old words never stand over it. Read after Frame.
+  std::string_view MessageShown() const;
+  // The hint line's words as drawn, the feature or offer named first; empty
+  // when the game waits for no press or hints are off. Read after Frame.
+  std::string_view HintShown() const { return hint_.view(); }
   // Where a held reel's tag shows, at the top of its window.
   Rect HeldTag(int reel) const;
   // True when reel n (1-3) is held: by its hold button, or in Super Hold.
@@ -119,6 +127,12 @@ class ScreenView {
     PanelId panel;
   };
   const std::vector<Place>& Places() const { return places_; }
+  // The colour a button is drawn in: the game's, except that a button the
+  // game lights shows unlit while a press on it would do nothing (a lamp no
+  // step has put out keeps its colour after its offer has gone). A held
+  // reel's Hold button and the jackpot's light show keep the game's colour:
+  // they show a state, not an invitation.
+  Color ShownColor(const Button& button, Palette palette) const;
   // The role the control table gives an entry of the layout.
   const ControlRole* RoleOf(const void* control) const;
 
@@ -129,6 +143,10 @@ class ScreenView {
     const Button* button;  // null for the view's own controls
     Rect rect;
     Hit::What what = Hit::What::Button;
+    // False when a press would do nothing now (a screen reader hears it
+    // as disabled); pressed for a Hold button while its reel is held.
+    bool live = true;
+    bool pressed = false;
   };
   // Fills out with the pressable targets (reusing its storage).
   void PressableTargets(const HouseAdvert& advert, std::vector<Target>& out) const;
@@ -200,6 +218,7 @@ class ScreenView {
   // A panel's place on the 1920-unit design, centred on this screen's.
   Rect OverMachine(const Rect& designRect) const;
   void AddHint();
+  void FollowMessage();
   void AddHeldTags();
   Color CaptionInk(const Control& c, const Color& own) const;
   void AddBackdrop(ItemKind kind, const Rect& rect, float radius, Color top, Color bottom);
@@ -250,6 +269,12 @@ class ScreenView {
   std::string volumeText_;
   Rect pressed_;
   float pressShownFor_ = 0;
+  // The feature the message display follows, and the display's write count
+  // when the feature began and at the last frame.
+  std::string_view messageFeature_;
+  bool messageFollowed_ = false;
+  std::uint64_t writesAtFeature_ = 0, writesLastFrame_ = 0;
+  Text hint_;
   // The label drawn in each button's place: its caption.
   std::unordered_map<const void*, const Label*> captionOf_;
 };

@@ -189,7 +189,7 @@ TEST(Hints, NameOnlyThePressesThatWouldDoSomething) {
     g.shared.steps = steps;
     g.board.canExchange1.fill(false);
     g.board.canExchange2.fill(false);
-    g.board.canExchange1[3] = exchange;
+    g.board.canExchange1[1] = exchange;  // the button at the offer's step 7
     return std::string(HintFor(g));
   };
   EXPECT_EQ(offerHint(0, false).find("STEP"), std::string::npos);

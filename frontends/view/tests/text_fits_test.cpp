@@ -1,0 +1,147 @@
+// Every text fits its box: on every placement the view makes (phone, tall
+// phone, tablet, landscape tablet) and under every panel (the credits, the
+// rate prompt, the sound settings, the house advert, the recall and the
+// result card), each one-line text is narrower than its place by a margin,
+// by the view's own letter widths, no two texts drawn over one another, and
+// every button a panel offers is at least 44 CSS px tall on a 390 px phone.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "frontends/view/lettering.h"
+#include "frontends/view/recall.h"
+#include "frontends/view/tests/viewed_game.h"
+
+namespace ft::view {
+namespace {
+
+constexpr float kMargin = 10;
+
+struct Placement {
+  const char* name;
+  float width, height;  // CSS px
+};
+constexpr Placement kPlacements[] = {
+    {"phone", 360, 640},
+    {"tall phone", 390, 844},
+    {"tablet", 768, 1024},
+    {"landscape tablet", 1024, 768},
+};
+
+// Where a one-line text's letters stand: centred in its place, as tall as
+// the letter size.
+Rect Drawn(const Item& it) {
+  const float w = TextWidth(it.text, it.fontSize);
+  return {it.rect.x + (it.rect.w - w) / 2, it.rect.y + (it.rect.h - it.fontSize) / 2, w, it.fontSize};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+struct Panel {
+  const char* name;
+  std::function<void(testing::GameWithSettings&, RecallPanels&, std::vector<FinishedGame>&)> open;
+};
+
+std::vector<FinishedGame> TenGames() {
+  std::vector<FinishedGame> games;
+  for (int i = 0; i < 10; ++i) games.push_back({1'766'000'000 + i * 3600, 1234 + i, 999, 12, 3});
+  return games;
+}
+
+const Panel kPanels[] = {
+    {"the credits", [](auto& v, auto&, auto&) { v.run.game.Invoke(Operation::ShowCredits); }},
+    {"the rate prompt", [](auto& v, auto&, auto&) { v.run.game.layout.RateMyAppCanvas.visible = true; }},
+    {"the sound settings", [](auto& v, auto&, auto&) { v.Tap(Hit::What::OpenSettings); }},
+    {"the house advert", [](auto& v, auto&, auto&) { v.advert.ShowDefault(); }},
+    {"the recall",
+     [](auto&, auto& panels, auto& recent) {
+       recent = TenGames();
+       panels.OpenRecall(recent);
+     }},
+    {"the result card",
+     [](auto& v, auto& panels, auto& recent) {
+       recent = TenGames();
+       panels.Watch(v.run.game, recent);
+       v.run.game.Invoke(Operation::SpinReels);
+       v.run.game.shared.bank = 1234;
+       v.run.game.tally.bestWin = 999;
+       v.run.game.tally.featuresWon = 12;
+       v.run.game.shared.gameState = GameState::GoToGameOver;
+       v.run.game.Frame(0.02f);
+       recent.insert(recent.begin(), FinishedGame{1'766'100'000, 1234, 999, 12, 3});
+       panels.Watch(v.run.game, recent);
+     }},
+};
+
+TEST(TextFits, EveryTextOfEveryPanelAndPlacementFitsItsBox) {
+  for (const Placement& placement : kPlacements) {
+    for (const Panel& panel : kPanels) {
+      testing::GameWithSettings v;
+      RecallPanels panels;
+      std::vector<FinishedGame> recent;
+      v.view.SetScreen(placement.width, placement.height);
+      panels.SetDesignHeight(v.view.DesignHeight());
+      panel.open(v, panels, recent);
+      std::vector<Item> items = v.Frame();
+      panels.AddItems(v.run.game, v.advert, items);
+      const std::string where = std::string(panel.name) + " on a " + placement.name;
+      // Texts are compared with the others of the topmost panel, which
+      // hides what lies under its card.
+      std::size_t top = 0;
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].kind == ItemKind::Card || items[i].kind == ItemKind::Dim) top = i;
+      }
+      std::vector<const Item*> lines;
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        const Item& it = items[i];
+        if (it.kind != ItemKind::Text || it.text.empty() || it.wrapWidth > 0) continue;
+        EXPECT_LE(TextWidth(it.text, it.fontSize), it.rect.w - kMargin) << where << ": \"" << it.text << "\"";
+        if (i > top) lines.push_back(&it);
+      }
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        for (std::size_t j = i + 1; j < lines.size(); ++j) {
+          EXPECT_FALSE(Overlap(Drawn(*lines[i]), Drawn(*lines[j])))
+              << where << ": \"" << lines[i]->text << "\" and \"" << lines[j]->text << "\" overlap";
+        }
+      }
+    }
+  }
+}
+
+// A fingertip's 44 CSS px on a 390 px wide phone, in design units.
+constexpr float kFingertip = 44 * kDesignWidth / 390;
+
+TEST(TextFits, EveryButtonOfEveryPanelIsAFingertipTallOnAPhone) {
+  for (const Panel& panel : kPanels) {
+    testing::GameWithSettings v;
+    RecallPanels panels;
+    std::vector<FinishedGame> recent;
+    v.view.SetScreen(390, 844);
+    panels.SetDesignHeight(v.view.DesignHeight());
+    v.Frame();
+    panel.open(v, panels, recent);
+    v.Frame();
+    std::vector<RecallPanels::Target> own;
+    panels.Targets(v.run.game, v.advert, own);
+    for (const RecallPanels::Target& t : own) EXPECT_GE(t.rect.h, kFingertip) << panel.name << ": " << t.name;
+    if (!own.empty()) continue;
+    std::vector<ScreenView::Target> targets = v.Targets();
+    if (v.advert.showing()) {
+      targets.push_back({nullptr, v.view.AdvertPlayTarget(), Hit::What::AdvertPlay});
+      targets.push_back({nullptr, v.view.AdvertCloseTarget(), Hit::What::AdvertClose});
+    }
+    for (const ScreenView::Target& t : targets) {
+      std::string name;
+      v.view.NameOf(t, name);
+      EXPECT_GE(t.rect.h, kFingertip) << panel.name << ": " << name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ft::view
