@@ -64,10 +64,15 @@ std::optional<Operation> EndingPress(GameState state) {
       {S::Bonus, Operation::BonusStop},         {S::BigShot, Operation::BigShotStop},
       {S::CashFlash, Operation::CashFlashStop}, {S::StoppaFruit, Operation::StoppaFruitStop},
   };
-  for (const Ending& e : kEndings) {
-    if (e.state == state) return e.press;
-  }
-  return std::nullopt;
+  // The players ask in every frame in which they may press, so the answer
+  // is looked up by state rather than searched for.
+  static constexpr auto kByState = [] {
+    std::array<std::optional<Operation>, kGameStateCount> byState{};
+    for (const Ending& e : kEndings) byState[static_cast<std::size_t>(e.state)] = e.press;
+    return byState;
+  }();
+  const auto index = static_cast<std::size_t>(state);
+  return index < kByState.size() ? kByState[index] : std::nullopt;
 }
 
 std::optional<Operation> FirstPickableTrail(const SharedState& shared) {
