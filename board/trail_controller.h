@@ -70,6 +70,8 @@ class TrailControllerScript final : public TrailLink {
 
   template <typename V>
   void VisitFields(V& v);
+  template <typename V>
+  void VisitControlFields(V& v);
 
   // What the reels ask of the board (TrailLink).
   bool ExchangeOnOffer() const override { return canExchange; }

@@ -8,6 +8,17 @@
 
 namespace ft {
 
+// Whether a visitor of the fields wants the controls too: one that declares
+// kTakesControls false does not.
+template <typename V>
+constexpr bool TakesControls() {
+  if constexpr (requires { V::kTakesControls; }) {
+    return V::kTakesControls;
+  } else {
+    return true;
+  }
+}
+
 template <typename V>
 void TrailControllerScript::VisitFields(V& v) {
   v("featurePickerAmount", featurePickerAmount);
@@ -32,27 +43,10 @@ void TrailControllerScript::VisitFields(V& v) {
   v("step3Text", step3Text);
   v("vortaneText", vortaneText);
   v("collectButton", collectButton);
-  char name[16];
-  for (int t = 1; t <= 3; ++t) {
-    for (int k = 1; k <= 16; ++k) {
-      std::snprintf(name, sizeof name, "trail%d_%d", t, k);
-      if (k <= 5) {
-        v(std::string_view(name), trailStepImages[t - 1][k - 1]);
-      } else {
-        v(std::string_view(name), trailStepLabels[t - 1][k - 6]);
-      }
-    }
-  }
-  // cherry1 .. diamond3: the symbols' own names, in lower case.
-  for (int g = 0; g < 10; ++g) {
-    const std::string_view symbol = SymbolName(g + 1);
-    for (int i = 0; i < 3; ++i) {
-      std::snprintf(name, sizeof name, "%.*s%d", static_cast<int>(symbol.size()), symbol.data(), i + 1);
-      for (char* c = name; *c != '\0'; ++c)
-        *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
-      v(std::string_view(name), symbolLamps[g][i]);
-    }
-  }
+  // The step lamps and labels and the symbol lamps are controls, named by a
+  // format each: a visitor that takes no controls (a saved game's, a
+  // record's checkpoint) is spared the names.
+  if constexpr (TakesControls<V>()) VisitControlFields(v);
   v("redDark", redDark);
   v("redDarkButton", redDarkButton);
   v("redLight", redLight);
@@ -78,6 +72,31 @@ void TrailControllerScript::VisitFields(V& v) {
   v("vortaneAmount3", vortaneAmount3);
   v("gameOverTimer", gameOverTimer);
   v("canExchange", canExchange);
+}
+
+template <typename V>
+void TrailControllerScript::VisitControlFields(V& v) {
+  char name[16];
+  for (int t = 1; t <= 3; ++t) {
+    for (int k = 1; k <= 16; ++k) {
+      std::snprintf(name, sizeof name, "trail%d_%d", t, k);
+      if (k <= 5) {
+        v(std::string_view(name), trailStepImages[t - 1][k - 1]);
+      } else {
+        v(std::string_view(name), trailStepLabels[t - 1][k - 6]);
+      }
+    }
+  }
+  // cherry1 .. diamond3: the symbols' own names, in lower case.
+  for (int g = 0; g < 10; ++g) {
+    const std::string_view symbol = SymbolName(g + 1);
+    for (int i = 0; i < 3; ++i) {
+      std::snprintf(name, sizeof name, "%.*s%d", static_cast<int>(symbol.size()), symbol.data(), i + 1);
+      for (char* c = name; *c != '\0'; ++c)
+        *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+      v(std::string_view(name), symbolLamps[g][i]);
+    }
+  }
 }
 
 }  // namespace ft

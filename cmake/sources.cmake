@@ -33,6 +33,8 @@ set(FT_CORE_SOURCES
   board/pickers.cpp
   game/game.cpp
   game/snapshot.cpp
+  game/game_record.cpp
+  game/build_identity.cpp
 )
 
 # The headless platform: services that record what they were asked, for
@@ -67,6 +69,7 @@ set(FT_OPTIONS_SOURCES
 set(FT_CLI_SOURCES
   tools/cli/main.cpp
   tools/cli/simulate_command.cpp
+  tools/cli/replay_command.cpp
 )
 
 # The payout simulator: whole games under a policy, what it counts, the

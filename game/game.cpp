@@ -38,6 +38,7 @@ void Game::Frame(float dt) {
   board.FrameStep();
   platform_.waiter.Advance(dt);
   tally.Observe(shared, reel.addToBank);
+  recorder.AfterFrame(*this);
 }
 
 namespace {
@@ -52,8 +53,10 @@ constexpr std::array<void (*)(Game&), kOperationCount> kCalls = {
 }  // namespace
 
 void Game::Invoke(Operation op) {
+  recorder.BeforePress(*this, op);
   kCalls[static_cast<std::size_t>(op)](*this);
   tally.Observe(shared, reel.addToBank);
+  recorder.AfterPress(*this, op);
 }
 
 bool Game::Invoke(std::string_view name) {

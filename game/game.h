@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "board/trail_controller.h"
+#include "game/game_record.h"
 #include "game/game_tally.h"
 #include "platform/platform.h"
 #include "reels/reel_controller.h"
@@ -73,6 +74,8 @@ class Game {
   AdsScript ads;
   // What the game being played has won so far.
   GameTally tally;
+  // The record of the game being played, or of the one just finished.
+  GameRecorder recorder;
 
  private:
   // The button's binding when it can be pressed now, else null.

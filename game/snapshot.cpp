@@ -32,6 +32,8 @@ constexpr std::string_view kChecksumKey = "checksum ";
 constexpr std::string_view kWaitingKey = "waiting.";
 constexpr std::string_view kMusicKey = "music.";
 constexpr std::string_view kRandomKey = "random";
+constexpr std::string_view kRecorderKey = "recorder ";
+constexpr std::string_view kRecordKey = "record ";
 // Whole numbers below this are written in decimal; every other float as its
 // bit pattern, so that each value reads back exactly and the common ones
 // stay short and readable.
@@ -186,6 +188,8 @@ class Writer {
 template <typename Sink>
 class FieldWalker {
  public:
+  // The controls are walked from the layout.
+  static constexpr bool kTakesControls = false;
   FieldWalker(Sink& sink, std::string_view prefix) : sink_(sink), prefixLength_(prefix.size()) {
     std::memcpy(name_, prefix.data(), prefix.size());
   }
@@ -268,6 +272,69 @@ void VisitValues(Game& g, Sink& sink) {
   g.tally.VisitFields(tally);
   VisitControls(g.layout, sink);
 }
+
+// --- Hashing ---------------------------------------------------------------
+
+// FNV-1a over whole values rather than bytes, in four lanes taken in turn
+// so that the multiplications do not wait on one another: the checkpoint of
+// every press of a record, so it walks the values without their names.
+class Hasher {
+ public:
+  // The controls are hashed from the layout.
+  static constexpr bool kTakesControls = false;
+  void Word(std::uint64_t w) {
+    std::uint64_t& h = lanes_[next_++ & 3u];
+    h = (h ^ w) * 1099511628211ULL;
+  }
+  void Value(const int& v) { Word(static_cast<std::uint32_t>(v)); }
+  void Value(const float& v) { Word(BitsOf(v)); }
+  void Value(const bool& v) { Word(v ? 1 : 0); }
+  void Value(const GameState& v) { Word(static_cast<std::uint64_t>(v) | 0x100u); }
+  void Value(const Color& c) {
+    Word((static_cast<std::uint64_t>(BitsOf(c.r)) << 32) | BitsOf(c.g));
+    Word((static_cast<std::uint64_t>(BitsOf(c.b)) << 32) | BitsOf(c.a));
+  }
+  void Value(const Label& v) {
+    Value(v.visible);
+    Value(v.color);
+    const std::string_view text = v.text.view();
+    Word(text.size());
+    for (std::size_t i = 0; i < text.size(); i += 8) {
+      std::uint64_t w = 0;
+      std::memcpy(&w, text.data() + i, std::min<std::size_t>(8, text.size() - i));
+      Word(w);
+    }
+  }
+  void Value(const Image& v) {
+    Value(v.visible);
+    Value(v.color);
+    Value(v.position.x);
+    Value(v.position.y);
+  }
+  std::uint64_t sum() const {
+    std::uint64_t h = lanes_[0];
+    for (std::size_t i = 1; i < lanes_.size(); ++i) h = (h ^ lanes_[i]) * 1099511628211ULL;
+    return h;
+  }
+
+  // The fields a component hands over, as FieldWalker takes them.
+  template <typename T>
+  void operator()(std::string_view, T& f) {
+    if constexpr (std::is_pointer_v<T> || std::is_same_v<T, std::string_view>) {
+      return;
+    } else {
+      Value(f);
+    }
+  }
+  template <typename X, std::size_t N>
+  void operator()(std::string_view name, std::array<X, N>& items) {
+    for (X& item : items) (*this)(name, item);
+  }
+
+ private:
+  std::array<std::uint64_t, 4> lanes_{14695981039346656037ULL, 1, 2, 3};
+  unsigned next_ = 0;
+};
 
 // --- Reading ---------------------------------------------------------------
 
@@ -711,7 +778,7 @@ class Applier {
 };
 
 // The first line: the format and its version.
-bool CheckHeader(std::string_view text, std::string_view& body, std::string& reason) {
+bool CheckHeader(std::string_view text, std::string_view& body, int& version, std::string& reason) {
   if (text.empty()) {
     reason = "the snapshot is empty";
     return false;
@@ -722,7 +789,7 @@ bool CheckHeader(std::string_view text, std::string_view& body, std::string& rea
     reason = "the snapshot is cut short in its first line";
     return false;
   }
-  int version = 0;
+  version = 0;
   const std::string_view number = first.substr(std::min(first.size(), kMagic.size()));
   const auto r = std::from_chars(number.data(), number.data() + number.size(), version);
   if (first.substr(0, kMagic.size()) != kMagic || r.ec != std::errc() ||
@@ -730,9 +797,9 @@ bool CheckHeader(std::string_view text, std::string_view& body, std::string& rea
     reason = "not a Fruit Trails snapshot";
     return false;
   }
-  if (version != kSnapshotVersion) {
-    reason = "snapshot format version " + std::to_string(version) + "; this build reads version " +
-             std::to_string(kSnapshotVersion);
+  if (version < kOldestSnapshotVersion || version > kSnapshotVersion) {
+    reason = "snapshot format version " + std::to_string(version) + "; this build reads versions " +
+             std::to_string(kOldestSnapshotVersion) + " to " + std::to_string(kSnapshotVersion);
     return false;
   }
   body = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
@@ -802,13 +869,97 @@ bool StageWaiting(Lines& lines, Game& game, std::array<std::string_view, kWaitin
   return true;
 }
 
+// The record of the game being played, or of the one just finished: the
+// recorder's line, then the record's own lines, each after "record ".
+bool StageRecord(Lines& lines, GameRecorder::Saved& saved, std::string& reason) {
+  std::string_view line;
+  lines.Next(line);
+  std::string_view phase = line.substr(kRecorderKey.size());
+  phase = phase.substr(0, phase.find(' '));
+  int frames = 0;
+  float step = 0;
+  Tokens numbers(line.substr(std::min(line.size(), kRecorderKey.size() + phase.size() + 1)));
+  if ((phase != "recording" && phase != "finished") || !numbers.Read(frames) || !numbers.Read(step) ||
+      !numbers.End() || frames < 0 || !(step > 0)) {
+    reason = lines.Where() + "cannot read the recorder's state";
+    return false;
+  }
+  saved.phase = phase == "recording" ? GameRecorder::Phase::Recording : GameRecorder::Phase::Finished;
+  saved.frames = frames;
+  saved.step = step;
+  saved.text.clear();
+  const std::string where = lines.Where();
+  while (lines.NextStartsWith(kRecordKey)) {
+    lines.Next(line);
+    saved.text.append(line.substr(kRecordKey.size()));
+    saved.text += '\n';
+  }
+  ParsedRecord parsed;
+  std::string why;
+  if (!ReadRecord(saved.text, parsed, why, saved.phase == GameRecorder::Phase::Recording)) {
+    reason = where + "the game's record: " + why;
+    return false;
+  }
+  // The recorder steps on from the record's last step and last frame.
+  float lastStep = parsed.step;
+  for (const RecordEntry& e : parsed.entries) {
+    if (e.kind == RecordEntry::Kind::Step) lastStep = e.seconds;
+  }
+  const long long lastFrame = parsed.entries.empty() ? 0 : parsed.entries.back().frame;
+  if (saved.frames < lastFrame || lastStep != step || (parsed.result && parsed.result->frames != saved.frames)) {
+    reason = where + "the recorder's frames do not match its record";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::uint64_t SnapshotChecksum(std::string_view covered) { return Checksum(covered); }
 
-void WriteSnapshot(Game& game, std::string& out) {
+std::uint64_t ReadableValuesHash(Game& g) {
+  Hasher h;
+  VisitSharedValues(g.shared, h);
+  h.Value(g.time.seconds);
+  g.game.VisitFields(h);
+  g.reel.VisitFields(h);
+  g.board.VisitFields(h);
+  g.tally.VisitFields(h);
+  for (const ControlEntry& e : g.layout.entries()) {
+    switch (e.kind) {
+      case ControlKind::Label:
+        h.Value(*static_cast<const Label*>(e.control));
+        break;
+      case ControlKind::Image:
+      case ControlKind::SymbolImage:
+        h.Value(*static_cast<const Image*>(e.control));
+        break;
+      case ControlKind::Button:
+        h.Value(static_cast<const Button*>(e.control)->image);
+        break;
+      case ControlKind::Panel:
+        h.Value(static_cast<const Panel*>(e.control)->visible);
+        break;
+    }
+  }
+  const Platform& p = g.platform();
+  for (const WaitingSlot& slot : p.waiter.Slots()) {
+    h.Word(slot.routine == nullptr ? 0 : 1);
+    h.Value(slot.left);
+  }
+  for (std::string_view name : kMusicNames) {
+    const MusicSource* m = p.audio.FindMusic(name);
+    h.Value(m != nullptr && m->IsPlaying());
+  }
+  const RandomPosition r = p.random.Position();
+  h.Word(r.state);
+  h.Word(r.inc);
+  return h.sum();
+}
+
+void WriteSnapshot(Game& game, std::string& out, bool withRecord) {
   out.clear();
-  out.reserve(16384);
+  out.reserve(16384 + (withRecord ? game.recorder.text().size() + 1024 : 0));
   out += kMagic;
   AppendInt(out, kSnapshotVersion);
   out += '\n';
@@ -841,6 +992,24 @@ void WriteSnapshot(Game& game, std::string& out) {
   AppendHex(out, r.inc, 16);
   out += '\n';
 
+  const GameRecorder& recorder = game.recorder;
+  if (withRecord && recorder.phase() != GameRecorder::Phase::Idle) {
+    out += kRecorderKey;
+    out += recorder.phase() == GameRecorder::Phase::Recording ? "recording " : "finished ";
+    AppendInt(out, recorder.frames());
+    out += ' ';
+    AppendFloat(out, recorder.step());
+    out += '\n';
+    std::string_view rest = recorder.text();
+    while (!rest.empty()) {
+      const std::size_t end = rest.find('\n');
+      out += kRecordKey;
+      out.append(rest.substr(0, end));
+      out += '\n';
+      rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+  }
+
   const std::uint64_t sum = Checksum(out);
   out += kChecksumKey;
   AppendHex(out, sum, 16);
@@ -855,7 +1024,8 @@ std::string WriteSnapshot(Game& game) {
 
 bool StageSnapshot(std::string_view text, Game& game, StagedSnapshot& staged, std::string& reason) {
   std::string_view body;
-  if (!CheckHeader(text, body, reason) || !CheckChecksum(text, body, reason)) return false;
+  int version = 0;
+  if (!CheckHeader(text, body, version, reason) || !CheckChecksum(text, body, reason)) return false;
 
   staged.values_.clear();
   staged.values_.reserve(1024);
@@ -896,9 +1066,13 @@ bool StageSnapshot(std::string_view text, Game& game, StagedSnapshot& staged, st
     reason = lines.Where() + "cannot read the random engine's position";
     return false;
   }
+  staged.record_ = GameRecorder::Saved{};
+  if (version >= 3 && lines.NextStartsWith(kRecorderKey) && !StageRecord(lines, staged.record_, reason))
+    return false;
   std::string_view extra;
   if (lines.Next(extra)) {
-    reason = lines.Where() + "unexpected line after the random engine's position";
+    reason = lines.Where() + "unexpected line after the " +
+             (staged.record_.phase == GameRecorder::Phase::Idle ? "random engine's position" : "game's record");
     return false;
   }
   return true;
@@ -925,6 +1099,7 @@ void ApplySnapshot(const StagedSnapshot& staged, Game& game) {
     }
   }
   p.random.SetPosition(staged.random_);
+  game.recorder.Restore(staged.record_);
 }
 
 bool ReadSnapshot(std::string_view text, Game& game, std::string& reason) {

@@ -19,6 +19,7 @@
 
 #include "platform/controls.h"
 #include "platform/platform.h"
+#include "game/game_record.h"
 #include "shell/game_state.h"
 
 namespace ft {
@@ -27,11 +28,19 @@ class Game;
 
 // The format this build writes and reads. Any change to what is written, or
 // to its order, is a new version.
-inline constexpr int kSnapshotVersion = 2;
+inline constexpr int kSnapshotVersion = 3;
+// The oldest format this build still reads: the same values without the game's
+// record, so a game saved by that build resumes, unrecorded.
+inline constexpr int kOldestSnapshotVersion = 2;
 
-// Writes the game's values into out, replacing what it held.
-void WriteSnapshot(Game& game, std::string& out);
+// Writes the game's values into out, replacing what it held; with the game's
+// record unless withRecord is false (the start state a record itself keeps).
+void WriteSnapshot(Game& game, std::string& out, bool withRecord = true);
 std::string WriteSnapshot(Game& game);
+
+// A hash of every value a snapshot keeps except the record: the checkpoint of
+// a record's presses. Its names are left out, so it is quick to take.
+std::uint64_t ReadableValuesHash(Game& game);
 
 // A snapshot read and checked against a game, not yet applied.
 class StagedSnapshot {
@@ -50,6 +59,7 @@ class StagedSnapshot {
   std::array<float, kWaitingSlots> waitingLeft_{};
   std::array<bool, kMusicNames.size()> music_{};
   RandomPosition random_;
+  GameRecorder::Saved record_;
   GameState gameState_ = GameState::StartScreen;
 };
 

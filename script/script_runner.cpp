@@ -220,6 +220,7 @@ class Run {
   Status Draws(std::string_view args);
   Status Frame(std::string_view args);
   Status Frames(std::string_view args);
+  Status Step(std::string_view args);
   Status Until(std::string_view args);
   Status Press(std::string_view args);
   Status Set(std::string_view args);
@@ -232,7 +233,7 @@ class Run {
   Status Save(std::string_view args);
   Status Load(std::string_view args);
 
-  static const std::array<Command, 15>& Commands();
+  static const std::array<Command, 16>& Commands();
   void NameFields();
   Status Usage() const { return Bad("usage: " + std::string(command_->usage)); }
   Status ReportQueuedDrawFault(Status status);
@@ -265,12 +266,13 @@ class Run {
   std::uint64_t policySeed_ = 1;
 };
 
-const std::array<Command, 15>& Run::Commands() {
-  static constexpr std::array<Command, 15> kCommands = {{
+const std::array<Command, 16>& Run::Commands() {
+  static constexpr std::array<Command, 16> kCommands = {{
       {"seed", "seed N", &Run::Seed},
       {"draws", "draws V1 V2 ...", &Run::Draws},
       {"frame", "frame [DT]", &Run::Frame},
       {"frames", "frames N [DT]", &Run::Frames},
+      {"step", "step DT", &Run::Step},
       {"until", "until NAME VALUE [MAX]", &Run::Until},
       {"press", "press OP", &Run::Press},
       {"set", "set NAME VALUE", &Run::Set},
@@ -373,6 +375,25 @@ Status Run::Frames(std::string_view args) {
     seconds = *parsed;
   }
   for (unsigned long long i = 0; i < *count && !DrawFaulted(); ++i) RunFrame(seconds);
+  return Ok();
+}
+
+// The default frame length from here on: seconds, or 1/N for N frames a
+// second (1/60 is the desktop's and the simulator's step, exactly).
+Status Run::Step(std::string_view args) {
+  const auto words = Words(args);
+  if (words.size() != 1) return Usage();
+  std::optional<float> seconds;
+  if (words[0].substr(0, 2) == "1/") {
+    const auto perSecond = ParseUnsigned(words[0].substr(2));
+    if (perSecond && *perSecond >= 1 && *perSecond <= 10000)
+      seconds = 1.0f / static_cast<float>(*perSecond);
+  } else {
+    seconds = ParseSeconds(words[0]);
+  }
+  if (!seconds || !(*seconds > 0))
+    return Bad(Quote(words[0]) + " is not a frame length (seconds above 0, or 1/N)");
+  host_->frameSeconds = *seconds;
   return Ok();
 }
 

@@ -4,7 +4,7 @@
 # same output: the random engine and every rule must give the same game on
 # both builds.
 #
-# -DEMXX=em++ -DNODE=node -DSOURCE_DIR=... -DOUT_DIR=... -DNATIVE_CLI=...
+# -DEMXX=em++ -DNODE=node -DSOURCE_DIR=... -DOUT_DIR=... -DNATIVE_CLI=... -DVERSION=0.1.0
 
 # The same files as the native build of fruit-trails-cli.
 include(${SOURCE_DIR}/cmake/sources.cmake)
@@ -14,10 +14,19 @@ list(TRANSFORM sources PREPEND ${SOURCE_DIR}/)
 file(MAKE_DIRECTORY ${OUT_DIR})
 set(web_cli ${OUT_DIR}/fruit-trails-cli.js)
 
+# The same build identity as the native build's, so records pass between them.
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${SOURCE_DIR} -DOUT=${OUT_DIR}/generated/ft_build_identity.h
+          -DVERSION=${VERSION} -P ${SOURCE_DIR}/cmake/build_identity.cmake
+  RESULT_VARIABLE identified)
+if(NOT identified EQUAL 0)
+  message(FATAL_ERROR "the build identity could not be made")
+endif()
+
 # Debian's emscripten finds acorn through NODE_PATH.
 set(ENV{NODE_PATH} /usr/share/nodejs)
 execute_process(
-  COMMAND ${EMXX} -std=c++20 -O1 -Wall -Wextra -Wpedantic -Werror -I${SOURCE_DIR} ${sources}
+  COMMAND ${EMXX} -std=c++20 -O1 -Wall -Wextra -Wpedantic -Werror -I${SOURCE_DIR} -I${OUT_DIR}/generated ${sources}
           -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1 -o ${web_cli}
   RESULT_VARIABLE built ERROR_VARIABLE build_errors)
 if(NOT built EQUAL 0)

@@ -7,6 +7,7 @@
 
 #include "frontends/desktop/app.h"
 #include "frontends/desktop/report.h"
+#include "frontends/desktop/saved_game.h"
 #include "frontends/desktop/sqlite_store.h"
 #include "game/game.h"
 #include "platform/headless.h"
@@ -54,6 +55,39 @@ int PlayGamesHeadless(const Options& o) {
   std::fflush(stdout);
   const bool saved = store.Finish();
   return saved && played == o.games ? 0 : 1;
+}
+
+int ExportRecentRecord(const Options& o) {
+  const std::string dir = DataDirectory(o);
+  if (dir.empty()) {
+    ReportLine("no data directory for the records (give --data-dir DIR)");
+    return 1;
+  }
+  const std::string path = dir + "/" + SqliteStore::kFileName;
+  const std::vector<RecentGame> recent = ReadRecentGames(path);
+  const auto n = static_cast<std::size_t>(o.exportRecent);
+  if (recent.size() < n) {
+    ReportLine("the recall holds " + std::to_string(recent.size()) + " finished games; there is no game " +
+               std::to_string(n));
+    return 1;
+  }
+  const std::string& record = recent[n - 1].record;
+  if (record.empty()) {
+    ReportLine("game " + std::to_string(n) +
+               " of the recall finished before games were recorded: it has no record");
+    return 1;
+  }
+  const std::string temp = o.exportFile + ".tmp";
+  std::FILE* file = std::fopen(temp.c_str(), "wb");
+  const bool written = file != nullptr && std::fwrite(record.data(), 1, record.size(), file) == record.size();
+  const bool closed = file != nullptr && std::fclose(file) == 0;
+  if (!written || !closed || std::rename(temp.c_str(), o.exportFile.c_str()) != 0) {
+    std::remove(temp.c_str());
+    ReportLine("cannot write " + o.exportFile);
+    return 1;
+  }
+  std::printf("wrote the record of game %zu of the recall to %s\n", n, o.exportFile.c_str());
+  return 0;
 }
 
 }  // namespace ft::desktop

@@ -13,4 +13,10 @@ namespace ft::desktop {
 // records reached the file, 1 otherwise.
 int PlayGamesHeadless(const Options& options);
 
+// Writes the record of the options.exportRecent-th last finished game to
+// options.exportFile, whole or not at all, and prints its path. Returns 0, or
+// 1 with one line when there is no such game, it has no record (finished
+// before records were kept) or the file cannot be written.
+int ExportRecentRecord(const Options& options);
+
 }  // namespace ft::desktop

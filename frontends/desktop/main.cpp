@@ -20,5 +20,7 @@ int main(int argc, char** argv) {
   }
   const ft::desktop::Options& options = *parsed.options;
   if (options.games > 0 && !options.help && !options.version) return ft::desktop::PlayGamesHeadless(options);
+  if (options.exportRecent > 0 && !options.help && !options.version)
+    return ft::desktop::ExportRecentRecord(options);
   return ft::desktop::RunDesktopGame(options, started);
 }

@@ -23,6 +23,10 @@ constexpr options::Option kOptions[] = {
     {"--games", "N",
      "play N whole games without a window (the demo player presses),\n"
      "keep their records, print the figures and exit"},
+    {"--export-recent", "N",
+     "write the record of the N-th last finished game of the recall (1: the last) to --export-file\n"
+     "without a window, for fruit-trails-cli replay FILE --check"},
+    {"--export-file", "FILE", "where --export-recent writes the record"},
     {"--version", "", "print the version and exit"},
 };
 
@@ -55,12 +59,18 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   if (auto v = a.Value("--script")) o.script = *v;
   if (auto n = a.WholeNumber("--bench-frames", 1, kMaxFrames)) o.benchFrames = static_cast<int>(*n);
   if (auto n = a.WholeNumber("--games", 1, kMaxFrames)) o.games = static_cast<int>(*n);
+  if (auto n = a.WholeNumber("--export-recent", 1, 10)) o.exportRecent = static_cast<int>(*n);
+  if (auto v = a.Value("--export-file")) o.exportFile = *v;
   o.version = a.Given("--version");
   if (a.Given("--frames") && o.screenshot.empty()) a.Refuse("--frames needs --screenshot");
   if (o.benchFrames > 0 && !o.screenshot.empty()) a.Refuse("--bench-frames cannot be used with --screenshot");
   if (o.benchFrames > 0 && !o.script.empty()) a.Refuse("--bench-frames cannot be used with --script");
   if (o.games > 0 && (!o.screenshot.empty() || !o.script.empty() || o.benchFrames > 0))
     a.Refuse("--games cannot be used with --screenshot, --script or --bench-frames");
+  if ((o.exportRecent > 0) != a.Given("--export-file"))
+    a.Refuse("--export-recent N and --export-file FILE go together");
+  if (o.exportRecent > 0 && (o.games > 0 || !o.screenshot.empty() || !o.script.empty() || o.benchFrames > 0))
+    a.Refuse("--export-recent cannot be used with --games, --screenshot, --script or --bench-frames");
   if (a.failed()) return ParsedOptions{std::nullopt, a.error()};
   return ParsedOptions{o, {}};
 }

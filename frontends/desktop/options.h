@@ -20,6 +20,8 @@ struct Options {
   std::string script;
   int benchFrames = 0;  // 0: no benchmark
   int games = 0;        // above 0: play that many games without a window
+  int exportRecent = 0;    // above 0: write that finished game's record (1: the last) without a window
+  std::string exportFile;  // where --export-recent writes it
   bool help = false;
   bool version = false;
 };

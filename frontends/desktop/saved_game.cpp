@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include "game/snapshot.h"
@@ -28,10 +29,23 @@ constexpr const char* kForgetSnapshot = "DELETE FROM saved_game WHERE snapshot =
 constexpr const char* kForgetAnySnapshot = "DELETE FROM saved_game";
 constexpr const char* kAddFinished =
     "INSERT INTO recent_games (ended_at, bank, best_win, features, jackpots) VALUES (?1, ?2, ?3, ?4, ?5)";
+// The game's record beside its figures (docs/game-records.md). A recall made
+// before games were recorded gains the column, its rows keeping none (NULL),
+// so the column is not one the table must have.
+constexpr const char* kAddRecorded =
+    "INSERT INTO recent_games (record, ended_at, bank, best_win, features, jackpots) VALUES (?1, ?2, ?3, ?4, "
+    "?5, ?6)";
+constexpr const char* kHasRecordColumn = "SELECT record FROM recent_games LIMIT 0";
+constexpr const char* kAddRecordColumn = "ALTER TABLE recent_games ADD COLUMN record TEXT";
 // Both keep and read as many finished games as the recall shows.
 constexpr const char* kKeepRecent =
     "DELETE FROM recent_games WHERE id NOT IN (SELECT id FROM recent_games ORDER BY id DESC LIMIT ?1)";
 constexpr const char* kReadSnapshot = "SELECT snapshot FROM saved_game WHERE slot = 1";
+std::string ReadRecordedSql() {
+  return "SELECT ended_at, bank, best_win, features, jackpots, record FROM recent_games ORDER BY id DESC "
+         "LIMIT " +
+         std::to_string(SavedGame::kRecentGames);
+}
 std::string ReadRecentSql() {
   return "SELECT ended_at, bank, best_win, features, jackpots FROM recent_games ORDER BY id DESC LIMIT " +
          std::to_string(SavedGame::kRecentGames);
@@ -137,7 +151,7 @@ const Table kRecentGamesTable{
     "recent_games",
     "CREATE TABLE IF NOT EXISTS recent_games (id INTEGER PRIMARY KEY AUTOINCREMENT, "
     "ended_at INTEGER NOT NULL, bank INTEGER NOT NULL, best_win INTEGER NOT NULL, "
-    "features INTEGER NOT NULL, jackpots INTEGER NOT NULL)",
+    "features INTEGER NOT NULL, jackpots INTEGER NOT NULL, record TEXT)",
     "id",
     {"id", "ended_at", "bank", "best_win", "features", "jackpots"}};
 
@@ -441,6 +455,25 @@ void SavedGame::ReadRecent() {
   }
 }
 
+std::vector<RecentGame> ReadRecentGames(const std::string& path) {
+  std::vector<RecentGame> recent;
+  Reader reader(path);
+  const auto row = [&recent](sqlite3_stmt* st) {
+    RecentGame r{
+        FinishedGame{sqlite3_column_int64(st, 0), sqlite3_column_int(st, 1), sqlite3_column_int(st, 2),
+                     sqlite3_column_int(st, 3), sqlite3_column_int(st, 4)},
+        {}};
+    if (sqlite3_column_count(st) > 5 && sqlite3_column_type(st, 5) == SQLITE_TEXT) {
+      r.record.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, 5)),
+                      static_cast<std::size_t>(sqlite3_column_bytes(st, 5)));
+    }
+    recent.push_back(std::move(r));
+  };
+  // A recall from before games were recorded has no record column yet.
+  if (!reader.Rows(ReadRecordedSql().c_str(), row)) reader.Rows(ReadRecentSql().c_str(), row);
+  return recent;
+}
+
 bool SavedGame::Resume(Game& game) {
   if (!keeping()) return false;
   std::optional<std::string> snapshot;
@@ -510,10 +543,23 @@ void SavedGame::Finished(const Game& game) {
                        game.tally.featuresWon, game.tally.jackpotsWon};
   recent_.insert(recent_.begin(), f);
   if (recent_.size() > kRecentGames) recent_.resize(kRecentGames);
+  // The record goes into the same row, in the transaction of the game over.
+  auto record = std::make_shared<const std::string>(game.recorder.Finished());
   store_->Join(
-      [f, tables = tables_](sqlite3* db) {
+      [f, record, tables = tables_](sqlite3* db) {
         return KeepWriting(db, *tables, kRecentGamesTable, [&](sqlite3* d) {
-          int rc = Execute(d, kAddFinished, nullptr, {f.endedAt, f.bank, f.bestWin, f.features, f.jackpots});
+          const std::initializer_list<std::int64_t> figures{f.endedAt, f.bank, f.bestWin, f.features,
+                                                            f.jackpots};
+          int rc = SQLITE_OK;
+          if (!record->empty()) {
+            sqlite3_stmt* st = nullptr;
+            const bool hasColumn = sqlite3_prepare_v2(d, kHasRecordColumn, -1, &st, nullptr) == SQLITE_OK;
+            sqlite3_finalize(st);
+            if (!hasColumn) rc = Exec(d, kAddRecordColumn);
+          }
+          if (rc == SQLITE_OK)
+            rc = record->empty() ? Execute(d, kAddFinished, nullptr, figures)
+                                 : Execute(d, kAddRecorded, record.get(), figures);
           if (rc == SQLITE_OK)
             rc = Execute(d, kKeepRecent, nullptr, {static_cast<std::int64_t>(SavedGame::kRecentGames)});
           return rc;

@@ -26,6 +26,17 @@ namespace ft::desktop {
 
 using view::FinishedGame;
 
+// A finished game of the recall with its record (docs/game-records.md),
+// empty for a game finished before records were kept.
+struct RecentGame {
+  FinishedGame game;
+  std::string record;
+};
+
+// The last finished games in the records' file at path, newest first; none
+// when there is no file.
+std::vector<RecentGame> ReadRecentGames(const std::string& path);
+
 class SavedGame {
  public:
   static constexpr const char* kLockFile = "saved-game.lock";

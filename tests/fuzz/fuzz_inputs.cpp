@@ -1,7 +1,8 @@
 // Converts between the game targets' inputs and scenario scripts:
 //   fuzz_inputs seeds OUT_DIR SCRIPT...   writes OUT_DIR/play/NAME,
-//                                         OUT_DIR/operations/NAME and
-//                                         OUT_DIR/snapshot/NAME per script
+//                                         OUT_DIR/operations/NAME,
+//                                         OUT_DIR/snapshot/NAME and
+//                                         OUT_DIR/record/NAME per script
 //   fuzz_inputs script play|operations FILE
 //                                         prints an input as a script
 
@@ -17,6 +18,7 @@
 
 #include "game/snapshot.h"
 #include "players/headless_game.h"
+#include "players/player.h"
 #include "script/script_runner.h"
 #include "tests/fuzz/game_driver.h"
 
@@ -51,6 +53,23 @@ std::string SnapshotBodyAfter(const std::string& script) {
   return text;
 }
 
+// The record of the game the script leaves, played on to game over by the
+// demo player, without its checksum line, which the record target adds
+// itself; empty when the script began no game.
+std::string RecordBodyAfter(const std::string& script) {
+  ft::script::HeadlessGame run;
+  ft::script::ScriptHost host(run.game, run.platform.random, run.platform.store);
+  host.frame = [&run](float seconds) { run.game.Frame(seconds); };
+  std::ostringstream out, err;
+  ft::script::RunScript("seed", script, host, out, err);
+  if (run.game.recorder.phase() == ft::GameRecorder::Phase::Idle) return {};
+  if (run.game.recorder.phase() == ft::GameRecorder::Phase::Recording)
+    ft::script::PlayDemo(run.game, ft::script::kHeadlessFrameSeconds);
+  std::string text(run.game.recorder.Finished());
+  if (!text.empty()) text.erase(text.rfind('\n', text.size() - 2) + 1);
+  return text;
+}
+
 int WriteSeeds(const std::filesystem::path& out, int count, char** scripts) {
   for (int i = 0; i < count; ++i) {
     std::string text;
@@ -68,6 +87,9 @@ int WriteSeeds(const std::filesystem::path& out, int count, char** scripts) {
     }
     std::filesystem::create_directories(out / "snapshot");
     if (!WriteBytes(out / "snapshot" / stem, SnapshotBodyAfter(text))) return 2;
+    std::filesystem::create_directories(out / "record");
+    const std::string record = RecordBodyAfter(text);
+    if (!record.empty() && !WriteBytes(out / "record" / stem, record)) return 2;
   }
   return 0;
 }

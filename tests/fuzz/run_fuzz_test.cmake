@@ -12,7 +12,7 @@
 file(REMOVE_RECURSE ${SCRATCH} ${SCRATCH}-seeds)
 file(MAKE_DIRECTORY ${SCRATCH} ${FINDINGS})
 set(corpora ${SCRATCH} ${SEEDS})
-if(NAME STREQUAL "play" OR NAME STREQUAL "operations" OR NAME STREQUAL "snapshot")
+if(NAME STREQUAL "play" OR NAME STREQUAL "operations" OR NAME STREQUAL "snapshot" OR NAME STREQUAL "record")
   file(GLOB scripts ${SCRIPTS}/*.ft)
   execute_process(COMMAND ${INPUTS} seeds ${SCRATCH}-seeds ${scripts} RESULT_VARIABLE encoded)
   if(NOT encoded EQUAL 0)

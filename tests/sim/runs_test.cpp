@@ -157,6 +157,26 @@ TEST(Runs, GamesEqualThoseOfTheRunner) {
   }
 }
 
+// A script that sets the simulator's step plays the simulator's game: its
+// record is the record the simulator writes for that game, line for line.
+TEST(Runs, AScriptAtTheSimulatorsStepRecordsTheSimulatorsGame) {
+  for (Policy policy : kAllPolicies) {
+    for (std::uint64_t i : {2u, 5u}) {
+      const std::uint64_t seed = GameSeed(99, i);
+      const std::string record = RecordedGame(policy, seed);
+      ASSERT_FALSE(record.empty());
+      script::HeadlessGame run(seed);
+      script::ScriptHost host(run.game, run.platform.random, run.platform.store);
+      host.frame = [&](float seconds) { run.game.Frame(seconds); };
+      const std::string name(script::InfoOf(policy).name);
+      const std::string text = "step 1/60\nplayer " + name + " " + std::to_string(seed) + "\nplay\n";
+      std::ostringstream out, err;
+      ASSERT_EQ(script::RunScript("game.ft", text, host, out, err), script::kExitOk) << err.str();
+      EXPECT_EQ(run.game.recorder.Finished(), record) << name << " game " << i;
+    }
+  }
+}
+
 // A random source that lands every spin where the test wants it and leaves
 // every other draw to the game's own engine.
 class SpinLengths final : public RandomSource {

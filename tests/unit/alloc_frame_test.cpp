@@ -10,6 +10,9 @@
 #include <new>
 
 #include "frontends/view/screen_view.h"
+#include "players/headless_game.h"
+#include "players/player.h"
+#include "script/script_runner.h"
 #include "tests/unit/reels_fixture.h"
 
 namespace {
@@ -147,6 +150,36 @@ TEST(AllocFrame, ABankCountUpAllocatesNothing) {
   ASSERT_GT(t.g.shared.bank, 0);
   EXPECT_EQ(AllocationsIn(t, 50), 0) << "the end of the win";
   EXPECT_EQ(t.state(), GameState::Idle);
+}
+
+// A whole game is recorded as it is played: the recorder writes a line at
+// each press, between frames, and keeps room for the result, so not one
+// frame of the game, the one that ends it included, allocates. The sounds'
+// record is emptied between frames, as a host plays them.
+TEST(AllocFrame, ARecordedGameAllocatesInNoFrame) {
+  // The store already holds the records' keys, as after a first game, so
+  // that storing them makes no new entry in the headless store's map.
+  MemoryStore earlier;
+  for (const char* key : {"HighScore", "TotalJackpots", "GamesPlayed"}) earlier.SetInt(key, 0);
+  script::HeadlessGame machine(21, &earlier);
+  script::DemoPlayer player;
+  long framesRun = 0;
+  long allocations = 0;
+  for (int game = 0; game < 2; ++game) {
+    script::PlayUntil(machine.game, player, script::PlayGoal{}, [&] {
+      machine.platform.audio.ClearPlayed();
+      g_allocations = 0;
+      g_counting = true;
+      machine.game.Frame(script::kHeadlessFrameSeconds);
+      g_counting = false;
+      allocations += g_allocations;
+      ++framesRun;
+    });
+    ASSERT_EQ(machine.game.shared.gameState, GameState::GameOver);
+    ASSERT_FALSE(machine.game.recorder.Finished().empty());
+  }
+  EXPECT_GT(framesRun, 5000);
+  EXPECT_EQ(allocations, 0);
 }
 
 // The picture of each frame is written into storage the view keeps: once

@@ -199,7 +199,8 @@ TEST_F(SnapshotRefusal, EachFaultIsNamed) {
       {"an empty file", "", "the snapshot is empty"},
       {"another format version",
        Resealed(Replaced(snapshot, " " + thisVersion + "\n", " " + nextVersion + "\n")),
-       "snapshot format version " + nextVersion + "; this build reads version " + thisVersion},
+       "snapshot format version " + nextVersion + "; this build reads versions " +
+           std::to_string(kOldestSnapshotVersion) + " to " + thisVersion},
       {"something else", "plays 20\n", "not a Fruit Trails snapshot"},
       {"no checksum line", body, "the snapshot is cut short (no checksum line at its end)"},
       {"an unfinished last line", snapshot.substr(0, snapshot.size() - 1),
@@ -219,8 +220,16 @@ TEST_F(SnapshotRefusal, EachFaultIsNamed) {
       {"a text too long for its control",
        Resealed(Replaced(snapshot, "\"FRUIT TRAILS JACKPOT", "\"" + std::string(80, 'A'))),
        "cannot read the value of layout.VortaneText"},
-      {"a line after the end", Resealed(body + "extra 1\n"),
+      {"a line after the end", Resealed(body + "extra 1\n"), "unexpected line after the game's record"},
+      {"a line after the end of a game without a record",
+       Resealed(snapshot.substr(0, snapshot.find("recorder ")) + "extra 1\n"),
        "unexpected line after the random engine's position"},
+      {"a damaged record", Resealed(Replaced(snapshot, "record press 0 SpinReels", "record press 0 SpinReel")),
+       "the game's record: line 7: no operation named \"SpinReel\""},
+      {"a recorder behind its record", Resealed(body + "record step 25 1/50\n"),
+       "the recorder's frames do not match its record"},
+      {"an unreadable recorder", Resealed(Replaced(snapshot, "recorder recording", "recorder resting")),
+       "cannot read the recorder's state"},
       {"a bad engine position", Resealed(Replaced(snapshot, lastValueLine, lastValueLine + "z")),
        "cannot read the random engine's position"},
   };
@@ -339,16 +348,38 @@ TEST(Snapshot, ReadsTheStoredSnapshotOfItsFormat) {
   EXPECT_EQ(WriteSnapshot(g.game), text);
 }
 
-// A real snapshot of every earlier format is refused for its version.
+// A real snapshot of every format older than the oldest this build reads is
+// refused for its version.
 TEST(Snapshot, RefusesTheStoredSnapshotsOfEarlierFormats) {
-  for (int version = 1; version < kSnapshotVersion; ++version) {
+  for (int version = 1; version < kOldestSnapshotVersion; ++version) {
     script::HeadlessGame g(3);
     const std::string before = WriteSnapshot(g.game);
     std::string reason;
     EXPECT_FALSE(ReadSnapshot(StoredSnapshot(version), g.game, reason));
-    EXPECT_EQ(reason, "snapshot format version " + std::to_string(version) + "; this build reads version " +
-                          std::to_string(kSnapshotVersion));
+    EXPECT_EQ(reason, "snapshot format version " + std::to_string(version) + "; this build reads versions " +
+                          std::to_string(kOldestSnapshotVersion) + " to " + std::to_string(kSnapshotVersion));
     EXPECT_EQ(WriteSnapshot(g.game), before);
+  }
+}
+
+// A game saved before games were recorded resumes with every value it had,
+// unrecorded, even into a game that was recording one: its snapshot reads
+// back as the same lines under the new version, with no record.
+TEST(Snapshot, ResumesTheStoredSnapshotsOfFormatsWithoutARecord) {
+  for (int version = kOldestSnapshotVersion; version < kSnapshotVersion; ++version) {
+    const std::string text = StoredSnapshot(version);
+    script::HeadlessGame g(3);
+    g.game.Invoke(Operation::SpinReels);
+    g.game.Frame(script::kHeadlessFrameSeconds);
+    ASSERT_EQ(g.game.recorder.phase(), GameRecorder::Phase::Recording);
+    std::string reason;
+    ASSERT_TRUE(ReadSnapshot(text, g.game, reason)) << "version " << version << ": " << reason;
+    EXPECT_EQ(g.game.recorder.phase(), GameRecorder::Phase::Idle);
+    const std::string written = WriteSnapshot(g.game);
+    const auto body = [](const std::string& s) {
+      return s.substr(s.find('\n'), s.rfind("checksum ") - s.find('\n'));
+    };
+    EXPECT_EQ(body(written), body(text)) << "version " << version;
   }
 }
 

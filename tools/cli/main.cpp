@@ -10,6 +10,7 @@
 
 #include "script/script_runner.h"
 #include "script/terminal_demo.h"
+#include "tools/cli/replay_command.h"
 #include "tools/cli/simulate_command.h"
 #include "tools/options/options.h"
 
@@ -22,6 +23,7 @@ constexpr ft::options::Command kProgram{
     "  script FILE...   run scenario scripts ('-' reads standard input)\n"
     "  demo [--seed N]  play one game in the terminal\n"
     "  simulate ...     play many whole games and report what the machine pays\n"
+    "  replay FILE [--check]  play a game record again and check it came out as recorded\n"
     "  COMMAND --help   that command's usage; --help alone prints every command's\n",
     {},
     ""};
@@ -32,7 +34,7 @@ constexpr ft::options::Command kScript{
     "FILE...",
     "  runs each FILE as a fresh game ('-' reads standard input; -- before a FILE that starts with --)\n"
     "script commands (see docs/runner.md):\n"
-    "  seed N | draws V1 V2 ... | frame [DT] | frames N [DT] | until NAME VALUE [MAX]\n"
+    "  seed N | draws V1 V2 ... | frame [DT] | frames N [DT] | step DT | until NAME VALUE [MAX]\n"
     "  press OP|BUTTON | play [STATE] | player NAME [SEED] | set NAME VALUE | get NAME | expect NAME VALUE\n"
     "  restart | dump | save FILE | load FILE\n"
     "exit status: 0 all held, 1 an expectation failed, 2 a bad script or unreadable file\n",
@@ -68,6 +70,7 @@ void PrintHelp() {
             << ft::options::Usage(kScript) << '\n'
             << ft::options::Usage(kDemo) << '\n'
             << ft::cli::SimulateHelp() << '\n'
+            << ft::cli::ReplayHelp() << '\n'
             << OperationsText();
 }
 
@@ -111,5 +114,6 @@ int main(int argc, char** argv) {
   if (command == "script") return RunScripts(rest);
   if (command == "demo") return RunDemo(rest);
   if (command == "simulate") return ft::cli::RunSimulate(rest);
+  if (command == "replay") return ft::cli::RunReplay(rest);
   return ft::options::RefuseUsage(kProgram, "unknown command " + ft::options::Quoted(command), std::cerr);
 }

@@ -50,6 +50,8 @@ constexpr options::Option kSimulateOptions[] = {
      "play only the machines m with m mod M = K (0 <= K < M; machine m is game m at K = 1)"},
     {"--json", "FILE", "write the run file: the summary and the totals to merge"},
     {"--report", "FILE.html", "write the report, one self-contained page"},
+    {"--record-game", "I", "with --record-file: game I of the run (0 for the first) ..."},
+    {"--record-file", "FILE", "... written as a game record, to check with fruit-trails-cli replay"},
 };
 
 constexpr options::Command kSimulate{
@@ -426,10 +428,23 @@ int RunSimulate(std::span<const std::string> args) {
     setup.spec.gamesPerMachine = static_cast<std::uint32_t>(*k);
   ReadShard(a, setup);
   const Outputs outputs = OutputsOf(a);
+  const std::optional<std::uint64_t> recordGame = a.WholeNumber("--record-game");
+  if (a.Given("--record-game") != a.Given("--record-file")) {
+    a.Refuse("--record-game I and --record-file FILE go together");
+  } else if (recordGame && *recordGame >= setup.spec.games) {
+    a.Refuse("--record-game " + std::to_string(*recordGame) + " is not a game of the run (0 to " +
+             std::to_string(setup.spec.games - 1) + ")");
+  }
   if (a.failed()) return options::RefuseUsage(kSimulate, a.error(), std::cerr);
 
   OpenOutputs opened;
   if (auto e = opened.Open(outputs)) return Fail(kSimulate, *e);
+  std::optional<script::WholeFileWriter> recordFile;
+  if (auto v = a.Value("--record-file")) {
+    recordFile.emplace(std::string(*v));
+    if (auto e = recordFile->Open())
+      return Fail(kSimulate, recordFile->path() + ": cannot be written: " + *e);
+  }
 
   std::optional<ProgressBar> bar;
   if (StandardErrorIsATerminal()) {
@@ -443,6 +458,15 @@ int RunSimulate(std::span<const std::string> args) {
   run.command = CommandText("simulate", args);
   std::signal(SIGINT, previous);
   if (bar) bar->Clear();
+  if (recordGame && !run.partial) {
+    const std::string record = sim::RecordedGame(setup.spec, *recordGame, setup.makeRandom);
+    if (record.empty())
+      return Fail(kSimulate, "game " + std::to_string(*recordGame) + " did not end: it has no record");
+    if (auto e = recordFile->Write(record))
+      return Fail(kSimulate, recordFile->path() + ": could not be written in full: " + *e);
+    if (auto e = recordFile->Commit())
+      return Fail(kSimulate, recordFile->path() + ": could not be put in place: " + *e);
+  }
   return Finish(kSimulate, run, opened);
 }
 

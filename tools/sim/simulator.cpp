@@ -49,6 +49,8 @@ class QuietLinks final : public Links {
 struct Machine {
   explicit Machine(RandomSource& random)
       : game(Platform{audio, random, store, log, links, adverts, stats, waiter}) {
+    // A run's games are rebuilt from their seeds when one is wanted again.
+    game.recorder.enabled = false;
     game.Start();
   }
   QuietAudio audio;
@@ -124,6 +126,30 @@ std::uint64_t GameSeed(std::uint64_t runSeed, std::uint64_t game) {
 
 GameResult PlayGame(script::Policy policy, std::uint64_t gameSeed, const RandomMaker& makeRandom) {
   return PlayOneGame(policy, gameSeed, makeRandom, nullptr);
+}
+
+std::string RecordedGame(const RunSpec& spec, std::uint64_t game, const RandomMaker& makeRandom) {
+  const std::uint64_t perMachine = spec.gamesPerMachine == 0 ? 1 : spec.gamesPerMachine;
+  const std::uint64_t machine = game / perMachine;
+  const std::uint64_t seed = GameSeed(spec.seed, spec.FirstGameOf(machine));
+  std::unique_ptr<RandomSource> random = makeRandom ? makeRandom(seed) : std::make_unique<Pcg32Random>(seed);
+  auto m = std::make_unique<Machine>(*random);
+  m->game.recorder.enabled = true;
+  std::unique_ptr<script::Player> player = script::MakePlayer(spec.policy, seed);
+  for (std::uint64_t g = spec.FirstGameOf(machine); g <= game; ++g) {
+    if (!PlayOn(*m, *player, nullptr).ended) return {};
+  }
+  return std::string(m->game.recorder.Finished());
+}
+
+std::string RecordedGame(script::Policy policy, std::uint64_t gameSeed, const RandomMaker& makeRandom) {
+  std::unique_ptr<RandomSource> random =
+      makeRandom ? makeRandom(gameSeed) : std::make_unique<Pcg32Random>(gameSeed);
+  auto m = std::make_unique<Machine>(*random);
+  m->game.recorder.enabled = true;
+  std::unique_ptr<script::Player> player = script::MakePlayer(policy, gameSeed);
+  if (!PlayOn(*m, *player, nullptr).ended) return {};
+  return std::string(m->game.recorder.Finished());
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -35,6 +36,13 @@ using RandomMaker = std::function<std::unique_ptr<RandomSource>(std::uint64_t ga
 
 // One whole game on a fresh machine.
 GameResult PlayGame(script::Policy policy, std::uint64_t gameSeed, const RandomMaker& makeRandom = {});
+
+// The record of game i of the run spec asks for (on its machine, after the
+// machine's games before it), played again with the recorder on (a run's
+// machines record nothing); empty when the game did not end.
+std::string RecordedGame(const RunSpec& spec, std::uint64_t game, const RandomMaker& makeRandom = {});
+// The same for a game alone on a fresh machine, from its seed.
+std::string RecordedGame(script::Policy policy, std::uint64_t gameSeed, const RandomMaker& makeRandom = {});
 
 struct SimOptions {
   RunSpec spec;

@@ -69,6 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{{"--games", "0"}, "--games needs a whole number from 1 to 100000000, got '0'"},
         BadArguments{{"--games", "5", "--script", "s.ft"},
                      "--games cannot be used with --screenshot, --script or --bench-frames"},
+        BadArguments{{"--export-recent", "1"}, "--export-recent N and --export-file FILE go together"},
+        BadArguments{{"--export-recent", "11", "--export-file", "r.rec"},
+                     "--export-recent needs a whole number from 1 to 10, got '11'"},
+        BadArguments{{"--export-recent", "1", "--export-file", "r.rec", "--games", "2"},
+                     "--export-recent cannot be used with --games, --screenshot, --script or --bench-frames"},
         // what was typed is quoted with its control bytes escaped, on one line
         BadArguments{{"--colour\x1b[31m"}, R"(unknown option '--colour\x1b[31m')"},
         BadArguments{{"--seed", "4\x07\n2"}, R"(--seed needs a whole number 0 or more, got '4\x07\x0a2')"},

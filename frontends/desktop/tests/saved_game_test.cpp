@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
@@ -130,6 +131,55 @@ TEST(SavedGame, AFinishedGameStartsANewOneAndJoinsTheRecall) {
       testing::Query(data, "SELECT bank, best_win, features, jackpots FROM recent_games ORDER BY id DESC"),
       value(0) + "|" + value(1) + "|" + value(2) + "|" + value(3));
   EXPECT_EQ(testing::Query(data, "SELECT value FROM records WHERE key = 'GamesPlayed'"), "1");
+}
+
+// The finished game's row keeps its record, written in the game over's
+// transaction, and --export-recent writes it out without a window; a file
+// whose recall predates records gains the column, its old rows without one.
+TEST(SavedGame, AFinishedGameKeepsItsRecordForExport) {
+  const fs::path dir = testing::FreshDir("saved_record"), data = dir / "data";
+  fs::create_directories(data);
+  {
+    testing::Database db(data);
+    db.Exec(
+        "CREATE TABLE recent_games (id INTEGER PRIMARY KEY AUTOINCREMENT, ended_at INTEGER NOT NULL, "
+        "bank INTEGER NOT NULL, best_win INTEGER NOT NULL, features INTEGER NOT NULL, jackpots INTEGER NOT "
+        "NULL)");
+    db.Exec("INSERT INTO recent_games (ended_at, bank, best_win, features, jackpots) VALUES (1, 5, 5, 1, 0)");
+  }
+  const testing::Outcome played =
+      RunScriptIn(data, dir, WriteScript(dir, "whole.ft", "seed 12\nplay\nget bank\n"));
+  ASSERT_EQ(played.status, 0) << played.err;
+  const std::string bank =
+      played.out.substr(played.out.find("= ") + 2, played.out.find('\n') - played.out.find("= ") - 2);
+
+  const std::string stored = testing::Query(data, "SELECT record FROM recent_games ORDER BY id DESC LIMIT 1");
+  EXPECT_EQ(stored.rfind("fruit-trails record 1\n", 0), 0u) << stored.substr(0, 80);
+  EXPECT_NE(stored.find("\nresult "), std::string::npos);
+  const std::string result = stored.substr(stored.find("\nresult ") + 8);
+  EXPECT_EQ(result.substr(result.find(' ') + 1, bank.size() + 1), bank + " ") << result;
+
+  const fs::path file = dir / "last.rec";
+  const testing::Outcome exported = testing::RunGame(
+      {"--export-recent", "1", "--export-file", file.string(), "--data-dir", data.string()}, dir);
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(exported.out, "wrote the record of game 1 of the recall to " + file.string() + "\n");
+  std::ifstream in(file, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written, stored);
+
+  const testing::Outcome old = testing::RunGame(
+      {"--export-recent", "2", "--export-file", (dir / "old.rec").string(), "--data-dir", data.string()},
+      dir);
+  EXPECT_EQ(old.status, 1);
+  EXPECT_EQ(old.err,
+            "fruit-trails: game 2 of the recall finished before games were recorded: it has no record\n");
+  EXPECT_FALSE(fs::exists(dir / "old.rec"));
+  const testing::Outcome none = testing::RunGame(
+      {"--export-recent", "3", "--export-file", (dir / "none.rec").string(), "--data-dir", data.string()},
+      dir);
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err, "fruit-trails: the recall holds 2 finished games; there is no game 3\n");
 }
 
 TEST(SavedGame, TheRecallKeepsTheLastTenGames) {

@@ -66,7 +66,9 @@ class Trial {
     const std::size_t linksBefore = twin_.platform.links.opened.size();
     if (entry != nullptr) twin_.game.Press(*static_cast<const Button*>(entry->control));
     twin_.game.Frame(dt);
-    std::string values = WriteSnapshot(twin_.game);
+    // Without the game's record, which notes every press, changed or not.
+    std::string values;
+    WriteSnapshot(twin_.game, values, false);
     // A link opened is the one thing some presses do outside the game.
     values += "links " + std::to_string(twin_.platform.links.opened.size() - linksBefore);
     return values;
