@@ -685,7 +685,7 @@ class Stager {
       : lines_(lines), out_(out), reason_(reason) {}
 
   template <typename T>
-  void Value(std::string_view name, const T&) {
+  void Value(std::string_view name, const T& current) {
     if (!ok_) return;
     std::string_view text;
     T value{};
@@ -694,7 +694,7 @@ class Stager {
     } else if (!Parse(text, value)) {
       reason_ = lines_.Where() + "cannot read the value of " + std::string(name);
       ok_ = false;
-    } else if (!InRange(name, value)) {
+    } else if (!InRange(name, value) || !ShownAsItCanBe(name, value, current)) {
       ok_ = false;
     } else {
       out_.emplace_back(value);
@@ -704,6 +704,25 @@ class Stager {
   const StateValues& stateValues() const { return state_; }
 
  private:
+  // The game shows and hides only the exchange buttons and two panels; every
+  // other control is shown as the layout made it (a hidden Start button
+  // would leave a game that no press can move on).
+  template <typename T>
+  bool ShownAsItCanBe(std::string_view name, const T& value, const T& current) {
+    if constexpr (std::is_same_v<T, Label> || std::is_same_v<T, Image> || std::is_same_v<T, Panel>) {
+      for (std::string_view changing :
+           {"layout.Exchange", "layout.RateMyAppCanvas", "layout.CreditsCanvas"}) {
+        if (name.substr(0, changing.size()) == changing) return true;
+      }
+      if (value.visible != current.visible) {
+        reason_ = lines_.Where() + std::string(name) + (current.visible ? " hidden" : " shown") +
+                  ", which the game never does";
+        return false;
+      }
+    }
+    return true;
+  }
+
   template <typename T>
   bool InRange(std::string_view name, const T& value) {
     if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float>) {

@@ -146,8 +146,10 @@ template <bool kDown>
 // On x86-64 (with g++) the move has a second build for processors with
 // SSE4.1, chosen when the program loads: it puts each y into and takes it out
 // of its lane in one instruction instead of up to three. Both builds compute
-// the same values.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__EMSCRIPTEN__)
+// the same values. ThreadSanitizer's build has one: the loader chooses
+// before the sanitizer's runtime is up, and its instrumented chooser crashes.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__EMSCRIPTEN__) && \
+    !defined(__SANITIZE_THREAD__)
 #define FT_LANE_CLONES __attribute__((target_clones("sse4.1", "default")))
 #else
 #define FT_LANE_CLONES

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -66,17 +67,30 @@ double MillisecondsSince(Clock::time_point t) {
 }
 
 // Every report goes to the terminal and, once the window shows, to the
-// view's status line too.
+// view's status line too. Reports come from the records' writer thread as
+// well, so the view, which only the main thread may touch, is handed the
+// latest line by the main thread (Deliver, before each frame is drawn).
 class StatusReports {
  public:
   void Report(std::string_view line) {
+    std::lock_guard<std::mutex> lock(mutex_);
     ReportLine(line);
     latest_ = line;
-    if (view_ != nullptr) view_->Report(line);
+    fresh_ = true;
   }
   void ShowOn(view::ScreenView& view) {
     view_ = &view;
-    if (!latest_.empty()) view.Report(latest_);
+    Deliver();
+  }
+  void Deliver() {
+    std::string line;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!fresh_ || view_ == nullptr) return;
+      fresh_ = false;
+      line = latest_;
+    }
+    view_->Report(line);
   }
   void StopShowing() { view_ = nullptr; }
   Reporter reporter() {
@@ -84,8 +98,10 @@ class StatusReports {
   }
 
  private:
+  std::mutex mutex_;
   std::string latest_;
-  view::ScreenView* view_ = nullptr;
+  bool fresh_ = false;
+  view::ScreenView* view_ = nullptr;  // main thread only
 };
 
 class StderrLog final : public ErrorLog {
@@ -355,6 +371,7 @@ class DesktopRun {
     panelItems_.clear();
     // The sound settings stand over the view's other panels.
     if (!view_->SettingsShowing()) recall_.AddItems(*game_, platform_->adverts, panelItems_);
+    status_.Deliver();
     renderer_->Draw(platform_->adverts, panelItems_);
     SDL_RenderPresent(sdlRenderer_);
   }
@@ -379,6 +396,7 @@ class DesktopRun {
 
   int Screenshot() {
     for (int i = 0; i < o_.frames; ++i) Step(static_cast<float>(view::FixedStep::kStep));
+    status_.Deliver();
     renderer_->Draw(platform_->adverts);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);

@@ -66,16 +66,20 @@ bool WebSavedGame::Write(std::string_view name, std::string_view value) {
 }
 
 // A claim is another tab's while that tab renews it; a lapsed or released
-// one is free.
+// one is free, and so is one stamped further ahead than a renewal (a clock
+// set back since), which would otherwise hold the game until the clock
+// passed it.
 void WebSavedGame::Claim() {
   std::string claim;
   if (Read(kClaimKey, claim) && claim != kReleased) {
     const std::vector<std::string_view> parts = Split(claim, ' ');
     long long renewed = 0;
-    if (parts.size() == 2 && parts[0] != tab_ && Number(parts[1], renewed) &&
-        now_() - static_cast<double>(renewed) < kClaimLapseMs) {
-      report_("another tab is playing this game; this one plays a new game, not kept");
-      return;
+    if (parts.size() == 2 && parts[0] != tab_ && Number(parts[1], renewed)) {
+      const double age = now_() - static_cast<double>(renewed);
+      if (age < kClaimLapseMs && age >= -kSaveEveryMs) {
+        report_("another tab is playing this game; this one plays a new game, not kept");
+        return;
+      }
     }
   }
   keeping_ = Write(kClaimKey, tab_ + " " + Whole(now_()));
@@ -95,13 +99,23 @@ bool WebSavedGame::Renew() {
 void WebSavedGame::ReadRecent() {
   std::string text;
   if (!Read(kRecentKey, text)) return;
+  int unreadable = 0;
   for (std::string_view line : Split(text, '\n')) {
+    if (line.empty()) continue;
     const std::vector<std::string_view> f = Split(line, ' ');
     view::FinishedGame g;
-    if (f.size() == 5 && Number(f[0], g.endedAt) && Number(f[1], g.bank) && Number(f[2], g.bestWin) &&
-        Number(f[3], g.features) && Number(f[4], g.jackpots) && recent_.size() < view::RecallPanels::kRows) {
+    if (!(f.size() == 5 && Number(f[0], g.endedAt) && Number(f[1], g.bank) && Number(f[2], g.bestWin) &&
+          Number(f[3], g.features) && Number(f[4], g.jackpots))) {
+      ++unreadable;
+    } else if (recent_.size() < view::RecallPanels::kRows) {
       recent_.push_back(g);
     }
+  }
+  // Dropped, but not without a word: the next finished game writes the list
+  // again without them.
+  if (unreadable > 0) {
+    report_("the recall's list in " + Key(kRecentKey) + " has " + std::to_string(unreadable) +
+            (unreadable == 1 ? " line" : " lines") + " it cannot read; they are left out");
   }
 }
 
@@ -122,10 +136,18 @@ bool WebSavedGame::Resume(Game& game) {
   std::string reason;
   if (!StageSnapshot(snapshot, game, staged, reason)) {
     const std::string aside = std::string(kRefusedKey) + Whole(now_());
-    if (Write(aside, snapshot) && Write(kSnapshotKey, "")) {
-      report_("the saved game cannot be resumed (" + reason + "); it was kept as " + Key(aside) +
-              " and a new game starts");
+    std::string error;
+    if (storage_.Write(Key(aside), snapshot, error) != KeyValueStorage::Status::Ok) {
+      // The one copy stays where it is, and nothing of this tab's game is
+      // saved over it.
+      keeping_ = false;
+      report_("the saved game cannot be resumed (" + reason + ") nor kept under " + Key(aside) + " (" +
+              error + "); it stays under " + Key(kSnapshotKey) + " and this tab plays a new game, not kept");
+      return false;
     }
+    storage_.Write(Key(kSnapshotKey), "", error);
+    report_("the saved game cannot be resumed (" + reason + "); it was kept as " + Key(aside) +
+            " and a new game starts");
     return false;
   }
   if (In(staged.gameState(), GameState::StartScreen, GameState::GameOver)) return false;

@@ -307,6 +307,9 @@ TEST_F(SnapshotRefusal, ValuesOutOfTheirRangeAreNamed) {
       {edited("board.hiLoNumber", "13"), "board.hiLoNumber is 13, outside 1 to 12"},
       {edited("reel.redDark", "2 0 0 1"), "a colour part of reel.redDark is 2, outside 0 to 1"},
       {edited("reel.bonusType", "7"), "reel.bonusType is 7, outside 0 to 6"},
+      // No press reaches a hidden Start button.
+      {Resealed(Replaced(idleSnapshot, "\nlayout.StartButton 1 ", "\nlayout.StartButton 0 ")),
+       "layout.StartButton hidden, which the game never does"},
       // Five states that an Idle snapshot's values cannot be in: none of them
       // would ever reach game over.
       {edited("gameState", "AddToBank"), "line 2: gameState AddToBank with nothing to add to the bank"},

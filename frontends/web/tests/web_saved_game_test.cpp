@@ -115,6 +115,62 @@ TEST(WebSavedGame, ARefusedSnapshotIsKeptUnderAKeyOfItsOwn) {
                 aside + " and a new game starts");
 }
 
+// A claim stamped ahead of the clock (the clock was set back since) is a
+// lapsed one, not a tab that holds the game for hours; one a little ahead
+// (another tab's renewal, a moment ago) still holds.
+TEST(WebSavedGame, AClaimStampedInTheFutureIsStale) {
+  MemoryStorage storage;
+  const std::string claim = std::string(StoragePrefixes().back()) + std::string(WebSavedGame::kClaimKey);
+  double clock = 5'000'000;
+  const struct {
+    double ahead;
+    bool keeps;
+  } cases[] = {{3'600'000, true}, {WebSavedGame::kSaveEveryMs + 1, true}, {500, false}, {0, false}};
+  for (const auto& c : cases) {
+    storage.values[claim] = "other " + std::to_string(static_cast<long long>(clock + c.ahead));
+    Page page(storage, clock, "a");
+    EXPECT_EQ(page.saved.keeping(), c.keeps) << "a claim " << c.ahead << " ms ahead";
+  }
+}
+
+// A refused saved game that cannot be copied aside (the storage is full)
+// stays the one copy: it is never saved over, and the line says so.
+TEST(WebSavedGame, ARefusedSnapshotThatCannotBeCopiedIsNeverOverwritten) {
+  MemoryStorage storage;
+  double clock = 2'000'000;
+  const std::string key = std::string(StoragePrefixes().back()) + std::string(WebSavedGame::kSnapshotKey);
+  storage.values[key] = "plays 3\n";
+  Page page(storage, clock, "a");
+  storage.failWrites = true;
+  EXPECT_FALSE(page.saved.Resume(page.run.game));
+  storage.failWrites = false;
+  page.run.game.Invoke(Operation::SpinReels);
+  page.saved.SaveNow(page.run.game);
+  page.Play(200);
+  EXPECT_EQ(storage.values[key], "plays 3\n");
+  EXPECT_FALSE(page.saved.keeping());
+  const std::string aside = std::string(StoragePrefixes().back()) + "saved-game-refused-2000000";
+  EXPECT_EQ(storage.values.count(aside), 0u);
+  EXPECT_EQ(page.lines,
+            std::vector<std::string>{"the saved game cannot be resumed (not a Fruit Trails snapshot) "
+                                     "nor kept under " +
+                                     aside + " (QuotaExceededError); it stays under " + key +
+                                     " and this tab plays a new game, not kept"});
+}
+
+// Lines of the recall's list that cannot be read are left out with a word.
+TEST(WebSavedGame, UnreadableRecallLinesAreReportedOnce) {
+  MemoryStorage storage;
+  double clock = 2'000'000;
+  const std::string key = std::string(StoragePrefixes().back()) + std::string(WebSavedGame::kRecentKey);
+  storage.values[key] = "100 5 2 1 0\ngarbage\n200 7 3 1 0\n1 2 3\n300 x 1 1 1\n";
+  Page page(storage, clock, "a");
+  ASSERT_EQ(page.saved.recent().size(), 2u);
+  EXPECT_EQ(page.saved.recent()[1].bank, 7);
+  EXPECT_EQ(page.lines, std::vector<std::string>{"the recall's list in " + key +
+                                                 " has 3 lines it cannot read; they are left out"});
+}
+
 // The frame that ends a game saves the finished game and the game over at
 // once, with the records.
 TEST(WebSavedGame, TheFrameThatEndsAGameSavesItsEnd) {

@@ -1,0 +1,45 @@
+// links.conf as the desktop reads it: any text is either refused with a
+// one-line "LINE: reason", leaving the addresses as they were, or read into
+// four addresses that are all web pages.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "shell/link_settings.h"
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, std::string_view detail, std::string_view text) {
+  std::fprintf(stderr, "%s: %.*s\nlinks file:\n%.*s\n", what, static_cast<int>(detail.size()), detail.data(),
+               static_cast<int>(text.size()), text.data());
+  std::abort();
+}
+
+bool Same(const ft::LinkSettings& a, const ft::LinkSettings& b) {
+  return a.storePage == b.storePage && a.otherGamePage == b.otherGamePage &&
+         a.privacyPolicy == b.privacyPolicy && a.developerPage == b.developerPage;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const ft::LinkSettings defaults;
+  ft::LinkSettings settings;
+  std::string error;
+  if (!ft::ReadLinkSettings(text, settings, error)) {
+    if (error.empty() || error.find('\n') != std::string::npos)
+      Fail("a refusal without one line", error, text);
+    if (!Same(settings, defaults)) Fail("a refused file changed the addresses", error, text);
+    return 0;
+  }
+  for (const std::string* address :
+       {&settings.storePage, &settings.otherGamePage, &settings.privacyPolicy, &settings.developerPage}) {
+    if (!ft::IsWebAddress(*address)) Fail("an address that is not a web page was taken", *address, text);
+  }
+  return 0;
+}
