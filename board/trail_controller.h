@@ -38,8 +38,8 @@ class TrailControllerScript final : public TrailLink {
   void ClearTrail1() { ClearTrail(1); }
   void ClearTrail2() { ClearTrail(2); }
   void ClearTrail3() { ClearTrail(3); }
-  void ClearAllTrails() override;
-  void TrailToIdle() override;
+  void ClearAllTrails();
+  void TrailToIdle();
 
   // Whether a press of each operation would change the game now. Each
   // operation tests its own guard first, and the view asks the same guard
@@ -65,8 +65,8 @@ class TrailControllerScript final : public TrailLink {
   void CheckIfCanExchange();
   // SwapTrail1..SwapTrail10 are row 1 (index 0..9), SwapTrail11..20 row 2.
   void SwapTrail(int number);
-  void FlashExchangeButtons() override;
-  void MakeExchangeButtonsVisible() override;
+  void FlashExchangeButtons();
+  void MakeExchangeButtonsVisible();
 
   template <typename V>
   void VisitFields(V& v);
@@ -74,10 +74,10 @@ class TrailControllerScript final : public TrailLink {
   void VisitControlFields(V& v);
 
   // What the reels ask of the board (TrailLink).
-  bool ExchangeOnOffer() const override { return canExchange; }
-  void RestartBigShotCounter() override { bigShotCounter = 1; }
-  void RestartFeaturePicker() override { featurePickerAmount = kFeaturePickerDraws; }
-  int TakePickerDraw() override;
+  bool ExchangeOnOffer() const { return canExchange; }
+  void RestartBigShotCounter() { bigShotCounter = 1; }
+  void RestartFeaturePicker() { featurePickerAmount = kFeaturePickerDraws; }
+  int TakePickerDraw();
 
   // --- Fields, in the board's declaration order ---------------------------
 

@@ -20,6 +20,7 @@ set(FT_CORE_SOURCES
   reels/nudges.cpp
   reels/frame_step.cpp
   reels/best_win.cpp
+  reels/links.cpp
   reelfeatures/bonus.cpp
   reelfeatures/cash_features.cpp
   reelfeatures/win_series.cpp
@@ -29,6 +30,7 @@ set(FT_CORE_SOURCES
   board/collect.cpp
   board/frame_step.cpp
   board/hilo.cpp
+  board/links.cpp
   board/exchange.cpp
   board/pickers.cpp
   game/game.cpp

@@ -70,7 +70,7 @@ class ReelControllerScript final : public ReelLink {
 
   // Best-win advice.
   void CheckBestWin();
-  void SetBestNudgeWinText() override;
+  void SetBestNudgeWinText();
 
   // Bonus reel and outcomes.
   void CheckForBonus();
@@ -99,14 +99,14 @@ class ReelControllerScript final : public ReelLink {
   void Repeater();
 
   // The rate prompt.
-  void HideRateMyApp() override;
+  void HideRateMyApp();
 
   // What the board asks of the reels (ReelLink).
-  void SetBankToCountUp(int pounds) override { addToBank = pounds; }
-  void AddBankToCountUp(int pounds) override;
-  void SetMessage(std::string_view text) override;
-  void ReleaseHolds() override { hold1 = hold2 = hold3 = false; }
-  void RestartGameOverTimer() override { gameOverTimer = 0; }
+  void SetBankToCountUp(int pounds) { addToBank = pounds; }
+  void AddBankToCountUp(int pounds);
+  void SetMessage(std::string_view text);
+  void ReleaseHolds() { hold1 = hold2 = hold3 = false; }
+  void RestartGameOverTimer() { gameOverTimer = 0; }
 
   // Lists every field under the name the machine gives it, for the scripted
   // runner and for tests.

@@ -5,6 +5,14 @@
 // controller clears and returns the board and runs its exchange and picker
 // clocks; the board pays into the reels' bank count-up, writes the message
 // line and releases the holds; the game controller closes the rate prompt.
+//
+// A link is the controller itself seen from the floor below it: the
+// controller derives from its link, and the link's calls are defined beside
+// the controller (board/links.cpp, reels/links.cpp), each passing the call on
+// to the controller's own function of that name. They are plain calls, not
+// virtual ones: the frame step crosses them every frame, and the build's
+// link-time optimisation inlines them as it did when the controllers called
+// each other directly.
 
 #include <string_view>
 
@@ -17,18 +25,18 @@ class TrailLink {
   // settles: each feature starts the board's picker count at this.
   static constexpr int kFeaturePickerDraws = 12;
 
-  virtual void ClearAllTrails() = 0;
-  virtual void TrailToIdle() = 0;
-  virtual void MakeExchangeButtonsVisible() = 0;
-  virtual void FlashExchangeButtons() = 0;
+  void ClearAllTrails();
+  void TrailToIdle();
+  void MakeExchangeButtonsVisible();
+  void FlashExchangeButtons();
   // Whether an exchange is on offer (the board's canExchange).
-  virtual bool ExchangeOnOffer() const = 0;
+  bool ExchangeOnOffer() const;
   // Big Shot's counter starts again from 1.
-  virtual void RestartBigShotCounter() = 0;
+  void RestartBigShotCounter();
   // The picker count starts again from kFeaturePickerDraws.
-  virtual void RestartFeaturePicker() = 0;
+  void RestartFeaturePicker();
   // One draw of the picker: the count goes down by one; returns what is left.
-  virtual int TakePickerDraw() = 0;
+  int TakePickerDraw();
 
  protected:
   ~TrailLink() = default;
@@ -38,15 +46,15 @@ class TrailLink {
 // (ReelControllerScript).
 class ReelLink {
  public:
-  virtual void HideRateMyApp() = 0;
-  virtual void SetBestNudgeWinText() = 0;
+  void HideRateMyApp();
+  void SetBestNudgeWinText();
   // The pounds the bank count-up is to pay (the reels' addToBank): set, or
   // raised by more.
-  virtual void SetBankToCountUp(int pounds) = 0;
-  virtual void AddBankToCountUp(int pounds) = 0;
-  virtual void SetMessage(std::string_view text) = 0;
-  virtual void ReleaseHolds() = 0;
-  virtual void RestartGameOverTimer() = 0;
+  void SetBankToCountUp(int pounds);
+  void AddBankToCountUp(int pounds);
+  void SetMessage(std::string_view text);
+  void ReleaseHolds();
+  void RestartGameOverTimer();
 
  protected:
   ~ReelLink() = default;
