@@ -41,21 +41,11 @@ std::string DifferenceText(const MeanEstimate& e, int decimals, double scale = 1
          Signed(scale * e.ci.hi, decimals) + ")";
 }
 
-Json MomentsJson(const Moments& m) {
-  Json a = Json::Array();
-  a.Push(Json::Unsigned(m.gamesWithAny));
-  a.Push(Json::Int(m.sum));
-  a.Push(Json::Int(m.sumOfSquares));
-  return a;
-}
-
+// A pair's differences may sum below 0; their squares never do.
 bool ReadMoments(const Json* v, Moments& m) {
-  if (v == nullptr || v->kind() != Json::Kind::Array || v->items().size() != 3) return false;
-  auto g = v->items()[0].AsUnsigned();
-  auto s = v->items()[1].AsInt();
-  auto q = v->items()[2].AsInt();
-  if (!g || !s || !q || *q < 0) return false;
-  m = Moments{*g, *s, *q};
+  const std::optional<Moments> read = MomentsFromJson(v);
+  if (!read || read->sumOfSquares < 0) return false;
+  m = *read;
   return true;
 }
 

@@ -6,8 +6,6 @@
 
 namespace ft::sim {
 
-namespace {
-
 Json MomentsJson(const Moments& m) {
   Json a = Json::Array();
   a.Push(Json::Unsigned(m.gamesWithAny));
@@ -15,6 +13,17 @@ Json MomentsJson(const Moments& m) {
   a.Push(Json::Int(m.sumOfSquares));
   return a;
 }
+
+std::optional<Moments> MomentsFromJson(const Json* v) {
+  if (v == nullptr || v->kind() != Json::Kind::Array || v->items().size() != 3) return std::nullopt;
+  auto g = v->items()[0].AsUnsigned();
+  auto s = v->items()[1].AsInt();
+  auto q = v->items()[2].AsInt();
+  if (!g || !s || !q) return std::nullopt;
+  return Moments{*g, *s, *q};
+}
+
+namespace {
 
 Json TotalsJson(const Totals& t) {
   Json o = Json::Object();
@@ -66,15 +75,11 @@ class Reader {
   bool Moment(const Json& o, std::string_view key, std::string path, Moments& m) {
     const Json* v = Member(o, key, path);
     if (v == nullptr) return false;
-    const auto& items = v->items();
-    if (v->kind() != Json::Kind::Array || items.size() != 3) return Fail(path, "not three whole numbers");
-    auto g = items[0].AsUnsigned();
-    auto s = items[1].AsInt();
-    auto q = items[2].AsInt();
-    if (!g || !s || !q) return Fail(path, "not three whole numbers");
+    const std::optional<Moments> read = MomentsFromJson(v);
+    if (!read) return Fail(path, "not three whole numbers");
     // Counts, frames and pounds gained are never below 0, nor their squares.
-    if (*s < 0 || *q < 0) return Fail(path, "a sum below 0");
-    m = Moments{*g, *s, *q};
+    if (read->sum < 0 || read->sumOfSquares < 0) return Fail(path, "a sum below 0");
+    m = *read;
     return true;
   }
 };

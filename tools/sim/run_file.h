@@ -4,6 +4,7 @@
 // banks included), so that the files of shards run anywhere merge into the
 // figures of one run.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,11 @@ inline constexpr int kRunFileVersion = 1;
 inline constexpr script::FileKind kRunFileKind{"a run file", std::size_t{64} << 20};
 
 Json RunFileJson(const RunTotals& run);
+
+// A quantity's moments as the run file holds them, [games with any, sum, sum
+// of squares], written and read back (none when not three whole numbers).
+Json MomentsJson(const Moments& m);
+std::optional<Moments> MomentsFromJson(const Json* v);
 
 struct RunRead {
   bool ok = false;
