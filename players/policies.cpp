@@ -2,6 +2,7 @@
 
 #include "board/trail_prizes.h"
 #include "platform/pcg32.h"
+#include "players/lookahead.h"
 #include "reels/strips.h"
 
 namespace ft::script {
@@ -195,6 +196,8 @@ std::unique_ptr<Player> MakePlayer(Policy policy, std::uint64_t seed) {
       return std::make_unique<ThoughtfulPlayer>(seed, ThoughtfulPlayer::Style{true, true});
     case Policy::Cautious:
       return std::make_unique<ThoughtfulPlayer>(seed, ThoughtfulPlayer::Style{false, false});
+    case Policy::Lookahead:
+      return MakeLookaheadPlayer(seed, LookaheadSettings{});
     case Policy::Random:
       break;
   }

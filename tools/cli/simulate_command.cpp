@@ -42,6 +42,8 @@ extern "C" void OnInterrupt(int) {
 constexpr options::Option kSimulateOptions[] = {
     {"--games", "N", "how many games the run has (required)"},
     {"--policy", "NAME", "who plays (default sensible; the policies are below)"},
+    {"--rollouts", "R", "the lookahead's rollouts of each choice, 1 to 4096 (default 8)"},
+    {"--base", "NAME", "the policy that plays the lookahead's rollouts (default sensible)"},
     {"--seed", "S", "the run's seed, a whole number (default 1)"},
     {"--jobs", "J", "threads, 1 to 4096 (default: every core)"},
     {"--games-per-machine", "K",
@@ -78,6 +80,8 @@ constexpr options::Option kCompareOptions[] = {
     {"--policies", "A,B,...",
      "the policies to compare, two or more, the first the one the others are set against"},
     {"--games", "N", "how many games each policy plays (required)"},
+    {"--rollouts", "R", "the lookahead's rollouts of each choice, 1 to 4096 (default 8)"},
+    {"--base", "NAME", "the policy that plays the lookahead's rollouts (default sensible)"},
     {"--seed", "S", "the run's seed, a whole number (default 1)"},
     {"--jobs", "J", "threads, 1 to 4096 (default: every core)"},
     {"--games-per-machine", "K", "play K games in a row on each machine (default 1)"},
@@ -333,6 +337,31 @@ void ReadShard(options::Arguments& a, sim::SimOptions& setup) {
   setup.spec.shardCount = static_cast<std::uint32_t>(*m);
 }
 
+// The lookahead's settings, which only a run that seats the lookahead takes.
+void ReadLookahead(options::Arguments& a, bool seated, script::LookaheadSettings& settings) {
+  if (!seated && (a.Given("--rollouts") || a.Given("--base"))) {
+    a.Refuse(std::string(a.Given("--rollouts") ? "--rollouts" : "--base") +
+             " sets how the lookahead plays, and the lookahead is not playing");
+    return;
+  }
+  if (auto r = a.WholeNumber("--rollouts", 1, script::LookaheadSettings::kMostRollouts))
+    settings.rollouts = static_cast<int>(*r);
+  if (auto v = a.Value("--base")) {
+    const auto p = script::ParsePolicy(*v);
+    if (p && script::CanPlayRollouts(*p)) {
+      settings.base = *p;
+    } else {
+      std::string bases;
+      for (const script::PolicyInfo& info : script::kPolicies) {
+        if (!script::CanPlayRollouts(info.policy)) continue;
+        bases += bases.empty() ? "" : ", ";
+        bases += info.name;
+      }
+      a.Refuse("--base needs one of " + bases + ", got " + options::Quoted(*v));
+    }
+  }
+}
+
 int RunCompare(std::span<const std::string> args) {
   options::Arguments a = options::Read(kCompare, args);
   if (a.help()) {
@@ -368,6 +397,11 @@ int RunCompare(std::span<const std::string> args) {
       a.Refuse("--policies needs two or more of " + script::PolicyNames() + ", got " + options::Quoted(*v));
   }
   if (auto n = a.WholeNumber("--games", 1)) shard.spec.games = *n;
+  if (!a.failed()) {
+    const bool seated = std::find(setup.policies.begin(), setup.policies.end(), script::Policy::Lookahead) !=
+                        setup.policies.end();
+    ReadLookahead(a, seated, shard.spec.lookahead);
+  }
   if (auto s = a.WholeNumber("--seed")) shard.spec.seed = *s;
   if (auto j = a.WholeNumber("--jobs", 1, 4096)) setup.jobs = static_cast<unsigned>(*j);
   if (auto k = a.WholeNumber("--games-per-machine", 1, UINT32_MAX))
@@ -422,6 +456,7 @@ int RunSimulate(std::span<const std::string> args) {
       a.Refuse("--policy needs " + script::PolicyNames() + ", got " + options::Quoted(*v));
     }
   }
+  if (!a.failed()) ReadLookahead(a, setup.spec.policy == script::Policy::Lookahead, setup.spec.lookahead);
   if (auto s = a.WholeNumber("--seed")) setup.spec.seed = *s;
   if (auto j = a.WholeNumber("--jobs", 1, 4096)) setup.jobs = static_cast<unsigned>(*j);
   if (auto k = a.WholeNumber("--games-per-machine", 1, UINT32_MAX))

@@ -357,9 +357,9 @@ std::string ReportHtml(const Summary& s, const Totals& t) {
   }
   h += "<p>" + std::to_string(s.games) +
        " whole games, start screen to game over, played by the real game at a fixed " +
-       "step of 1/60 s. Policy <b>" + Escape(policy.name) + "</b>, seed " + std::to_string(s.spec.seed) +
-       ", games 0 to " + std::to_string(s.spec.games - 1) + " (shards " +
-       ShardsText(s.shards, s.spec.shardCount) + "); " + MachinesText(s.spec) + ".</p>\n";
+       "step of 1/60 s. Policy <b>" + Escape(script::PolicyLabel(s.spec.policy, s.spec.lookahead)) +
+       "</b>, seed " + std::to_string(s.spec.seed) + ", games 0 to " + std::to_string(s.spec.games - 1) +
+       " (shards " + ShardsText(s.shards, s.spec.shardCount) + "); " + MachinesText(s.spec) + ".</p>\n";
   h += "<p><b>" + Escape(policy.name) + ":</b> " + Escape(policy.rule) + "</p>\n";
   if (!s.command.empty()) h += "<p>Made by <code>" + Escape(s.command) + "</code></p>\n";
   if (s.unfinished > 0) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "players/lookahead.h"
 #include "players/policies.h"
 #include "tools/sim/tally.h"
 
@@ -72,6 +73,8 @@ struct RunSpec {
   std::uint32_t shardIndex = 0;
   std::uint32_t shardCount = 1;
   std::uint32_t gamesPerMachine = 1;
+  // How the lookahead plays, when it is the policy or one of those compared.
+  script::LookaheadSettings lookahead{};
 
   std::uint64_t Machines() const;
   std::uint64_t MachinesInShard() const;
