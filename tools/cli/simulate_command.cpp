@@ -351,13 +351,16 @@ void ReadLookahead(options::Arguments& a, bool seated, script::LookaheadSettings
     if (p && script::CanPlayRollouts(*p)) {
       settings.base = *p;
     } else {
-      std::string bases;
+      std::vector<std::string_view> bases;
       for (const script::PolicyInfo& info : script::kPolicies) {
-        if (!script::CanPlayRollouts(info.policy)) continue;
-        bases += bases.empty() ? "" : ", ";
-        bases += info.name;
+        if (script::CanPlayRollouts(info.policy)) bases.push_back(info.name);
       }
-      a.Refuse("--base needs one of " + bases + ", got " + options::Quoted(*v));
+      std::string names;
+      for (std::size_t i = 0; i < bases.size(); ++i) {
+        if (i > 0) names += i + 1 == bases.size() ? " or " : ", ";
+        names += bases[i];
+      }
+      a.Refuse("--base needs " + names + ", got " + options::Quoted(*v));
     }
   }
 }
