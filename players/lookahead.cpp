@@ -61,16 +61,17 @@ bool IsRepeatOffer(GameState s) {
 
 bool CanPlayRollouts(Policy policy) { return policy != Policy::Lookahead; }
 
-std::string PolicyLabel(Policy policy, const LookaheadSettings& settings) {
-  std::string label(InfoOf(policy).name);
-  if (policy != Policy::Lookahead) return label;
+std::string PolicyLabel(const PolicyChoice& choice, const LookaheadSettings& settings) {
+  std::string label = ChoiceName(choice);
+  if (choice.policy != Policy::Lookahead) return label;
   return label + " (rollouts " + std::to_string(settings.rollouts) + ", base " +
          std::string(InfoOf(settings.base).name) + ")";
 }
 
-std::unique_ptr<Player> MakePlayer(Policy policy, std::uint64_t seed, const LookaheadSettings& settings) {
-  if (policy == Policy::Lookahead) return MakeLookaheadPlayer(seed, settings);
-  return MakePlayer(policy, seed);
+std::unique_ptr<Player> MakePlayer(const PolicyChoice& choice, std::uint64_t seed,
+                                   const LookaheadSettings& settings) {
+  if (choice.policy == Policy::Lookahead) return MakeLookaheadPlayer(seed, settings);
+  return MakePlayer(choice, seed);
 }
 
 Choices DecisionChoices(const Game& game) {

@@ -45,11 +45,12 @@ struct LookaheadSettings {
 bool CanPlayRollouts(Policy policy);
 
 // A policy's name with the settings it plays by, for a report's heading:
-// "lookahead (rollouts 8, base sensible)", or the name alone.
-std::string PolicyLabel(Policy policy, const LookaheadSettings& settings);
+// "lookahead (rollouts 8, base sensible)", or the choice's name alone.
+std::string PolicyLabel(const PolicyChoice& choice, const LookaheadSettings& settings);
 
 // The player of a policy, the lookahead with these settings.
-std::unique_ptr<Player> MakePlayer(Policy policy, std::uint64_t seed, const LookaheadSettings& settings);
+std::unique_ptr<Player> MakePlayer(const PolicyChoice& choice, std::uint64_t seed,
+                                   const LookaheadSettings& settings);
 
 // One choice of a decision: an operation pressed, a set of reels held before
 // Start (a bit per reel, reel 1 lowest), or a repeat offer answered by

@@ -107,9 +107,9 @@ TEST(Compare, EachPolicyPlaysTheGamesOfItsOwnRun) {
   ASSERT_EQ(run.perPolicy.size(), 3u);
   for (std::size_t p = 0; p < run.policies.size(); ++p) {
     SimOptions alone;
-    alone.spec = RunSpec{run.policies[p], 77, 24, 0, 1};
+    alone.spec = RunSpec{run.policies[p].policy, 77, 24, 0, 1};
     alone.jobs = 2;
-    EXPECT_EQ(run.perPolicy[p], Simulate(alone).totals) << script::InfoOf(run.policies[p]).name;
+    EXPECT_EQ(run.perPolicy[p], Simulate(alone).totals) << script::ChoiceName(run.policies[p]);
   }
   for (const PairedTotals& t : run.paired) {
     EXPECT_EQ(t.games, 24u);
@@ -170,10 +170,9 @@ TEST(Compare, MergeAndReaderRefuseWhatIsNotOneComparison) {
   EXPECT_EQ(kept.run.spec.lookahead.rollouts, 1);
   EXPECT_NE(CompareText(kept.run).find("policies lookahead (rollouts 1, base sensible), cautious"),
             std::string::npos);
-  EXPECT_EQ(
-      MergeCompares({withLookahead(1, 0), withLookahead(2, 1)}).error,
-      "file 2 was played by lookahead (rollouts 2, base sensible), the first file by lookahead (rollouts 1, "
-      "base sensible)");
+  EXPECT_EQ(MergeCompares({withLookahead(1, 0), withLookahead(2, 1)}).error,
+            "file 2 was played by another policy (lookahead (rollouts 2, base sensible)) than the first file "
+            "(lookahead (rollouts 1, base sensible))");
 
   // Paired sums each in range whose total is not.
   std::vector<CompareTotals> halves = {CompareOf(12, 2, 0, 2), CompareOf(12, 2, 1, 2)};
