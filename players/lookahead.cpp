@@ -47,9 +47,12 @@ void AddOfferChoices(const Game& game, Choices& choices) {
   }
 }
 
-// Hold nothing, any one reel or any two (holding all three spins nothing).
+// Hold nothing or any two reels. Holding one reel gained nothing measurable
+// (the same 300 games ended 2 pounds lower without it, well inside their
+// interval) for three more choices to play out at every hold offer, and
+// holding all three spins nothing.
 void AddHoldChoices(Choices& choices) {
-  for (std::uint8_t held = 0; held < 7; ++held)
+  for (std::uint8_t held : {0b000, 0b011, 0b101, 0b110})
     choices.Add(Choice{Choice::Kind::Hold, Operation::SpinReels, held});
 }
 

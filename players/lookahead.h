@@ -36,7 +36,7 @@ struct LookaheadSettings {
   static constexpr int kDefaultRollouts = 8;
   static constexpr int kMostRollouts = 4096;
   int rollouts = kDefaultRollouts;
-  Policy base = Policy::Sensible;
+  Policy base = Policy::Climber;
   bool operator==(const LookaheadSettings&) const = default;
 };
 
@@ -45,7 +45,7 @@ struct LookaheadSettings {
 bool CanPlayRollouts(Policy policy);
 
 // A policy's name with the settings it plays by, for a report's heading:
-// "lookahead (rollouts 8, base sensible)", or the choice's name alone.
+// "lookahead (rollouts 8, base climber)", or the choice's name alone.
 std::string PolicyLabel(const PolicyChoice& choice, const LookaheadSettings& settings);
 
 // The player of a policy, the lookahead with these settings.

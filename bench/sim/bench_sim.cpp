@@ -95,9 +95,9 @@ void BM_Lookahead(benchmark::State& state) {
 }
 BENCHMARK(BM_Lookahead)
     ->Args({ft::script::LookaheadSettings{}.rollouts, static_cast<int>(ft::script::LookaheadSettings{}.base)})
-    ->Args({4, static_cast<int>(Policy::Sensible)})
-    ->Args({16, static_cast<int>(Policy::Sensible)})
-    ->Args({8, static_cast<int>(Policy::Cautious)})
+    ->Args({4, static_cast<int>(Policy::Climber)})
+    ->Args({16, static_cast<int>(Policy::Climber)})
+    ->Args({8, static_cast<int>(Policy::Sensible)})
     ->MinTime(2)
     ->Unit(benchmark::kMillisecond);
 

@@ -168,11 +168,11 @@ TEST(Compare, MergeAndReaderRefuseWhatIsNotOneComparison) {
   const CompareRead kept = MergeCompares({withLookahead(1, 0), withLookahead(1, 1)});
   ASSERT_TRUE(kept.ok) << kept.error;
   EXPECT_EQ(kept.run.spec.lookahead.rollouts, 1);
-  EXPECT_NE(CompareText(kept.run).find("policies lookahead (rollouts 1, base sensible), cautious"),
+  EXPECT_NE(CompareText(kept.run).find("policies lookahead (rollouts 1, base climber), cautious"),
             std::string::npos);
   EXPECT_EQ(MergeCompares({withLookahead(1, 0), withLookahead(2, 1)}).error,
-            "file 2 was played by another policy (lookahead (rollouts 2, base sensible)) than the first file "
-            "(lookahead (rollouts 1, base sensible))");
+            "file 2 was played by another policy (lookahead (rollouts 2, base climber)) than the first file "
+            "(lookahead (rollouts 1, base climber))");
 
   // Paired sums each in range whose total is not.
   std::vector<CompareTotals> halves = {CompareOf(12, 2, 0, 2), CompareOf(12, 2, 1, 2)};

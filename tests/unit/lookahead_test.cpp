@@ -143,7 +143,7 @@ TEST(Lookahead, OffersEveryChoiceThatWouldAct) {
   EXPECT_EQ(script::DecisionChoices(g).count, 4u);
 
   g.shared.gameState = S::IdleHold;
-  EXPECT_EQ(script::DecisionChoices(g).count, 7u) << "nothing, any one reel or any two";
+  EXPECT_EQ(script::DecisionChoices(g).count, 4u) << "nothing or any two reels";
 
   g.shared.gameState = S::PickATrail;
   g.shared.trail1 = 0;
