@@ -93,12 +93,17 @@ void BM_Lookahead(benchmark::State& state) {
       stats.decisions == 0 ? 0 : static_cast<double>(stats.separated) / static_cast<double>(stats.decisions);
   state.counters["frames_per_game"] = static_cast<double>(frames) / games;
 }
+// The same games for every row, enough of them that a few long ones do not
+// make the figure: the defaults over the first 150 games, the others over 60.
 BENCHMARK(BM_Lookahead)
     ->Args({ft::script::LookaheadSettings{}.rollouts, static_cast<int>(ft::script::LookaheadSettings{}.base)})
+    ->Iterations(150)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lookahead)
     ->Args({4, static_cast<int>(Policy::Climber)})
     ->Args({16, static_cast<int>(Policy::Climber)})
     ->Args({8, static_cast<int>(Policy::Sensible)})
-    ->MinTime(2)
+    ->Iterations(60)
     ->Unit(benchmark::kMillisecond);
 
 // A run of 400 games a thread under the sensible policy.
