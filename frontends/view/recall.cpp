@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "frontends/view/lettering.h"
+#include "frontends/view/placement.h"
 
 namespace ft::view {
 
@@ -27,6 +28,14 @@ constexpr float kColumnX[] = {30, 280, 440, 640, 840};
 constexpr float kColumnW[] = {250, 160, 200, 200, 200};
 constexpr float kRowH = 84;
 constexpr float kFirstRowY = 500;
+// Side by side the table keeps its width, its rows closer, and the card
+// widens to hold the CLOSE button beside it.
+constexpr float kWideRecallW = 1560, kWideRecallH = 900, kWideRowH = 66;
+constexpr float kWideFirstRow = 216;  // from the card's top
+constexpr float kWideCloseW = 420;
+constexpr float kCreditsBesideW = 560;
+// The game's credits card, to stand the recall's button beside.
+constexpr float kCreditsCardRight = 990, kCreditsCardBottom = 1420, kPanelMiddle = 920;
 
 // The result card's rows and columns.
 constexpr const char* kCardRows[] = {"BANK", "BEST WIN", "FEATURES"};
@@ -53,8 +62,9 @@ void AddText(std::vector<Item>& items, int id, const Rect& rect, std::string_vie
   t.fontSize = FittedSize(text, rect.w - kTextMargin, size);
 }
 
-void AddCard(std::vector<Item>& items, const Rect& card, float designHeight, std::string_view title) {
-  Add(items, ItemKind::Dim, kDim, {0, 0, kDesignWidth, designHeight}).color = kShade;
+void AddCard(std::vector<Item>& items, const Rect& card, float designWidth, float designHeight,
+             std::string_view title) {
+  Add(items, ItemKind::Dim, kDim, {0, 0, designWidth, designHeight}).color = kShade;
   Add(items, ItemKind::Card, kCard, card).art = Art::PanelCard;
   AddText(items, kTitle, {card.x, card.y + 40, card.w, 90}, title, kGold, 64);
 }
@@ -93,9 +103,46 @@ std::string EndedAt(std::int64_t seconds) {
 }
 
 void RecallPanels::SetDesignHeight(float height) {
-  designHeight_ = std::max(kDesignHeight, height);
-  shift_ = (designHeight_ - kDesignHeight) / 2;
+  const Design d = DesignOfHeight(height);
+  SetDesign(d.width, d.height);
 }
+
+void RecallPanels::SetDesign(float width, float height) {
+  landscape_ = width > kDesignWidth;
+  designWidth_ = landscape_ ? width : kDesignWidth;
+  designHeight_ = landscape_ ? std::max(kLandscapeLeastHeight, height) : std::max(kDesignHeight, height);
+  shift_ = landscape_ ? designHeight_ / 2 - kPanelMiddle : (designHeight_ - kDesignHeight) / 2;
+}
+
+Rect RecallPanels::RecallCard() const {
+  if (!landscape_) return {20, 300 + shift_, 1040, 1300};
+  return {(designWidth_ - kWideRecallW) / 2, (designHeight_ - kWideRecallH) / 2, kWideRecallW, kWideRecallH};
+}
+
+Rect RecallPanels::ResultCard() const {
+  constexpr float w = 840, h = 860;
+  if (!landscape_) return {120, 520 + shift_, w, h};
+  return {(designWidth_ - w) / 2, (designHeight_ - h) / 2, w, h};
+}
+
+Rect RecallPanels::CreditsRecallButton() const {
+  if (!landscape_) return {130, 1450 + shift_, 820, 124};
+  const float right = kCreditsCardRight + (designWidth_ - kDesignWidth) / 2;
+  return {right + (designWidth_ - right - kCreditsBesideW) / 2, kCreditsCardBottom + shift_ - 124 - 40,
+          kCreditsBesideW, 124};
+}
+
+Rect RecallPanels::CloseButton() const {
+  if (!landscape_) return {190, 1450 + shift_, 700, 124};
+  const Rect card = RecallCard();
+  return {card.x + card.w - kWideCloseW - 50, card.y + (card.h - 124) / 2, kWideCloseW, 124};
+}
+
+float RecallPanels::TableX() const { return landscape_ ? RecallCard().x + 10 - kColumnX[0] : 0; }
+float RecallPanels::TableY() const {
+  return landscape_ ? RecallCard().y + kWideFirstRow : shift_ + kFirstRowY;
+}
+float RecallPanels::RowHeight() const { return landscape_ ? kWideRowH : kRowH; }
 
 void RecallPanels::Watch(const Game& game, const std::vector<FinishedGame>& recent) {
   const GameState now = game.shared.gameState;
@@ -188,21 +235,21 @@ void RecallPanels::Targets(const Game& game, const HouseAdvert& advert, std::vec
 void RecallPanels::AddItems(const Game& game, const HouseAdvert& advert, std::vector<Item>& items) {
   if (recall_ && !advert.showing()) {
     const Rect card = RecallCard();
-    AddCard(items, card, designHeight_, "RECENT GAMES");
+    AddCard(items, card, designWidth_, designHeight_, "RECENT GAMES");
     int id = kCells;
+    const float x = TableX(), y = TableY(), rowH = RowHeight();
     for (int c = 0; c < 5; ++c) {
-      AddText(items, id++, {kColumnX[c], shift_ + kFirstRowY - kRowH, kColumnW[c], kRowH}, kHeadings[c],
-              kFaint, 34);
+      AddText(items, id++, {x + kColumnX[c], y - rowH, kColumnW[c], rowH}, kHeadings[c], kFaint, 34);
     }
     if (recallLines_.empty()) {
-      AddText(items, id++, {card.x, shift_ + kFirstRowY + kRowH, card.w, kRowH}, "NO GAME FINISHED YET", kInk,
-              44);
+      const float right = landscape_ ? CloseButton().x : card.x + card.w;
+      AddText(items, id++, {card.x, y + rowH, right - card.x, rowH}, "NO GAME FINISHED YET", kInk, 44);
     }
     for (std::size_t i = 0; i < recallLines_.size(); ++i) {
       const auto row = static_cast<float>(i / 5);
       const std::size_t column = i % 5;
-      AddText(items, id++, {kColumnX[column], shift_ + kFirstRowY + row * kRowH, kColumnW[column], kRowH},
-              recallLines_[i], kInk, 40);
+      AddText(items, id++, {x + kColumnX[column], y + row * rowH, kColumnW[column], rowH}, recallLines_[i],
+              kInk, 40);
     }
     AddButton(items, CloseButton(), "CLOSE");
     return;
@@ -213,18 +260,20 @@ void RecallPanels::AddItems(const Game& game, const HouseAdvert& advert, std::ve
   }
   if (cardShowing(game, advert)) {
     const Rect card = ResultCard();
-    AddCard(items, card, designHeight_, "GAME OVER");
+    AddCard(items, card, designWidth_, designHeight_, "GAME OVER");
     int id = kCells;
+    // The columns stand where they do on the upright card, which starts at 120.
+    const float x = card.x - 120;
     // Headings over the two columns of numbers, then a row for each value.
     for (int c = 0; c < 2; ++c) {
-      AddText(items, id++, {kCardColumnX[c + 1], card.y + 170, kCardColumnW[c + 1], 80}, cardLines_[c],
+      AddText(items, id++, {x + kCardColumnX[c + 1], card.y + 170, kCardColumnW[c + 1], 80}, cardLines_[c],
               kFaint, 36);
     }
     for (int row = 0; row < 3; ++row) {
       for (int c = 0; c < 3; ++c) {
         const std::size_t line = 2 + static_cast<std::size_t>(row) * 3 + static_cast<std::size_t>(c);
         AddText(items, id++,
-                {kCardColumnX[c], card.y + 270 + static_cast<float>(row) * 120, kCardColumnW[c], 100},
+                {x + kCardColumnX[c], card.y + 270 + static_cast<float>(row) * 120, kCardColumnW[c], 100},
                 cardLines_[line], c == 0 ? kFaint : kInk, 50);
       }
     }

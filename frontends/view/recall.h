@@ -30,15 +30,19 @@ struct FinishedGame {
 class RecallPanels {
  public:
   static constexpr std::size_t kRows = 10;
-  // The height of the screen view's design (ScreenView::DesignHeight): on a
-  // taller screen the panels stand centred, as the game's panels do.
+  // The size of the screen view's design (ScreenView::DesignWidth and
+  // DesignHeight): on a taller screen the panels stand centred, as the
+  // game's panels do; on the side-by-side design they take its shape.
+  void SetDesign(float width, float height);
+  // The same from the height alone, which tells the placement too.
   void SetDesignHeight(float height);
-  Rect RecallCard() const { return {20, 300 + shift_, 1040, 1300}; }
-  Rect ResultCard() const { return {120, 520 + shift_, 840, 860}; }
-  // The button that opens the recall, under the credits card while it shows.
-  // Both a fingertip tall (44 CSS px) on a 390 px wide phone.
-  Rect CreditsRecallButton() const { return {130, 1450 + shift_, 820, 124}; }
-  Rect CloseButton() const { return {190, 1450 + shift_, 700, 124}; }
+  Rect RecallCard() const;
+  Rect ResultCard() const;
+  // The button that opens the recall, under the credits card while it shows
+  // (beside it on the side-by-side design). Both a fingertip tall (44 CSS
+  // px) on a 390 px wide phone.
+  Rect CreditsRecallButton() const;
+  Rect CloseButton() const;
 
   // Looks at the game after its frames. `recent` is the host's list of
   // finished games, newest first, with a game that has just ended already at
@@ -79,7 +83,14 @@ class RecallPanels {
   void WriteRows(const std::vector<FinishedGame>& recent);
   bool CreditsShowing(const Game& game, const HouseAdvert& advert) const;
 
+  // Where the recall's table starts, across and down.
+  float TableX() const;
+  float TableY() const;
+  float RowHeight() const;
+
+  float designWidth_ = kDesignWidth;
   float designHeight_ = kDesignHeight;
+  bool landscape_ = false;
   float shift_ = 0;
   bool recall_ = false;
   bool card_ = false;
