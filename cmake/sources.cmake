@@ -106,6 +106,7 @@ set(FT_VIEW_SOURCES
   frontends/view/own_controls.cpp
   frontends/view/placement.cpp
   frontends/view/recall.cpp
+  frontends/view/replay.cpp
   frontends/view/screen_view.cpp
   frontends/view/sound_settings.cpp
   frontends/view/state_table.cpp
