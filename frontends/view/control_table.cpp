@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace ft::view {
 
@@ -10,20 +11,24 @@ namespace {
 
 constexpr std::array<std::string_view, 5> kStepNumbers = {"1", "2", "3", "4", "5"};
 
+// Made once a view, so a list searched from its end (a later entry for a
+// control overrides an earlier one) does as well as any map.
 class Table {
  public:
-  void Add(const void* control, ControlRole role) { roles_[control] = role; }
+  void Add(const void* control, ControlRole role) { roles_.emplace_back(control, role); }
   template <typename T, std::size_t N>
   void AddAll(const std::array<T, N>& controls, ControlRole role) {
     for (const T& c : controls) Add(&c, role);
   }
   const ControlRole* Find(const void* control) const {
-    const auto it = roles_.find(control);
-    return it == roles_.end() ? nullptr : &it->second;
+    for (auto it = roles_.rbegin(); it != roles_.rend(); ++it) {
+      if (it->first == control) return &it->second;
+    }
+    return nullptr;
   }
 
  private:
-  std::unordered_map<const void*, ControlRole> roles_;
+  std::vector<std::pair<const void*, ControlRole>> roles_;
 };
 
 // Every control of the layout and what it is.

@@ -197,7 +197,8 @@ void ScreenView::PlaceSettingsTargets() {
     for (const Control& c : controls_) {
       const Rect &a = controls_[i].entry->rect, &b = c.entry->rect;
       if (c.entry->kind == ControlKind::Label && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h) {
-        captionOf_.emplace(controls_[i].entry->control, static_cast<const Label*>(c.entry->control));
+        if (controls_[i].caption == nullptr)
+          controls_[i].caption = static_cast<const Label*>(c.entry->control);
       }
     }
   }
@@ -389,9 +390,9 @@ void ScreenView::NameOf(const Target& target, std::string& out) const {
     out = name;
   }
   if (out.empty()) out = field;
-  const auto caption = captionOf_.find(target.button);
-  if (caption == captionOf_.end()) return;
-  const std::string_view words = caption->second->text.view();
+  const Label* caption = controls_[static_cast<std::size_t>(index->second)].caption;
+  if (caption == nullptr) return;
+  const std::string_view words = caption->text.view();
   if (!words.empty() && !ContainsIgnoringCase(out, words)) out.append(", ").append(words);
 }
 

@@ -741,7 +741,6 @@ const ControlRole* ScreenView::RoleOf(const void* control) const {
 // machine's buttons on the screen, each panel's buttons on its card, the
 // advert's two on its card.
 void ScreenView::PlaceTouchTargets() {
-  touchTargets_.clear();
   for (const PanelId panel : {PanelId::None, PanelId::Credits, PanelId::RateMyApp}) {
     std::vector<Rect> buttons;
     std::vector<int> indices;
@@ -755,7 +754,8 @@ void ScreenView::PlaceTouchTargets() {
     if (panel == PanelId::None) buttons.push_back(SoundButtonRect());
     const Rect bounds = panel == PanelId::None ? Rect{0, 0, designWidth_, designHeight_} : PanelCard(panel);
     const std::vector<Rect> targets = EnlargeTouchTargets(buttons, bounds);
-    for (std::size_t k = 0; k < indices.size(); ++k) touchTargets_.emplace(indices[k], targets[k]);
+    for (std::size_t k = 0; k < indices.size(); ++k)
+      controls_[static_cast<std::size_t>(indices[k])].target = targets[k];
     if (panel == PanelId::None) ownTargets_[static_cast<int>(Hit::What::OpenSettings)] = targets.back();
   }
   PlaceSettingsTargets();
@@ -771,8 +771,8 @@ int ScreenView::OwnId(int k) const { return firstViewId_ + kViewItems + k; }
 Rect ScreenView::TouchTarget(const Button& button) const {
   const auto index = indexOf_.find(&button);
   if (index == indexOf_.end()) return {};
-  const auto target = touchTargets_.find(index->second);
-  return target != touchTargets_.end() ? target->second : RectOf(&button);
+  const Control& c = controls_[static_cast<std::size_t>(index->second)];
+  return c.target.w > 0 ? c.target : c.placed;
 }
 
 Rect ScreenView::PanelCard(PanelId panel) const {

@@ -10,12 +10,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "frontends/view/control_table.h"
 #include "frontends/view/dot_matrix.h"
 #include "frontends/view/draw_list.h"
+#include "frontends/view/flat_map.h"
 #include "frontends/view/house_advert.h"
 #include "frontends/view/placement.h"
 #include "frontends/view/sound_settings.h"
@@ -205,8 +205,10 @@ class ScreenView {
     Rect placed;  // where it shows on this screen
     float fontSize = 0;
     float wrapWidth = 0;
-    int display = -1;  // dot displays: index in displays_
-    int strip = -1;    // reel symbols: the strip position the image shows (0-25)
+    int display = -1;                // dot displays: index in displays_
+    int strip = -1;                  // reel symbols: the strip position the image shows (0-25)
+    Rect target{};                   // buttons: the area that presses it
+    const Label* caption = nullptr;  // buttons: the label drawn in its place
   };
 
   void ReadControls();
@@ -272,18 +274,16 @@ class ScreenView {
   bool showHints_ = true;
   std::vector<Control> controls_;
   std::vector<Place> places_;
-  std::unordered_map<const void*, int> indexOf_;
+  FlatMap<const void*, int> indexOf_;
   std::vector<DotDisplay> displays_;
   std::vector<Item> backdrop_;
   std::vector<Item> items_;
   int firstViewId_ = 0;  // ids of the view's own items start here
-  // Each button's touch target, by its index in controls_.
-  std::unordered_map<int, Rect> touchTargets_;
   Rect advertTargets_[2];
   // The view's own controls.
   SoundSettings* settings_ = nullptr;
   bool settingsShowing_ = false;
-  std::unordered_map<int, Rect> ownTargets_;  // by Hit::What
+  FlatMap<int, Rect> ownTargets_;  // by Hit::What
   // Where the settings card and its buttons stand on this screen.
   struct SettingsPlaces {
     Rect card, title, volume;
@@ -304,8 +304,6 @@ class ScreenView {
   bool messageFollowed_ = false;
   std::uint64_t writesAtFeature_ = 0, writesLastFrame_ = 0;
   Text hint_;
-  // The label drawn in each button's place: its caption.
-  std::unordered_map<const void*, const Label*> captionOf_;
 };
 
 // Carries out a hit: presses the button through the game's bindings, closes

@@ -123,15 +123,16 @@ export class Painter {
     this.ph = 0;
   }
 
-  // The canvas now covers cssWidth x cssHeight CSS pixels at this many device pixels each.
-  resize(cssWidth, cssHeight, dpr) {
+  // The canvas now covers cssWidth x cssHeight CSS pixels at this many device
+  // pixels each, showing a design designWidth units wide.
+  resize(cssWidth, cssHeight, dpr, designWidth = DESIGN_WIDTH) {
     const w = Math.round(cssWidth * dpr),
       h = Math.round(cssHeight * dpr);
     this.canvas.width = w;
     this.canvas.height = h;
     this.canvas.style.width = `${cssWidth}px`;
     this.canvas.style.height = `${cssHeight}px`;
-    this.scale = w / DESIGN_WIDTH;
+    this.scale = w / designWidth;
     this.changes.scale = this.scale;
     this.slots.clear();
     this.bitmaps.resized();
