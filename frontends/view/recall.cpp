@@ -12,13 +12,26 @@ namespace {
 
 // Ids of the panels' items, clear of the screen view's own.
 constexpr int kFirstId = 1 << 20;
-enum : int { kDim, kCard, kTitle, kButton, kButtonText, kCells };
+enum : int {
+  kDim,
+  kCard,
+  kTitle,
+  kButton,
+  kButtonText,
+  kWatch,
+  kWatchText,
+  kAction,
+  kActionText,
+  kChosen,
+  kCells
+};
 
 constexpr Color kInk{1, 1, 1, 1};
 constexpr Color kGold{1, 0.84f, 0.25f, 1};
 constexpr Color kFaint{0.75f, 0.75f, 0.8f, 1};
 constexpr Color kShade{0, 0, 0, 150.0f / 255};
 constexpr Color kButtonLamp{0.8f, 0, 0, 1};
+constexpr Color kChosenRow{1, 1, 1, 0.16f};
 
 // The recall's columns: their headings and where they stand.
 constexpr const char* kHeadings[] = {"ENDED", "BANK", "BEST WIN", "FEATURES", "JACKPOTS"};
@@ -26,16 +39,21 @@ constexpr const char* kHeadings[] = {"ENDED", "BANK", "BEST WIN", "FEATURES", "J
 // size without running into one another.
 constexpr float kColumnX[] = {30, 280, 440, 640, 840};
 constexpr float kColumnW[] = {250, 160, 200, 200, 200};
-constexpr float kRowH = 84;
-constexpr float kFirstRowY = 500;
-// Side by side the table keeps its width, its rows closer, and the card
-// widens to hold the CLOSE button beside it.
-constexpr float kWideRecallW = 1560, kWideRecallH = 900, kWideRowH = 66;
-constexpr float kWideFirstRow = 216;  // from the card's top
-constexpr float kWideCloseW = 420;
-constexpr float kCreditsBesideW = 560;
-// The game's credits card, to stand the recall's button beside.
+constexpr float kHeadingsY = 130;  // from the card's top
+constexpr float kHeadingsH = 60;
+constexpr float kRowH = 124;
+// Upright: the rows under the headings, and the buttons under the rows.
+constexpr float kFirstRowY = 200;  // from the card's top
+constexpr float kButtonsY = 1470, kButtonW = 320, kButtonGap = 20;
+// Side by side: two tables of five rows, the buttons under them, on a card
+// as wide as the screen allows.
+constexpr std::size_t kRowsATable = 5;
+constexpr float kTablePitch = 1060;
+constexpr float kWideRecallW = 2120, kWideRecallH = 990, kWideButtonsY = 840;
+// The game's credits card, to stand the recall's button beside; the middle
+// of the game's panels, which side by side stand centred on the screen.
 constexpr float kCreditsCardRight = 990, kCreditsCardBottom = 1420, kPanelMiddle = 920;
+constexpr float kCreditsBesideW = 560;
 
 // The result card's rows and columns.
 constexpr const char* kCardRows[] = {"BANK", "BEST WIN", "FEATURES"};
@@ -69,12 +87,12 @@ void AddCard(std::vector<Item>& items, const Rect& card, float designWidth, floa
   AddText(items, kTitle, {card.x, card.y + 40, card.w, 90}, title, kGold, 64);
 }
 
-void AddButton(std::vector<Item>& items, const Rect& rect, std::string_view caption) {
-  Item& b = Add(items, ItemKind::Button, kButton, rect);
+void AddButton(std::vector<Item>& items, const Rect& rect, std::string_view caption, int id = kButton) {
+  Item& b = Add(items, ItemKind::Button, id, rect);
   b.art = Art::PanelButton;
   b.color = kButtonLamp;
   b.lit = true;
-  AddText(items, kButtonText, rect, caption, kInk, 44);
+  AddText(items, id + 1, rect, caption, kInk, 44);
 }
 
 int Best(const std::vector<FinishedGame>& games, int FinishedGame::*field) {
@@ -115,7 +133,7 @@ void RecallPanels::SetDesign(float width, float height) {
 }
 
 Rect RecallPanels::RecallCard() const {
-  if (!landscape_) return {20, 300 + shift_, 1040, 1300};
+  if (!landscape_) return {20, 40 + shift_, 1040, 1660};
   return {(designWidth_ - kWideRecallW) / 2, (designHeight_ - kWideRecallH) / 2, kWideRecallW, kWideRecallH};
 }
 
@@ -132,22 +150,32 @@ Rect RecallPanels::CreditsRecallButton() const {
           kCreditsBesideW, 124};
 }
 
-Rect RecallPanels::CloseButton() const {
-  if (!landscape_) return {190, 1450 + shift_, 700, 124};
-  const Rect card = RecallCard();
-  return {card.x + card.w - kWideCloseW - 50, card.y + (card.h - 124) / 2, kWideCloseW, 124};
+float RecallPanels::TableX(std::size_t row) const {
+  return landscape_ ? RecallCard().x - 20 + static_cast<float>(row / kRowsATable) * kTablePitch : 0;
 }
 
-float RecallPanels::TableX() const { return landscape_ ? RecallCard().x + 10 - kColumnX[0] : 0; }
-float RecallPanels::TableY() const {
-  return landscape_ ? RecallCard().y + kWideFirstRow : shift_ + kFirstRowY;
+Rect RecallPanels::RowRect(std::size_t row) const {
+  const std::size_t line = landscape_ ? row % kRowsATable : row;
+  return {TableX(row) + 30, RecallCard().y + kFirstRowY + static_cast<float>(line) * kRowH, 1020, kRowH};
 }
-float RecallPanels::RowHeight() const { return landscape_ ? kWideRowH : kRowH; }
+
+Rect RecallPanels::UnderRows(int n) const {
+  const Rect card = RecallCard();
+  const float left = card.x + (card.w - 3 * kButtonW - 2 * kButtonGap) / 2;
+  return {left + static_cast<float>(n) * (kButtonW + kButtonGap),
+          card.y + (landscape_ ? kWideButtonsY : kButtonsY), kButtonW, kRowH};
+}
+
+Rect RecallPanels::CardActionButton() const {
+  const Rect card = ResultCard();
+  return {card.x + 220, card.y + 700, 400, 124};
+}
 
 void RecallPanels::Watch(const Game& game, const std::vector<FinishedGame>& recent) {
   const GameState now = game.shared.gameState;
   if (seen_ && now == GameState::GameOver && *seen_ != GameState::GameOver) {
     card_ = true;
+    cardRecorded_ = !recent.empty() && !recent.front().record.empty();
     const std::vector<FinishedGame> earlier(recent.empty() ? recent.end() : recent.begin() + 1, recent.end());
     const int values[3][2] = {
         {game.shared.bank, Best(earlier, &FinishedGame::bank)},
@@ -163,10 +191,20 @@ void RecallPanels::Watch(const Game& game, const std::vector<FinishedGame>& rece
   seen_ = now;
 }
 
+void RecallPanels::SetGameAction(std::string_view caption, std::string_view name) {
+  actionCaption_ = caption;
+  actionName_ = name;
+}
+
 void RecallPanels::WriteRows(const std::vector<FinishedGame>& recent) {
   recallLines_.clear();
+  recorded_.clear();
+  rowNames_.clear();
   for (std::size_t i = 0; i < recent.size() && i < kRows; ++i) {
     const FinishedGame& g = recent[i];
+    recorded_.push_back(!g.record.empty());
+    rowNames_.push_back("Game " + std::to_string(i + 1) + ", ended " + EndedAt(g.endedAt) + ", bank " +
+                        Pounds(g.bank));
     recallLines_.push_back(EndedAt(g.endedAt));
     recallLines_.push_back(Pounds(g.bank));
     recallLines_.push_back(Pounds(g.bestWin));
@@ -177,7 +215,33 @@ void RecallPanels::WriteRows(const std::vector<FinishedGame>& recent) {
 
 void RecallPanels::OpenRecall(const std::vector<FinishedGame>& recent) {
   WriteRows(recent);
+  chosen_ = 0;
   recall_ = true;
+}
+
+void RecallPanels::Choose(int rowsDown) {
+  if (!recall_ || recorded_.empty()) return;
+  const long long row = static_cast<long long>(chosen_) + rowsDown;
+  chosen_ =
+      static_cast<std::size_t>(std::clamp<long long>(row, 0, static_cast<long long>(recorded_.size()) - 1));
+}
+
+void RecallPanels::AskWatch() {
+  if (!recall_ || !ChosenRecorded()) return;
+  request_ = RecallRequest{RecallRequest::What::Watch, chosen_};
+  // The replay takes the screen; the game comes back without the recall.
+  recall_ = false;
+}
+
+void RecallPanels::AskAction() {
+  if (recall_ && ChosenRecorded() && !actionCaption_.empty())
+    request_ = RecallRequest{RecallRequest::What::Action, chosen_};
+}
+
+std::optional<RecallRequest> RecallPanels::TakeRequest() {
+  std::optional<RecallRequest> r = request_;
+  request_.reset();
+  return r;
 }
 
 bool RecallPanels::Close(const Game& game, const HouseAdvert& advert) {
@@ -207,7 +271,17 @@ bool RecallPanels::TakePress(float x, float y, const Game& game, const HouseAdve
   if (advert.showing()) return false;
   if (recall_) {
     // The recall swallows every press; its button closes it.
-    if (CloseButton().Contains(x, y) || !RecallCard().Contains(x, y)) recall_ = false;
+    if (CloseButton().Contains(x, y) || !RecallCard().Contains(x, y)) {
+      recall_ = false;
+    } else if (WatchButton().Contains(x, y)) {
+      AskWatch();
+    } else if (ActionButton().Contains(x, y)) {
+      AskAction();
+    } else {
+      for (std::size_t row = 0; row < recorded_.size(); ++row) {
+        if (RowRect(row).Contains(x, y)) chosen_ = row;
+      }
+    }
     return true;
   }
   if (CreditsShowing(game, advert) && CreditsRecallButton().Contains(x, y)) {
@@ -215,7 +289,11 @@ bool RecallPanels::TakePress(float x, float y, const Game& game, const HouseAdve
     return true;
   }
   if (cardShowing(game, advert)) {
-    card_ = false;
+    if (CardAction() && CardActionButton().Contains(x, y)) {
+      request_ = RecallRequest{RecallRequest::What::Action, 0};
+    } else {
+      card_ = false;
+    }
     return true;
   }
   return false;
@@ -224,10 +302,16 @@ bool RecallPanels::TakePress(float x, float y, const Game& game, const HouseAdve
 void RecallPanels::Targets(const Game& game, const HouseAdvert& advert, std::vector<Target>& out) const {
   out.clear();
   if (recall_ && !advert.showing()) {
+    for (std::size_t row = 0; row < rowNames_.size(); ++row) out.push_back({RowRect(row), rowNames_[row]});
+    if (ChosenRecorded()) {
+      out.push_back({WatchButton(), "Watch the chosen game again"});
+      if (!actionCaption_.empty()) out.push_back({ActionButton(), actionName_});
+    }
     out.push_back({CloseButton(), "Close the recent games"});
   } else if (CreditsShowing(game, advert)) {
     out.push_back({CreditsRecallButton(), "Recent games"});
   } else if (cardShowing(game, advert)) {
+    if (CardAction()) out.push_back({CardActionButton(), actionName_});
     out.push_back({ResultCard(), "Continue"});
   }
 }
@@ -237,19 +321,28 @@ void RecallPanels::AddItems(const Game& game, const HouseAdvert& advert, std::ve
     const Rect card = RecallCard();
     AddCard(items, card, designWidth_, designHeight_, "RECENT GAMES");
     int id = kCells;
-    const float x = TableX(), y = TableY(), rowH = RowHeight();
-    for (int c = 0; c < 5; ++c) {
-      AddText(items, id++, {x + kColumnX[c], y - rowH, kColumnW[c], rowH}, kHeadings[c], kFaint, 34);
+    // Each table its headings.
+    for (std::size_t first = 0; first < (landscape_ ? kRows : 1); first += kRowsATable) {
+      for (int c = 0; c < 5; ++c) {
+        AddText(items, id++, {TableX(first) + kColumnX[c], card.y + kHeadingsY, kColumnW[c], kHeadingsH},
+                kHeadings[c], kFaint, 34);
+      }
     }
     if (recallLines_.empty()) {
-      const float right = landscape_ ? CloseButton().x : card.x + card.w;
-      AddText(items, id++, {card.x, y + rowH, right - card.x, rowH}, "NO GAME FINISHED YET", kInk, 44);
+      AddText(items, id++, RowRect(1), "NO GAME FINISHED YET", kInk, 44);
     }
+    if (chosen_ < recorded_.size())
+      Add(items, ItemKind::Highlight, kChosen, RowRect(chosen_)).color = kChosenRow;
     for (std::size_t i = 0; i < recallLines_.size(); ++i) {
-      const auto row = static_cast<float>(i / 5);
+      const Rect row = RowRect(i / 5);
       const std::size_t column = i % 5;
-      AddText(items, id++, {x + kColumnX[column], y + row * rowH, kColumnW[column], rowH}, recallLines_[i],
-              kInk, 40);
+      AddText(items, id++, {TableX(i / 5) + kColumnX[column], row.y, kColumnW[column], row.h},
+              recallLines_[i], kInk, 40);
+    }
+    // A game finished before games were recorded cannot be watched.
+    if (ChosenRecorded()) {
+      AddButton(items, WatchButton(), "WATCH", kWatch);
+      if (!actionCaption_.empty()) AddButton(items, ActionButton(), actionCaption_, kAction);
     }
     AddButton(items, CloseButton(), "CLOSE");
     return;
@@ -277,7 +370,12 @@ void RecallPanels::AddItems(const Game& game, const HouseAdvert& advert, std::ve
                 cardLines_[line], c == 0 ? kFaint : kInk, 50);
       }
     }
-    AddText(items, id++, {card.x, card.y + card.h - 130, card.w, 80}, "TAP TO CONTINUE", kFaint, 36);
+    if (CardAction()) {
+      AddText(items, id++, {card.x, card.y + 620, card.w, 70}, "TAP TO CONTINUE", kFaint, 36);
+      AddButton(items, CardActionButton(), actionCaption_, kAction);
+    } else {
+      AddText(items, id++, {card.x, card.y + card.h - 130, card.w, 80}, "TAP TO CONTINUE", kFaint, 36);
+    }
   }
 }
 

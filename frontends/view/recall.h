@@ -24,7 +24,21 @@ struct FinishedGame {
   int bestWin = 0;
   int features = 0;
   int jackpots = 0;
+  // Its record (docs/game-records.md), to watch it again; empty for a game
+  // finished before games were recorded.
+  std::string record = {};
   friend bool operator==(const FinishedGame&, const FinishedGame&) = default;
+};
+
+// What a press in the recall or on the result card asks of the host for one
+// of its kept games (by its place in the list, newest first): to watch it
+// again, or the host's own action on it (the desktop writes it out as a
+// record file, the page shares it as a link).
+struct RecallRequest {
+  enum class What : std::uint8_t { Watch, Action };
+  What what = What::Watch;
+  std::size_t game = 0;
+  friend bool operator==(const RecallRequest&, const RecallRequest&) = default;
 };
 
 class RecallPanels {
@@ -39,10 +53,22 @@ class RecallPanels {
   Rect RecallCard() const;
   Rect ResultCard() const;
   // The button that opens the recall, under the credits card while it shows
-  // (beside it on the side-by-side design). Both a fingertip tall (44 CSS
-  // px) on a 390 px wide phone.
+  // (beside it on the side-by-side design). Every button, and every row of
+  // the recall, a fingertip tall (44 CSS px) on a 390 px wide phone.
   Rect CreditsRecallButton() const;
-  Rect CloseButton() const;
+  // Side by side the rows stand in two tables of five, the newest on the left.
+  Rect RowRect(std::size_t row) const;
+  // Under the rows: WATCH and the host's action for the chosen row, and CLOSE.
+  Rect WatchButton() const { return UnderRows(0); }
+  Rect ActionButton() const { return UnderRows(1); }
+  Rect CloseButton() const { return UnderRows(2); }
+  // The result card's button for the host's action on the game just ended.
+  Rect CardActionButton() const;
+
+  // The host's own action on a kept game, offered beside WATCH and on the
+  // result card: its caption ("EXPORT") and what a screen reader calls it.
+  // None until set.
+  void SetGameAction(std::string_view caption, std::string_view name);
 
   // Looks at the game after its frames. `recent` is the host's list of
   // finished games, newest first, with a game that has just ended already at
@@ -60,6 +86,16 @@ class RecallPanels {
   // The result card is waiting to be seen, or shown.
   bool cardPending() const { return card_; }
   bool cardShowing(const Game& game, const HouseAdvert& advert) const;
+
+  // The recall's chosen row (a press on a row, or the keys) and the keys'
+  // moves: to the row above or below, WATCH, the host's action. A row
+  // without a record offers neither.
+  std::size_t chosen() const { return chosen_; }
+  void Choose(int rowsDown);
+  void AskWatch();
+  void AskAction();
+  // What the last press or key asked of the host, once.
+  std::optional<RecallRequest> TakeRequest();
 
   // A press at a point of the screen, before the game's own panels and
   // buttons are asked: true when one of the view's panels took it.
@@ -82,11 +118,12 @@ class RecallPanels {
  private:
   void WriteRows(const std::vector<FinishedGame>& recent);
   bool CreditsShowing(const Game& game, const HouseAdvert& advert) const;
-
-  // Where the recall's table starts, across and down.
-  float TableX() const;
-  float TableY() const;
-  float RowHeight() const;
+  bool ChosenRecorded() const { return chosen_ < recorded_.size() && recorded_[chosen_]; }
+  bool CardAction() const { return cardRecorded_ && !actionCaption_.empty(); }
+  // The n-th of the three buttons under the recall's rows.
+  Rect UnderRows(int n) const;
+  // How far right the table holding a row stands of the upright one.
+  float TableX(std::size_t row) const;
 
   float designWidth_ = kDesignWidth;
   float designHeight_ = kDesignHeight;
@@ -100,6 +137,13 @@ class RecallPanels {
   // Texts the items point into.
   std::vector<std::string> recallLines_;
   std::vector<std::string> cardLines_;
+  // Which rows have a record, the chosen one, and what was asked.
+  std::vector<bool> recorded_;
+  std::size_t chosen_ = 0;
+  bool cardRecorded_ = false;
+  std::optional<RecallRequest> request_;
+  std::string actionCaption_, actionName_;
+  std::vector<std::string> rowNames_;
 };
 
 // A pound amount as the machine writes it: "£12".
