@@ -202,7 +202,7 @@ void RecallPanels::WriteRows(const std::vector<FinishedGame>& recent) {
   rowNames_.clear();
   for (std::size_t i = 0; i < recent.size() && i < kRows; ++i) {
     const FinishedGame& g = recent[i];
-    recorded_.push_back(!g.record.empty());
+    recorded_.push_back(g.record.empty() ? 0 : 1);
     rowNames_.push_back("Game " + std::to_string(i + 1) + ", ended " + EndedAt(g.endedAt) + ", bank " +
                         Pounds(g.bank));
     recallLines_.push_back(EndedAt(g.endedAt));

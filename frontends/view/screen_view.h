@@ -283,7 +283,23 @@ class ScreenView {
   // The view's own controls.
   SoundSettings* settings_ = nullptr;
   bool settingsShowing_ = false;
-  FlatMap<int, Rect> ownTargets_;  // by Hit::What
+  // The view's own controls' targets, by Hit::What (room for every value:
+  // a press on one left out would find no target, which the tests of the
+  // settings panel would show).
+  class OwnTargets {
+   public:
+    Rect& operator[](int what) {
+      return static_cast<std::size_t>(what) < rects_.size() ? rects_[what] : spare_;
+    }
+    const Rect& at(int what) const {
+      return static_cast<std::size_t>(what) < rects_.size() ? rects_[what] : spare_;
+    }
+
+   private:
+    std::array<Rect, 32> rects_{};
+    Rect spare_;
+  };
+  OwnTargets ownTargets_;
   // Where the settings card and its buttons stand on this screen.
   struct SettingsPlaces {
     Rect card, title, volume;

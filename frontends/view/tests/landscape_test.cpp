@@ -188,7 +188,10 @@ const Overlay kOverlays[] = {
     {"the house advert", [](Wide& v) { v.advert.ShowDefault(); }},
     {"the recall",
      [](Wide& v) {
-       for (int i = 0; i < 10; ++i) v.recent.push_back({1'766'000'000 + i * 3600, 1234 + i, 999, 12, 3});
+       // Recorded games, so that WATCH and the host's action show too.
+       for (int i = 0; i < 10; ++i)
+         v.recent.push_back({1'766'000'000 + i * 3600, 1234 + i, 999, 12, 3, "record"});
+       v.panels.SetGameAction("EXPORT", "Export the chosen game");
        v.panels.OpenRecall(v.recent);
      }},
     {"the result card",
@@ -228,6 +231,11 @@ TEST(Landscape, ThePanelsStandOnTheScreenReadableAndPressable) {
       for (const RecallPanels::Target& t : own) {
         EXPECT_GE(std::min(t.rect.w, t.rect.h) * v.Css(), kLeastTouchCss - kTolerance) << t.name;
         EXPECT_TRUE(Inside(screen, t.rect)) << t.name;
+        for (const RecallPanels::Target& u : own) {
+          if (&t != &u) {
+            EXPECT_FALSE(Overlap(t.rect, u.rect)) << t.name << " and " << u.name;
+          }
+        }
       }
       // Words stand on the card, or on a button of the view's own beside it.
       for (std::size_t i = top + 1; i < items.size(); ++i) {
