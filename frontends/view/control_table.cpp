@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
-#include <vector>
+
+#include "frontends/view/sorted_map.h"
 
 namespace ft::view {
 
@@ -11,24 +11,20 @@ namespace {
 
 constexpr std::array<std::string_view, 5> kStepNumbers = {"1", "2", "3", "4", "5"};
 
-// Made once a view, so a list searched from its end (a later entry for a
-// control overrides an earlier one) does as well as any map.
 class Table {
  public:
-  void Add(const void* control, ControlRole role) { roles_.emplace_back(control, role); }
+  void Add(const void* control, ControlRole role) { roles_[control] = role; }
   template <typename T, std::size_t N>
   void AddAll(const std::array<T, N>& controls, ControlRole role) {
     for (const T& c : controls) Add(&c, role);
   }
   const ControlRole* Find(const void* control) const {
-    for (auto it = roles_.rbegin(); it != roles_.rend(); ++it) {
-      if (it->first == control) return &it->second;
-    }
-    return nullptr;
+    const auto it = roles_.find(control);
+    return it == roles_.end() ? nullptr : &it->second;
   }
 
  private:
-  std::vector<std::pair<const void*, ControlRole>> roles_;
+  SortedMap<const void*, ControlRole> roles_;
 };
 
 // Every control of the layout and what it is.

@@ -15,9 +15,9 @@
 #include "frontends/view/control_table.h"
 #include "frontends/view/dot_matrix.h"
 #include "frontends/view/draw_list.h"
-#include "frontends/view/flat_map.h"
 #include "frontends/view/house_advert.h"
 #include "frontends/view/placement.h"
+#include "frontends/view/sorted_map.h"
 #include "frontends/view/sound_settings.h"
 #include "game/game.h"
 #include "platform/platform.h"
@@ -274,7 +274,7 @@ class ScreenView {
   bool showHints_ = true;
   std::vector<Control> controls_;
   std::vector<Place> places_;
-  FlatMap<const void*, int> indexOf_;
+  SortedMap<const void*, int> indexOf_;
   std::vector<DotDisplay> displays_;
   std::vector<Item> backdrop_;
   std::vector<Item> items_;
@@ -283,23 +283,7 @@ class ScreenView {
   // The view's own controls.
   SoundSettings* settings_ = nullptr;
   bool settingsShowing_ = false;
-  // The view's own controls' targets, by Hit::What (room for every value:
-  // a press on one left out would find no target, which the tests of the
-  // settings panel would show).
-  class OwnTargets {
-   public:
-    Rect& operator[](int what) {
-      return static_cast<std::size_t>(what) < rects_.size() ? rects_[what] : spare_;
-    }
-    const Rect& at(int what) const {
-      return static_cast<std::size_t>(what) < rects_.size() ? rects_[what] : spare_;
-    }
-
-   private:
-    std::array<Rect, 32> rects_{};
-    Rect spare_;
-  };
-  OwnTargets ownTargets_;
+  SortedMap<int, Rect> ownTargets_;  // by Hit::What
   // Where the settings card and its buttons stand on this screen.
   struct SettingsPlaces {
     Rect card, title, volume;
