@@ -10,12 +10,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "frontends/view/control_table.h"
 #include "frontends/view/dot_matrix.h"
 #include "frontends/view/draw_list.h"
+#include "frontends/view/flat_map.h"
 #include "frontends/view/house_advert.h"
 #include "frontends/view/sound_settings.h"
 #include "game/game.h"
@@ -243,18 +243,18 @@ class ScreenView {
   bool showHints_ = true;
   std::vector<Control> controls_;
   std::vector<Place> places_;
-  std::unordered_map<const void*, int> indexOf_;
+  FlatMap<const void*, int> indexOf_;
   std::vector<DotDisplay> displays_;
   std::vector<Item> backdrop_;
   std::vector<Item> items_;
   int firstViewId_ = 0;  // ids of the view's own items start here
   // Each button's touch target, by its index in controls_.
-  std::unordered_map<int, Rect> touchTargets_;
+  FlatMap<int, Rect> touchTargets_;
   Rect advertTargets_[2];
   // The view's own controls.
   SoundSettings* settings_ = nullptr;
   bool settingsShowing_ = false;
-  std::unordered_map<int, Rect> ownTargets_;  // by Hit::What
+  FlatMap<int, Rect> ownTargets_;  // by Hit::What
   // Where the settings card and its buttons stand on this screen.
   struct SettingsPlaces {
     Rect card, title, volume;
@@ -276,7 +276,7 @@ class ScreenView {
   std::uint64_t writesAtFeature_ = 0, writesLastFrame_ = 0;
   Text hint_;
   // The label drawn in each button's place: its caption.
-  std::unordered_map<const void*, const Label*> captionOf_;
+  FlatMap<const void*, const Label*> captionOf_;
 };
 
 // Carries out a hit: presses the button through the game's bindings, closes
