@@ -105,6 +105,9 @@ class ScreenView {
   Rect ReelWindow(int reel) const;
   // The hint line, under the message display.
   Rect HintLine() const;
+  // The banner over the machine while a finished game is watched again
+  // (replay.h), under the SOUND button so that the sound can be set.
+  Rect ReplayBanner() const;
   // What the message display shows: the game's text, except that while a
   // feature runs and the game has not written the display since it began
   // (a resumed game: since the view first saw it), the feature's name, so
