@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "frontends/view/flat_map.h"
+#include "frontends/view/sorted_map.h"
 
 namespace ft::view {
 
@@ -24,7 +24,7 @@ class Table {
   }
 
  private:
-  FlatMap<const void*, ControlRole> roles_;
+  SortedMap<const void*, ControlRole> roles_;
 };
 
 // Every control of the layout and what it is.

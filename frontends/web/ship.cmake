@@ -3,8 +3,8 @@
 #  - the page's scripts, bundled and minified by esbuild (bundle_page.mjs,
 #    from the locked npm packages): app.js with every module it imports,
 #    and install.js; and the players' glue, minified after each link;
-#  - the wasm optimised for size once more after each link: Emscripten's own
-#    pass leaves about a kilobyte (gzipped) that a second one takes out;
+#  - the wasm optimised for size once more after each link, which takes out
+#    about 0.2 KB (gzipped) that Emscripten's own passes leave;
 #  - the test build: the same game with the script engine and the test hook,
 #    in ${FT_WEB_SITE_DIR}/test, which only a page opened with ?test loads;
 #  - the icons, the manifest, the policy in the page and the service worker
