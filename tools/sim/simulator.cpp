@@ -27,8 +27,11 @@ constexpr std::uint64_t SplitMix64(std::uint64_t z) {
 }
 
 // The shared game loop, with the observer shown the machine after the
-// player's press and after each frame.
-GameResult PlayOn(Machine& m, script::Player& player, const std::atomic<bool>* stop) {
+// player's press and after each frame. The frame step is built into the loop
+// whatever else in the program also runs frames (the lookahead's rollouts
+// do), as it is when the loop is its only caller: millions of frames go
+// through here.
+[[gnu::flatten]] GameResult PlayOn(Machine& m, script::Player& player, const std::atomic<bool>* stop) {
   Game& game = m.game;
   GameObserver observer(game);
   const script::PlayOutcome outcome = script::PlayUntilWith(
