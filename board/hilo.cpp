@@ -3,6 +3,7 @@
 // the offer. A step changes the number through a fixed table instead.
 
 #include "board/trail_controller.h"
+#include "board/trail_prizes.h"
 #include "shell/saturating.h"
 #include "shell/sound_effects_helper.h"
 #include "shell/text_format.h"
@@ -15,8 +16,8 @@ bool OnOffer(GameState s) { return In(s, GameState::Trail1, GameState::Trail2, G
 
 // The step table: a shuffle of 1 to 12.
 constexpr int StepOf(int number) {
-  constexpr int kAfterStep[13] = {0, 6, 7, 11, 10, 12, 8, 9, 2, 5, 1, 4, 3};
-  return number >= 1 && number <= 12 ? kAfterStep[number] : number;
+  constexpr int kAfterStep[kHiLoMost + 1] = {0, 6, 7, 11, 10, 12, 8, 9, 2, 5, 1, 4, 3};
+  return number >= kHiLoLeast && number <= kHiLoMost ? kAfterStep[number] : number;
 }
 
 }  // namespace
@@ -42,7 +43,7 @@ void TrailControllerScript::StepHiLo() {
   Sounds().StepSound();
 }
 
-void TrailControllerScript::SpinningHiLo() { hiLoNumber = Draw(1, 12); }
+void TrailControllerScript::SpinningHiLo() { hiLoNumber = Draw(kHiLoLeast, kHiLoMost); }
 
 // A tie is never settled: the final number always differs from the one
 // called on. A Lo call gives the same feedback as a Hi call: "LOSE" when it
@@ -72,12 +73,12 @@ void TrailControllerScript::GambleStep() {
   hiloWriter_.Write(hiloText->text, hiLoNumber);
   if (shared_.gameState != GameState::HiLoSpinning) return;
   if (currentSpin < spinLength) {
-    hiLoNumber = Draw(1, 12);
+    hiLoNumber = Draw(kHiLoLeast, kHiLoMost);
     currentSpin += 1;
   }
   if (currentSpin == spinLength) {
     if (hiLoNumber == previousHiLoNumber) {
-      hiLoNumber = Draw(1, 12);
+      hiLoNumber = Draw(kHiLoLeast, kHiLoMost);
     } else {
       CheckHiLoWin();
     }

@@ -70,6 +70,8 @@ constexpr int StepOfRunningFeature(GameState s) {
 // the cash trail at that step (Shockwave and Vortane pay these too). On the
 // cash trail itself step 15, like step 16, is the jackpot's.
 inline constexpr int kCashJackpotStep = 15;
+// What the jackpot pays, at the end of its light show.
+inline constexpr int kJackpotCash = 100;
 constexpr int CashOfStep(int step) {
   return step >= kFirstOfferStep && step <= kCashJackpotStep
              ? kSymbolValue[static_cast<std::size_t>(step - 5)]
@@ -83,5 +85,9 @@ constexpr int NudgesOfStep(int step) {
              ? kTrailNudges[static_cast<std::size_t>(step - kFirstOfferStep)]
              : 0;
 }
+
+// The hi-lo number runs from 1 to 12.
+inline constexpr int kHiLoLeast = 1;
+inline constexpr int kHiLoMost = 12;
 
 }  // namespace ft

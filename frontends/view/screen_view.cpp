@@ -154,7 +154,7 @@ ScreenView::ScreenView(const Game& game) : game_(game) {
   ReadControls();
   SetScreen(kDesignWidth, kDesignHeight);
   // Every control may give an item and a caption, and the view adds its own.
-  items_.reserve(controls_.size() * 2 + 3 * 2 * kStripLength + kViewItems + kOwnItems);
+  items_.reserve(controls_.size() * 2 + 3 * 2 * kStripLength + kViewItems + kOwnItems + kHowToPlayItems);
 }
 
 void ScreenView::ReadControls() {
@@ -661,12 +661,18 @@ void ScreenView::PlaceTouchTargets() {
       buttons.push_back(controls_[i].placed);
       indices.push_back(static_cast<int>(i));
     }
-    // The SOUND button stands among the machine's buttons.
-    if (panel == PanelId::None) buttons.push_back(SoundButtonRect());
+    // The SOUND and HELP buttons stand among the machine's buttons.
+    if (panel == PanelId::None) {
+      buttons.push_back(SoundButtonRect());
+      buttons.push_back(HowToPlayButtonRect());
+    }
     const Rect bounds = panel == PanelId::None ? Rect{0, 0, kDesignWidth, designHeight_} : PanelCard(panel);
     const std::vector<Rect> targets = EnlargeTouchTargets(buttons, bounds);
     for (std::size_t k = 0; k < indices.size(); ++k) touchTargets_.emplace(indices[k], targets[k]);
-    if (panel == PanelId::None) ownTargets_[static_cast<int>(Hit::What::OpenSettings)] = targets.back();
+    if (panel == PanelId::None) {
+      ownTargets_[static_cast<int>(Hit::What::OpenSettings)] = targets[targets.size() - 2];
+      ownTargets_[static_cast<int>(Hit::What::OpenHowToPlay)] = targets.back();
+    }
   }
   PlaceSettingsTargets();
   const std::vector<Rect> advert =
@@ -715,8 +721,9 @@ void ScreenView::PressableTargets(const HouseAdvert& advert, std::vector<Target>
     if (const int reel = HoldReelOf(game_.layout, button); reel != 0) t.pressed = ReelHeld(reel);
   }
   if (shown == PanelId::None && settings_ != nullptr) {
-    out.push_back(
-        {nullptr, ownTargets_.at(static_cast<int>(Hit::What::OpenSettings)), Hit::What::OpenSettings});
+    for (const Hit::What what : {Hit::What::OpenSettings, Hit::What::OpenHowToPlay}) {
+      out.push_back({nullptr, ownTargets_.at(static_cast<int>(what)), what});
+    }
   }
 }
 
@@ -769,6 +776,11 @@ void Press(const Hit& hit, Game& game, HouseAdvert& advert, Links& links) {
     case Hit::What::HintsOnOff:
     case Hit::What::FastPlayOnOff:
     case Hit::What::VibrationOnOff:
+    case Hit::What::OpenHowToPlay:
+    case Hit::What::HowToPlayBack:
+    case Hit::What::HowToPlayNext:
+    case Hit::What::CloseHowToPlay:
+    case Hit::What::HowToPlayCard:
       break;
   }
 }
@@ -781,6 +793,7 @@ void Press(const Hit& hit, ScreenView& view, Game& game, HouseAdvert& advert, Li
 bool CloseTopmost(ScreenView& view, Game& game, HouseAdvert& advert) {
   if (advert.Close(true)) return true;
   if (view.SettingsShowing()) return view.PressOwn({Hit::What::CloseSettings});
+  if (view.HowToPlayShowing()) return view.PressOwn({Hit::What::CloseHowToPlay});
   return CloseTopmost(game, advert);
 }
 

@@ -245,7 +245,7 @@ class WebGame {
   void Resume() { stepper_.Reset(); }
 
   bool PressAt(float x, float y) {
-    if (!view_.SettingsShowing() && recall_.TakePress(x, y, game_, platform_.adverts, saved_->recent()))
+    if (!view_.OwnPanelShowing() && recall_.TakePress(x, y, game_, platform_.adverts, saved_->recent()))
       return true;
     return Press(view_.HitAt(x, y, platform_.adverts));
   }
@@ -253,15 +253,16 @@ class WebGame {
   // The desktop's keys, by the character the key types.
   bool Key(int code) {
     if (code == 27) {
-      if (!platform_.adverts.showing() && !view_.SettingsShowing() && recall_.Close(game_, platform_.adverts))
+      if (!platform_.adverts.showing() && !view_.OwnPanelShowing() && recall_.Close(game_, platform_.adverts))
         return true;
       const bool closed = view::CloseTopmost(view_, game_, platform_.adverts);
       saved_->SaveNow(game_);
       return closed;
     }
     if (SoundKey(code)) return true;
+    if (code == view::kHowToPlayKey && !platform_.adverts.showing()) return view_.ToggleHowToPlay();
     // The advert and the settings take no presses of the machine's keys while they show.
-    if (platform_.adverts.showing() || view_.SettingsShowing()) return false;
+    if (platform_.adverts.showing() || view_.OwnPanelShowing()) return false;
     if (code == 'r') {
       if (!recall_.Close(game_, platform_.adverts)) recall_.OpenRecall(saved_->recent());
       return true;
@@ -292,7 +293,7 @@ class WebGame {
     // laid afresh over a held frame too.
     items_.resize(items_.size() - panelCount_);
     panelItems_.clear();
-    if (!view_.SettingsShowing()) recall_.AddItems(game_, platform_.adverts, panelItems_);
+    if (!view_.OwnPanelShowing()) recall_.AddItems(game_, platform_.adverts, panelItems_);
     Append(panelItems_, items_);
     panelCount_ = panelItems_.size();
     if (view_.FrameHeld()) {
@@ -343,6 +344,7 @@ class WebGame {
   int PlaysText() { return TextOf(game_.game.playsText); }
   int BankText() { return TextOf(game_.game.bankText); }
   int StatusText() { return view_.Status().empty() ? -1 : texts_.Id(view_.Status()); }
+  int PanelText() { return view_.HowToPlayText().empty() ? -1 : texts_.Id(view_.HowToPlayText()); }
 
   // The page is hidden: this may be the last chance to save.
   void Flush() {
@@ -457,13 +459,13 @@ class WebGame {
       viewTargets_.push_back({nullptr, view_.AdvertPlayTarget(), view::Hit::What::AdvertPlay});
       viewTargets_.push_back({nullptr, view_.AdvertCloseTarget(), view::Hit::What::AdvertClose});
     }
-    if (view_.SettingsShowing()) {
+    if (view_.OwnPanelShowing()) {
       panelTargets_.clear();
     } else {
       recall_.Targets(game_, platform_.adverts, panelTargets_);
     }
     // While the recall or the result card shows, nothing under it can be pressed.
-    if (!recall_.Showing(game_, platform_.adverts) || view_.SettingsShowing()) {
+    if (!recall_.Showing(game_, platform_.adverts) || view_.OwnPanelShowing()) {
       for (const view::ScreenView::Target& t : viewTargets_) {
         view_.NameOf(t, name_);
         targets_.push_back({t.rect.x, t.rect.y, t.rect.w, t.rect.h, texts_.Id(name_)});
@@ -623,6 +625,7 @@ EMSCRIPTEN_KEEPALIVE int ft_message_text() { return Running() ? Running()->Messa
 EMSCRIPTEN_KEEPALIVE int ft_plays_text() { return Running() ? Running()->PlaysText() : -1; }
 EMSCRIPTEN_KEEPALIVE int ft_bank_text() { return Running() ? Running()->BankText() : -1; }
 EMSCRIPTEN_KEEPALIVE int ft_status_text() { return Running() ? Running()->StatusText() : -1; }
+EMSCRIPTEN_KEEPALIVE int ft_panel_text() { return Running() ? Running()->PanelText() : -1; }
 
 EMSCRIPTEN_KEEPALIVE void ft_flush() {
   if (Running()) Running()->Flush();
