@@ -22,29 +22,97 @@ namespace {
 
 // --- The words ----------------------------------------------------------------
 
-// What each feature of the features trail is, by the state it starts in.
-struct FeatureWords {
-  GameState start;
+// The tables the rules show.
+enum Table : int { kSymbolTable, kTrailTable };
+
+// The rules in reading order. A word in braces stands for a figure or a name
+// of the game's tables (Figures); the tables and the lists are made from the
+// tables themselves (AddList).
+enum class Piece : std::uint8_t { Heading, Words, SymbolTable, Badges, Star, TrailTable, Features, Bonuses };
+struct Rule {
+  Piece piece;
   std::string_view words;
 };
-constexpr FeatureWords kFeatureWords[] = {
-    {GameState::SpinAWinStart, "The reels spin by themselves onto three alike, which start the cash trail."},
-    {GameState::HiddenCash, "Each reel hides a cash prize: pick one with its hold button."},
-    {GameState::CashFlash, "Three amounts keep changing: press START to stop them and win their sum."},
-    {GameState::StoppaFruit,
-     "A light jumps over the nine symbols in view: press START to stop it and win its symbol's value."},
-    {GameState::SuperHold,
-     "The reels swing slowly: hold each when the symbol you want is on the line, then press START."},
-    {GameState::PickAWinStart, "The reels land a sure win: collect it, or press START to spin again."},
-    {GameState::ReelSkill, "The reels step together: press START to stop them on three alike."},
-    {GameState::SkillShot,
-     "The three trails bounce up and down: press START to freeze them, then pick one with its hold button "
-     "to be offered."},
-    {GameState::WinSeriesStart, "A guided spin lands three alike and pays cash at once."},
-    {GameState::Shockwave, "The cash trail's steps light one at a time: collect when the prize suits you."},
-    {GameState::Vortane, "Three cash steps light at once: collect to win all three."},
+constexpr Rule kRules[] = {
+    {Piece::Heading, "PLAYS AND BANK"},
+    {Piece::Words, "A game is {plays} plays. Each press of START spins the reels and costs one play."},
+    {Piece::Words,
+     "Your BANK starts at £{bank} and keeps every pound you win. When the plays run out the game is over, "
+     "and "
+     "the best bank is kept."},
+    {Piece::Heading, "THE WIN LINE"},
+    {Piece::Words,
+     "The win line runs across the middle of the reels, between the red arrows. Three alike on it start the "
+     "{trail2} at the symbol's step, worth the symbol's value:"},
+    {Piece::SymbolTable, "SYMBOL\tVALUE\tCASH STEP\t"},
+    {Piece::Words, "Step {cashJackpot} of the {trail2} is the JACKPOT, which pays £{jackpot}."},
+    {Piece::Heading, "BADGES AND STARS"},
+    {Piece::Words,
+     "The coloured badges beside the symbols are numbers. After a spin without three alike, each badge on "
+     "the "
+     "win line climbs its reel's trail by its number:"},
+    {Piece::Badges, {}},
+    {Piece::Star,
+     "A star on the win line wins a BONUS for its reel's trail: the display runs through {bonus0}, {bonus1} "
+     "and the rest until you press START to stop it."},
+    {Piece::Heading, "HOLDS AND NUDGES"},
+    {Piece::Words,
+     "After some spins the HOLD buttons light: hold any reels, then press START, and the held reels stay "
+     "still "
+     "for that spin. CANCEL lets them go."},
+    {Piece::Words,
+     "Nudges come from the {trail3}. Each press of a reel's NUDGE button moves it on one symbol and uses a "
+     "nudge; a nudge can make three alike."},
+    {Piece::Heading, "THE TRAILS"},
+    {Piece::Words,
+     "Each trail is a ladder of {top} steps. A trail at step {offer} or more is offered to you; one that "
+     "reaches "
+     "step {top} gives its top prize at once. What each step gives:"},
+    {Piece::TrailTable, "STEP\t{trail1}\t{trail2}\t{trail3}\t"},
+    {Piece::Words, "When more than one trail can be offered, pick one with its reel's hold button."},
+    {Piece::Heading, "THE OFFER"},
+    {Piece::Words, "While a trail is offered its step flashes, and you choose:"},
+    {Piece::Words, "COLLECT: take the prize of the step you stand on."},
+    {Piece::Words,
+     "HI or LO: call whether the next number, {hiloLeast} to {hiloMost}, is higher or lower than the one "
+     "shown. Right, and the trail climbs a step and you choose again; wrong, and the offer is lost and the "
+     "trails are cleared."},
+    {Piece::Words, "STEP: spend a step in hand (its lamps show how many) to change the number shown."},
+    {Piece::Words,
+     "EXCHANGE: a lit button beside your step moves the offer across to the next trail, at the same step, "
+     "and "
+     "gives you a step."},
+    {Piece::Heading, "THE FEATURES"},
+    {Piece::Features, {}},
+    {Piece::Heading, "THE BONUSES"},
+    {Piece::Bonuses, {}},
+    {Piece::Heading, "JACKPOT AND REPEATS"},
+    {Piece::Words,
+     "The JACKPOT pays £{jackpot}: the {trail2} collected at step {cashJackpot}, or it or the {trail3} "
+     "reaching "
+     "step {top}."},
+    {Piece::Words,
+     "After the JACKPOT, {feature15}, {feature16} or {feature14} has paid, the display offers a repeat: "
+     "press "
+     "START while it shows YES to play it again for one play, or while it shows NO to go on."},
 };
-static_assert(std::size(kFeatureWords) == kTrailFeatures.size());
+
+// What each feature of the features trail is, by its step from the first.
+constexpr std::array<std::string_view, kTrailFeatures.size()> kFeatureWords = {
+    "The reels spin by themselves onto three alike, which start the cash trail.",
+    "Each reel hides a cash prize: pick one with its hold button.",
+    "Three amounts keep changing: press START to stop them and win their sum.",
+    "A light jumps over the nine symbols in view: press START to stop it and win its symbol's value.",
+    "The reels swing slowly: hold each when the symbol you want is on the line, then press START.",
+    "The reels land a sure win: collect it, or press START to spin again.",
+    "The reels step together: press START to stop them on three alike.",
+    "The three trails bounce up and down: press START to freeze them, then pick one with its hold button to "
+    "be "
+    "offered.",
+    "A guided spin lands three alike and pays cash at once.",
+    "The cash trail's steps light one at a time: collect when the prize suits you.",
+    "Three cash steps light at once: collect to win all three.",
+};
 
 // What each bonus of the bonus reel does, in the reel's order.
 constexpr std::array<std::string_view, 7> kBonusWords = {
@@ -57,133 +125,41 @@ constexpr std::array<std::string_view, 7> kBonusWords = {
     "the reels step on together a few times, each line counting as a spin.",
 };
 
-std::string_view FeatureWordsOf(GameState start) {
-  for (const FeatureWords& f : kFeatureWords) {
-    if (f.start == start) return f.words;
+// The figures and names the words may name in braces.
+constexpr std::string_view kFigureNames[] = {
+    "plays",  "bank",   "top",    "offer",  "cashJackpot", "jackpot",   "hiloLeast", "hiloMost",
+    "trail1", "trail2", "trail3", "bonus0", "bonus1",      "feature14", "feature15", "feature16"};
+
+void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
+
+void AppendFigure(std::size_t figure, const Game& game, std::string& out) {
+  constexpr int kNumbers[] = {kPlaysPerGame,    SharedState{}.bank, kTopStep,   kFirstOfferStep,
+                              kCashJackpotStep, kJackpotCash,       kHiLoLeast, kHiLoMost};
+  if (figure < std::size(kNumbers)) {
+    AppendNumber(out, kNumbers[figure]);
+  } else if (figure < 11) {
+    out += TrailName(static_cast<int>(figure) - 7);
+  } else if (figure < 13) {
+    out += game.reel.bonusArray[figure - 11];
+  } else {
+    out += FeatureOfStep(kTopStep - 15 + static_cast<int>(figure))->name;  // feature14 is step 14
   }
-  return {};
 }
 
-std::string Str(std::string_view s) { return std::string(s); }
-std::string Num(int n) { return std::to_string(n); }
-
-HowToPlayPart Heading(std::string_view text) { return {HowToPlayPart::Kind::Heading, {Str(text)}, 0, {}}; }
-HowToPlayPart Words(std::string text, HowToPlayIcon icon = {}) {
-  return {HowToPlayPart::Kind::Words, {std::move(text)}, 0, icon};
-}
-HowToPlayPart Heads(int table, std::vector<std::string> cells) {
-  return {HowToPlayPart::Kind::Heads, std::move(cells), table, {}};
-}
-HowToPlayPart Row(int table, std::vector<std::string> cells, HowToPlayIcon icon = {}) {
-  return {HowToPlayPart::Kind::Row, std::move(cells), table, icon};
-}
-
-void AddPlaysAndBank(std::vector<HowToPlayPart>& parts) {
-  parts.push_back(Heading("PLAYS AND BANK"));
-  parts.push_back(Words("A game is " + Num(kPlaysPerGame) +
-                        " plays. Each press of START spins the reels and costs one play."));
-  parts.push_back(Words("Your BANK starts at " + Pounds(SharedState{}.bank) +
-                        " and keeps every pound you win. When the plays run out the game is over, and the "
-                        "best bank is kept."));
-}
-
-void AddWinLine(std::vector<HowToPlayPart>& parts) {
-  const std::string cash = Str(TrailName(2));
-  parts.push_back(Heading("THE WIN LINE"));
-  parts.push_back(
-      Words("The win line runs across the middle of the reels, between the red arrows. Three alike on "
-            "it start the " +
-            cash + " at the symbol's step, worth the symbol's value:"));
-  parts.push_back(Heads(kSymbolTable, {"SYMBOL", "VALUE", "CASH STEP"}));
-  for (int code = 1; code <= 10; ++code) {
-    parts.push_back(Row(
-        kSymbolTable,
-        {Str(SymbolName(code)), Pounds(kSymbolValue[static_cast<std::size_t>(code)]), Num(LineStep(code))},
-        {HowToPlayIcon::What::Symbol, code}));
+// The words with each braced name replaced by its figure, appended to out.
+void AppendExpanded(std::string_view words, const Game& game, std::string& out) {
+  for (std::size_t at = 0; at < words.size(); ++at) {
+    const std::size_t end = words[at] == '{' ? words.find('}', at) : std::string_view::npos;
+    if (end == std::string_view::npos) {
+      out += words[at];
+      continue;
+    }
+    const std::string_view key = words.substr(at + 1, end - at - 1);
+    for (std::size_t f = 0; f < std::size(kFigureNames); ++f) {
+      if (kFigureNames[f] == key) AppendFigure(f, game, out);
+    }
+    at = end;
   }
-  parts.push_back(Words("Step " + Num(kCashJackpotStep) + " of the " + cash + " is the JACKPOT, which pays " +
-                        Pounds(kJackpotCash) + "."));
-}
-
-void AddBadgesAndStars(const Game& game, std::vector<HowToPlayPart>& parts) {
-  parts.push_back(Heading("BADGES AND STARS"));
-  parts.push_back(
-      Words("The coloured badges beside the symbols are numbers. After a spin without three alike, "
-            "each badge on the win line climbs its reel's trail by its number:"));
-  for (int reel = 1; reel <= 3; ++reel) {
-    parts.push_back(
-        Words("Reel " + Num(reel) + ": the " + Str(TrailName(reel)), {HowToPlayIcon::What::Badges, reel}));
-  }
-  parts.push_back(
-      Words("A star on the win line wins a BONUS for its reel's trail: the display runs through " +
-                Str(game.reel.bonusArray.front()) + ", " + Str(game.reel.bonusArray[1]) +
-                " and the rest until you press START to stop it.",
-            {HowToPlayIcon::What::Star, 1}));
-}
-
-void AddHoldsAndNudges(std::vector<HowToPlayPart>& parts) {
-  parts.push_back(Heading("HOLDS AND NUDGES"));
-  parts.push_back(
-      Words("After some spins the HOLD buttons light: hold any reels, then press START, and the held "
-            "reels stay still for that spin. CANCEL lets them go."));
-  parts.push_back(
-      Words("Nudges come from the " + Str(TrailName(3)) +
-            ". Each press of a reel's NUDGE button moves it on one symbol and uses a nudge; a nudge "
-            "can make three alike."));
-}
-
-void AddTrails(const Game& game, std::vector<HowToPlayPart>& parts) {
-  parts.push_back(Heading("THE TRAILS"));
-  parts.push_back(Words("Each trail is a ladder of " + Num(kTopStep) + " steps. A trail at step " +
-                        Num(kFirstOfferStep) + " or more is offered to you; one that reaches step " +
-                        Num(kTopStep) + " gives its top prize at once. What each step gives:"));
-  parts.push_back(Heads(kTrailTable, {"STEP", Str(TrailName(1)), Str(TrailName(2)), Str(TrailName(3))}));
-  // The captions the board writes on its steps, from its prize tables.
-  for (int step = kFirstOfferStep; step <= kTopStep; ++step) {
-    std::vector<std::string> cells = {Num(step)};
-    for (int trail = 1; trail <= 3; ++trail)
-      cells.push_back(Str(game.layout
-                              .TrailStepLabels[static_cast<std::size_t>(trail - 1)]
-                                              [static_cast<std::size_t>(step - kFirstOfferStep)]
-                              .text.view()));
-    parts.push_back(Row(kTrailTable, std::move(cells)));
-  }
-  parts.push_back(Words("When more than one trail can be offered, pick one with its reel's hold button."));
-}
-
-void AddOffer(std::vector<HowToPlayPart>& parts) {
-  parts.push_back(Heading("THE OFFER"));
-  parts.push_back(Words("While a trail is offered its step flashes, and you choose:"));
-  parts.push_back(Words("COLLECT: take the prize of the step you stand on."));
-  parts.push_back(Words("HI or LO: call whether the next number, " + Num(kHiLoLeast) + " to " +
-                        Num(kHiLoMost) +
-                        ", is higher or lower than the one shown. Right, and the trail climbs a step and you "
-                        "choose again; wrong, and the offer is lost and the trails are cleared."));
-  parts.push_back(Words("STEP: spend a step in hand (its lamps show how many) to change the number shown."));
-  parts.push_back(
-      Words("EXCHANGE: a lit button beside your step moves the offer across to the next trail, at the "
-            "same step, and gives you a step."));
-}
-
-void AddFeatures(const Game& game, std::vector<HowToPlayPart>& parts) {
-  parts.push_back(Heading("THE FEATURES"));
-  for (int step = kFirstOfferStep; step <= kTopStep; ++step) {
-    const TrailFeature& f = *FeatureOfStep(step);
-    parts.push_back(Words(Str(f.name) + " (step " + Num(step) + "): " + Str(FeatureWordsOf(f.start))));
-  }
-  parts.push_back(Heading("THE BONUSES"));
-  for (std::size_t i = 0; i < kBonusWords.size(); ++i) {
-    parts.push_back(Words(Str(game.reel.bonusArray[i]) + ": " + Str(kBonusWords[i])));
-  }
-  parts.push_back(Heading("JACKPOT AND REPEATS"));
-  parts.push_back(Words("The JACKPOT pays " + Pounds(kJackpotCash) + ": the " + Str(TrailName(2)) +
-                        " collected at step " + Num(kCashJackpotStep) + ", or it or the " +
-                        Str(TrailName(3)) + " reaching step " + Num(kTopStep) + "."));
-  parts.push_back(
-      Words("After the JACKPOT, " + Str(FeatureOfStep(kTopStep - 1)->name) + ", " +
-            Str(FeatureOfStep(kTopStep)->name) + " or " + Str(FeatureOfStep(kTopStep - 2)->name) +
-            " has paid, the display offers a repeat: press START while it shows YES to play it again "
-            "for one play, or while it shows NO to go on."));
 }
 
 // --- Placing ------------------------------------------------------------------
@@ -194,13 +170,12 @@ constexpr Color kFaint{0.78f, 0.8f, 0.88f, 1};
 
 constexpr float kTitleSize = 56, kPageLabelSize = kLeastTextSize;
 constexpr float kHeadingSize = 40, kWordsSize = 34, kRowSize = 34, kHeadsSize = kLeastTextSize;
-constexpr float kHeadingPitch = 74, kWordsPitch = 46, kRowPitch = 52, kHeadsPitch = 48;
+constexpr float kHeadingPitch = 74, kHeadingHeight = 56, kWordsPitch = 46, kRowPitch = 52;
 constexpr float kSide = 40;      // the card's margin either side of the words
 constexpr float kTop = 170;      // the first line, from the card's top
 constexpr float kButtonH = 124;  // a fingertip on a 390 px phone
 constexpr float kBottom = 40;    // under the buttons
-constexpr float kIconSize = 44;
-constexpr float kIconGap = 12;
+constexpr float kIconSize = 44, kIconStep = kIconSize + 4, kIconGap = 12;
 constexpr float kTextMargin = 12;  // a text's place is this much wider than its letters
 
 // Each table's columns, as parts of the words' width.
@@ -209,270 +184,204 @@ constexpr std::array<std::array<float, 4>, 2> kColumns = {{
     {0.12f, 0.34f, 0.24f, 0.30f},
 }};
 
-float PitchOf(HowToPlayPart::Kind kind) {
-  switch (kind) {
-    case HowToPlayPart::Kind::Heading:
-      return kHeadingPitch;
-    case HowToPlayPart::Kind::Words:
-      return kWordsPitch;
-    case HowToPlayPart::Kind::Heads:
-      return kHeadsPitch;
-    case HowToPlayPart::Kind::Row:
-      return kRowPitch;
-  }
-  return kWordsPitch;
-}
-
-// The width an icon takes at the start of a line.
-float IconRoom(const HowToPlayIcon& icon) {
-  switch (icon.what) {
-    case HowToPlayIcon::What::None:
-      return 0;
-    case HowToPlayIcon::What::Badges:
-      return 3 * kIconSize + 2 * 4 + kIconGap;
-    case HowToPlayIcon::What::Symbol:
-    case HowToPlayIcon::What::Star:
-      return kIconSize + kIconGap;
-  }
-  return 0;
-}
-
-// The words broken into lines no wider than `width` at `size`.
-std::vector<std::string> Wrapped(std::string_view words, float width, float size) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::size_t at = 0;
-  while (at < words.size()) {
-    std::size_t end = words.find(' ', at);
-    if (end == std::string_view::npos) end = words.size();
-    const std::string_view word = words.substr(at, end - at);
-    std::string longer = line.empty() ? std::string(word) : line + " " + std::string(word);
-    if (!line.empty() && TextWidth(longer, size) > width) {
-      lines.push_back(line);
-      line = std::string(word);
-    } else {
-      line = std::move(longer);
-    }
-    at = end + 1;
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
-// One placed line: its height and how it adds its items to a page.
-struct Line {
-  HowToPlayPart::Kind kind;
-  const HowToPlayPart* part;
-  std::string text;   // Heading and Words: this line's words
-  bool first = true;  // the first line of its part
-  float pitch;
-  int items;
+// A picture at the start of a line: a symbol, a reel's three badges, or its
+// star (the bonus mark).
+struct Icon {
+  enum class What : std::uint8_t { None, Symbol, Badges, Star };
+  What what = What::None;
+  int which = 0;  // the symbol's code, or the reel (1-3)
+  int count() const { return what == What::None ? 0 : what == What::Badges ? 3 : 1; }
+  float room() const { return static_cast<float>(count()) * kIconStep + (count() > 0 ? kIconGap : 0); }
 };
 
-class Pager {
+// Writes the rules onto pages as they are read: a heading or a table's
+// heads kept with the line after them, the heads repeated over a table that
+// runs on to a new page.
+class Writer {
  public:
-  Pager(HowToPlayPanel& panel, int mostItems) : panel_(panel), mostItems_(mostItems) {
+  Writer(HowToPlayPanel& panel, int mostItems) : panel_(panel), mostItems_(mostItems) {
     body_ = {panel.card.x + kSide, panel.card.y + kTop, panel.card.w - 2 * kSide,
              panel.back.y - 20 - (panel.card.y + kTop)};
     NewPage();
   }
-  float width() const { return body_.w; }
 
-  // Puts the lines of one part on the pages, keeping a heading with the
-  // line after it and repeating a table's heads on a new page.
-  void Place(const std::vector<Line>& lines, const Line* heads, const Line* follower) {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      const Line& line = lines[i];
-      float need = line.pitch;
-      int items = line.items;
-      if ((line.kind == HowToPlayPart::Kind::Heading || line.kind == HowToPlayPart::Kind::Heads) &&
-          follower != nullptr) {
-        need += follower->pitch;
-        items += follower->items;
+  void Heading(std::string_view words) {
+    heads_.clear();
+    Room(kHeadingPitch + kWordsPitch, 2);
+    // Room above a heading, unless it starts the page.
+    if (y_ > body_.y) y_ += kHeadingPitch - kHeadingHeight;
+    AddLeft(body_.x, kHeadingHeight, words, kHeadingSize, kGold);
+    Speak('\n', words);
+    y_ += kHeadingHeight;
+  }
+
+  // The words, wrapped to the card.
+  void Words(std::string_view words, Icon icon = {}) {
+    heads_.clear();
+    const float width = body_.w - icon.room() - kTextMargin;
+    std::size_t from = 0;
+    while (from < words.size()) {
+      // The longest run of whole words that fits.
+      std::size_t end = words.find(' ', from), fits = end;
+      while (end != std::string_view::npos &&
+             TextWidth(words.substr(from, end - from), kWordsSize) <= width) {
+        fits = end;
+        end = words.find(' ', end + 1);
       }
-      if (!Fits(need, items)) {
-        NewPage();
-        if (line.kind == HowToPlayPart::Kind::Row && heads != nullptr) Put(*heads);
-      }
-      Put(line);
+      if (end == std::string_view::npos && TextWidth(words.substr(from), kWordsSize) <= width)
+        fits = words.size();
+      const std::string_view line = words.substr(from, std::min(fits, words.size()) - from);
+      Room(kWordsPitch, 1 + (from == 0 ? icon.count() : 0));
+      if (from == 0) AddIcons(icon, kWordsPitch);
+      AddLeft(body_.x + icon.room(), kWordsPitch, line, kWordsSize, kInk);
+      Speak(from == 0 ? '\n' : ' ', line);
+      y_ += kWordsPitch;
+      from = std::min(fits, words.size()) + 1;
     }
+  }
+
+  // A table's heads, then its rows: each cell ended by a tab.
+  void Heads(int table, std::string_view cells) {
+    Room(2 * kRowPitch, 8);
+    heads_.assign(cells);
+    headsTable_ = table;
+    AddRow(table, heads_, {}, true);
+  }
+  void Row(int table, std::string_view cells, Icon icon = {}) {
+    if (!Room(kRowPitch, 4 + icon.count()) && !heads_.empty()) AddRow(headsTable_, heads_, {}, true);
+    AddRow(table, cells, icon, false);
   }
 
  private:
-  bool Fits(float height, int items) const {
-    return y_ + height <= body_.y + body_.h &&
-           page().items.size() + static_cast<std::size_t>(items) <= static_cast<std::size_t>(mostItems_);
-  }
   HowToPlayPanel::Page& page() const { return panel_.pages.back(); }
+  // Starts a new page unless this one has room; false when it did.
+  bool Room(float height, int items) {
+    if (y_ + height <= body_.y + body_.h && static_cast<int>(page().items.size()) + items <= mostItems_)
+      return true;
+    NewPage();
+    return false;
+  }
   void NewPage() {
     panel_.pages.emplace_back();
     y_ = body_.y;
-    lastPart_ = nullptr;
   }
-
-  int AddText(std::string text) {
-    page().texts.push_back(std::move(text));
-    return static_cast<int>(page().texts.size()) - 1;
-  }
-  // A text set from the left of its place: its place is as wide as its
-  // letters (with a margin), and the painter centres it there.
-  void AddLeft(float x, float pitch, std::string text, float size, const Color& color) {
-    const float w = TextWidth(text, size) + kTextMargin;
-    AddCell({x, y_, w, pitch}, std::move(text), size, color);
-  }
-  void AddCell(const Rect& rect, std::string text, float size, const Color& color) {
-    HowToPlayPanel::PageItem p;
-    p.item.kind = ItemKind::Text;
-    p.item.rect = rect;
-    p.item.fontSize = size;
-    p.item.color = color;
-    p.item.lit = true;
-    p.text = AddText(std::move(text));
-    page().items.push_back(p);
-  }
-  void AddIcon(ItemKind kind, Art art, int symbol, int reel, const Rect& r, const Color& color) {
-    HowToPlayPanel::PageItem p;
-    p.item.kind = kind;
-    p.item.art = art;
-    p.item.symbol = static_cast<std::uint8_t>(symbol);
-    p.item.reel = static_cast<std::uint8_t>(reel);
-    p.item.rect = r;
-    p.item.clip = r;
-    p.item.color = color;
-    p.item.lit = true;
-    page().items.push_back(p);
-  }
-  void AddIcons(const HowToPlayIcon& icon, float pitch) {
-    const float top = y_ + (pitch - kIconSize) / 2;
-    switch (icon.what) {
-      case HowToPlayIcon::What::None:
-        break;
-      case HowToPlayIcon::What::Symbol:
-        AddIcon(ItemKind::ReelSymbol, Art::Symbol, icon.which, 1, {body_.x, top, kIconSize, kIconSize}, kInk);
-        break;
-      case HowToPlayIcon::What::Badges:
-        for (int mark = 1; mark <= 3; ++mark) {
-          AddIcon(ItemKind::ReelMark, Art::None, mark, icon.which,
-                  {body_.x + static_cast<float>(mark - 1) * (kIconSize + 4), top, kIconSize, kIconSize},
-                  ScreenView::MarkInk(icon.which));
-        }
-        break;
-      case HowToPlayIcon::What::Star:
-        AddIcon(ItemKind::ReelMark, Art::BonusMark, kBonusMark, icon.which,
-                {body_.x, top, kIconSize, kIconSize}, ScreenView::MarkInk(icon.which));
-        break;
-    }
-  }
-
-  void Speak(const Line& line) {
+  void Speak(char before, std::string_view words) {
     std::string& spoken = page().spoken;
-    const bool continues = line.part == lastPart_ && line.kind == HowToPlayPart::Kind::Words && !line.first;
-    if (!spoken.empty()) spoken += continues ? " " : "\n";
-    if (line.kind == HowToPlayPart::Kind::Heading || line.kind == HowToPlayPart::Kind::Words) {
-      spoken += line.text;
-    } else {
-      for (std::size_t c = 0; c < line.part->cells.size(); ++c) {
-        if (c > 0) spoken += ", ";
-        spoken += line.part->cells[c];
-      }
-    }
-    lastPart_ = line.part;
+    if (!spoken.empty()) spoken += before;
+    spoken += words;
   }
 
-  void Put(const Line& line) {
-    const HowToPlayPart& part = *line.part;
-    // A heading at the top of a page needs no room above it.
-    const float pitch =
-        line.kind == HowToPlayPart::Kind::Heading && y_ == body_.y ? kWordsPitch + 10 : line.pitch;
-    switch (line.kind) {
-      case HowToPlayPart::Kind::Heading:
-        AddLeft(body_.x, pitch, line.text, kHeadingSize, kGold);
-        page().items.back().item.rect.y += pitch - kWordsPitch - 10;
-        page().items.back().item.rect.h = kWordsPitch + 10;
-        break;
-      case HowToPlayPart::Kind::Words: {
-        if (line.first) AddIcons(part.icon, line.pitch);
-        AddLeft(body_.x + IconRoom(part.icon), line.pitch, line.text, kWordsSize, kInk);
-        break;
-      }
-      case HowToPlayPart::Kind::Heads:
-      case HowToPlayPart::Kind::Row: {
-        const bool heads = line.kind == HowToPlayPart::Kind::Heads;
-        const auto& columns = kColumns[static_cast<std::size_t>(part.table)];
-        float x = body_.x;
-        AddIcons(part.icon, line.pitch);
-        for (std::size_t c = 0; c < part.cells.size(); ++c) {
-          const float w = columns[c] * body_.w;
-          const float room = c == 0 ? IconRoom(part.icon) : 0;
-          const Rect cell{x + room, y_, w - room, line.pitch};
-          const float preferred = heads ? kHeadsSize : kRowSize;
-          AddCell(cell, part.cells[c], FittedSize(part.cells[c], cell.w - kTextMargin, preferred),
-                  heads ? kFaint : kInk);
-          x += w;
-        }
-        break;
-      }
+  HowToPlayPanel::PageItem& AddItem(ItemKind kind, const Rect& rect, const Color& color) {
+    HowToPlayPanel::PageItem& p = page().items.emplace_back();
+    p.item.kind = kind;
+    p.item.rect = rect;
+    p.item.color = color;
+    p.item.lit = true;
+    return p;
+  }
+  void AddCell(const Rect& rect, std::string_view words, float size, const Color& color) {
+    HowToPlayPanel::PageItem& p = AddItem(ItemKind::Text, rect, color);
+    p.item.fontSize = size;
+    p.at = static_cast<std::uint32_t>(page().text.size());
+    p.length = static_cast<std::uint32_t>(words.size());
+    page().text += words;
+  }
+  // Words set from the left of their place: the place is as wide as the
+  // letters (with a margin), and a painter centres them there.
+  void AddLeft(float x, float height, std::string_view words, float size, const Color& color) {
+    AddCell({x, y_, TextWidth(words, size) + kTextMargin, height}, words, size, color);
+  }
+  void AddIcons(const Icon& icon, float pitch) {
+    const bool symbol = icon.what == Icon::What::Symbol, star = icon.what == Icon::What::Star;
+    for (int i = 0; i < icon.count(); ++i) {
+      const Rect r{body_.x + static_cast<float>(i) * kIconStep, y_ + (pitch - kIconSize) / 2, kIconSize,
+                   kIconSize};
+      Item& it = AddItem(symbol ? ItemKind::ReelSymbol : ItemKind::ReelMark, r,
+                         symbol ? kInk : ScreenView::MarkInk(icon.which))
+                     .item;
+      it.art = symbol ? Art::Symbol : star ? Art::BonusMark : Art::None;
+      it.symbol = static_cast<std::uint8_t>(symbol ? icon.which : star ? kBonusMark : i + 1);
+      it.reel = static_cast<std::uint8_t>(symbol ? 1 : icon.which);
+      it.clip = r;
     }
-    Speak(line);
-    y_ += pitch;
+  }
+  void AddRow(int table, std::string_view cells, Icon icon, bool heads) {
+    const auto& columns = kColumns[static_cast<std::size_t>(table)];
+    AddIcons(icon, kRowPitch);
+    float x = body_.x;
+    char before = '\n';
+    for (std::size_t c = 0, at = 0; at < cells.size(); ++c) {
+      const std::size_t tab = cells.find('\t', at);
+      const std::string_view cell = cells.substr(at, tab - at);
+      const float w = columns[c] * body_.w, room = c == 0 ? icon.room() : 0;
+      AddCell({x + room, y_, w - room, kRowPitch}, cell,
+              FittedSize(cell, w - room - kTextMargin, heads ? kHeadsSize : kRowSize), heads ? kFaint : kInk);
+      Speak(before, cell);
+      page().spoken += ',';
+      before = ' ';
+      x += w;
+      at = tab + 1;
+    }
+    page().spoken.pop_back();
+    y_ += kRowPitch;
   }
 
   HowToPlayPanel& panel_;
   int mostItems_;
   Rect body_;
   float y_ = 0;
-  const HowToPlayPart* lastPart_ = nullptr;
+  std::string heads_;
+  int headsTable_ = 0;
 };
 
-int ItemsOf(const HowToPlayPart& part, bool firstLine) {
-  const int icons = part.icon.what == HowToPlayIcon::What::Badges ? 3
-                    : part.icon.what == HowToPlayIcon::What::None ? 0
-                                                                  : 1;
-  if (part.kind == HowToPlayPart::Kind::Words || part.kind == HowToPlayPart::Kind::Heading)
-    return 1 + (firstLine ? icons : 0);
-  return static_cast<int>(part.cells.size()) + icons;
-}
-
-// The lines of one part at the words' width.
-std::vector<Line> LinesOf(const HowToPlayPart& part, float width) {
-  std::vector<Line> lines;
-  const float pitch = PitchOf(part.kind);
-  switch (part.kind) {
-    case HowToPlayPart::Kind::Heading:
-      lines.push_back({part.kind, &part, part.cells.front(), true, pitch, ItemsOf(part, true)});
-      break;
-    case HowToPlayPart::Kind::Words: {
-      const float room = width - IconRoom(part.icon) - kTextMargin;
-      bool first = true;
-      for (std::string& text : Wrapped(part.cells.front(), room, kWordsSize)) {
-        lines.push_back({part.kind, &part, std::move(text), first, pitch, ItemsOf(part, first)});
-        first = false;
-      }
-      break;
+// The lists the rules show, made from the game's tables.
+void WriteList(Piece piece, const Game& game, Writer& w) {
+  std::string line;
+  const auto cell = [&line](std::string_view words) { line.append(words) += '\t'; };
+  const auto number = [&line](int n) {
+    AppendNumber(line, n);
+    line += '\t';
+  };
+  for (std::size_t i = 0; i < kTrailFeatures.size(); ++i) {
+    const int n = static_cast<int>(i) + 1, step = kFirstOfferStep + static_cast<int>(i);
+    line.clear();
+    switch (piece) {
+      case Piece::SymbolTable:
+        if (n > 10) return;
+        cell(SymbolName(n));
+        line += "\xC2\xA3";
+        number(kSymbolValue[static_cast<std::size_t>(n)]);
+        number(LineStep(n));
+        w.Row(kSymbolTable, line, {Icon::What::Symbol, n});
+        break;
+      case Piece::Badges:
+        if (n > 3) return;
+        line.append("Reel ").append(std::to_string(n)).append(": the ").append(TrailName(n));
+        w.Words(line, {Icon::What::Badges, n});
+        break;
+      case Piece::TrailTable:
+        // The captions the board writes on its steps, from its prize tables.
+        number(step);
+        for (const auto& labels : game.layout.TrailStepLabels) cell(labels[i].text.view());
+        w.Row(kTrailTable, line);
+        break;
+      case Piece::Features:
+        line.append(kTrailFeatures[i].name).append(" (step ").append(std::to_string(step)).append("): ");
+        w.Words(line.append(kFeatureWords[i]));
+        break;
+      case Piece::Bonuses:
+        if (i >= kBonusWords.size()) return;
+        w.Words(line.append(game.reel.bonusArray[i]).append(": ").append(kBonusWords[i]));
+        break;
+      default:
+        return;
     }
-    case HowToPlayPart::Kind::Heads:
-    case HowToPlayPart::Kind::Row:
-      lines.push_back({part.kind, &part, {}, true, pitch, ItemsOf(part, true)});
-      break;
   }
-  return lines;
 }
 
 }  // namespace
 
-std::vector<HowToPlayPart> HowToPlayParts(const Game& game) {
-  std::vector<HowToPlayPart> parts;
-  AddPlaysAndBank(parts);
-  AddWinLine(parts);
-  AddBadgesAndStars(game, parts);
-  AddHoldsAndNudges(parts);
-  AddTrails(game, parts);
-  AddOffer(parts);
-  AddFeatures(game, parts);
-  return parts;
-}
-
-HowToPlayPanel PlaceHowToPlay(const std::vector<HowToPlayPart>& parts, const Rect& card, int mostItems) {
+HowToPlayPanel PlaceHowToPlay(const Game& game, const Rect& card, int mostItems) {
   HowToPlayPanel panel;
   panel.card = card;
   panel.title = {card.x, card.y + 30, card.w, 90};
@@ -483,21 +392,33 @@ HowToPlayPanel PlaceHowToPlay(const std::vector<HowToPlayPart>& parts, const Rec
   panel.close = {panel.back.x + buttonW + 30, buttonY, buttonW, kButtonH};
   panel.next = {panel.close.x + buttonW + 30, buttonY, buttonW, kButtonH};
 
-  Pager pager(panel, mostItems);
-  std::vector<Line> heads;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    const HowToPlayPart& part = parts[i];
-    const std::vector<Line> lines = LinesOf(part, pager.width());
-    if (part.kind == HowToPlayPart::Kind::Heads) heads = lines;
-    if (part.kind != HowToPlayPart::Kind::Heads && part.kind != HowToPlayPart::Kind::Row) heads.clear();
-    std::vector<Line> next =
-        i + 1 < parts.size() ? LinesOf(parts[i + 1], pager.width()) : std::vector<Line>{};
-    pager.Place(lines, heads.empty() || part.kind == HowToPlayPart::Kind::Heads ? nullptr : &heads.front(),
-                next.empty() ? nullptr : &next.front());
+  Writer w(panel, mostItems);
+  std::string words;
+  for (const Rule& rule : kRules) {
+    words.clear();
+    AppendExpanded(rule.words, game, words);
+    switch (rule.piece) {
+      case Piece::Heading:
+        w.Heading(words);
+        break;
+      case Piece::Words:
+        w.Words(words);
+        break;
+      case Piece::Star:
+        w.Words(words, {Icon::What::Star, 1});
+        break;
+      case Piece::SymbolTable:
+      case Piece::TrailTable:
+        w.Heads(rule.piece == Piece::SymbolTable ? kSymbolTable : kTrailTable, words);
+        [[fallthrough]];
+      default:
+        WriteList(rule.piece, game, w);
+        break;
+    }
   }
-  const int count = static_cast<int>(panel.pages.size());
-  for (int page = 1; page <= count; ++page) {
-    panel.pageLabels.push_back("PAGE " + Num(page) + " OF " + Num(count));
+  const auto count = panel.pages.size();
+  for (std::size_t page = 1; page <= count; ++page) {
+    panel.pageLabels.push_back("PAGE " + std::to_string(page) + " OF " + std::to_string(count));
   }
   return panel;
 }
@@ -515,7 +436,7 @@ constexpr Color kShade{0, 0, 0, 150.0f / 255};
 }  // namespace
 
 void ScreenView::PlaceHowToPlay() {
-  howToPlay_ = view::PlaceHowToPlay(HowToPlayParts(game_), OverMachine(kHowToPlayCard), kHowToPlayItems);
+  howToPlay_ = view::PlaceHowToPlay(game_, OverMachine(kHowToPlayCard), kHowToPlayItems);
   howToPlayPage_ = std::clamp(howToPlayPage_, 0, HowToPlayPages() - 1);
   const std::vector<Rect> targets =
       EnlargeTouchTargets({howToPlay_.back, howToPlay_.close, howToPlay_.next}, howToPlay_.card);
@@ -574,7 +495,7 @@ void ScreenView::AddHowToPlayPanel() {
     const HowToPlayPanel::PageItem& from = shown.items[i];
     Item& it = items_.emplace_back(from.item);
     it.id = OwnId(base + static_cast<int>(i));
-    if (from.text >= 0) it.text = shown.texts[static_cast<std::size_t>(from.text)];
+    if (from.length > 0) it.text = std::string_view(shown.text).substr(from.at, from.length);
   }
 }
 

@@ -18,41 +18,17 @@
 
 namespace ft::view {
 
-// A picture at the start of a line: a symbol, a reel's three badges, or its
-// star (the bonus mark).
-struct HowToPlayIcon {
-  enum class What : std::uint8_t { None, Symbol, Badges, Star };
-  What what = What::None;
-  int which = 0;  // the symbol's code, or the reel (1-3)
-};
-
-// One piece of the rules, before it is placed.
-struct HowToPlayPart {
-  enum class Kind : std::uint8_t { Heading, Words, Heads, Row };
-  Kind kind = Kind::Words;
-  // Heading and Words: one text; Heads (a table's column heads) and Row:
-  // one a column.
-  std::vector<std::string> cells;
-  int table = 0;  // Heads and Row: which table, so which columns
-  HowToPlayIcon icon;
-};
-
-// The tables the rules show.
-enum HowToPlayTable : int { kSymbolTable, kTrailTable };
-
-// The rules of this game, in reading order.
-std::vector<HowToPlayPart> HowToPlayParts(const Game& game);
-
 // The panel placed on a screen: its card, title, page label and buttons,
 // and its pages, each the items it draws and the words a screen reader
 // reads.
 struct HowToPlayPanel {
   struct PageItem {
     Item item;
-    int text = -1;  // the page's text it shows, or none
+    // The words it shows, in the page's text: where they start and how many bytes.
+    std::uint32_t at = 0, length = 0;
   };
   struct Page {
-    std::vector<std::string> texts;
+    std::string text;
     std::vector<PageItem> items;
     std::string spoken;
   };
@@ -61,8 +37,8 @@ struct HowToPlayPanel {
   std::vector<std::string> pageLabels;  // "PAGE 1 OF 4"
 };
 
-// Lays the parts out on a card, page after page; a page never holds more
-// than `mostItems` items.
-HowToPlayPanel PlaceHowToPlay(const std::vector<HowToPlayPart>& parts, const Rect& card, int mostItems);
+// Lays the rules of this game out on a card, page after page; a page never
+// holds more than `mostItems` items.
+HowToPlayPanel PlaceHowToPlay(const Game& game, const Rect& card, int mostItems);
 
 }  // namespace ft::view
