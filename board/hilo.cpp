@@ -14,12 +14,6 @@ namespace {
 
 bool OnOffer(GameState s) { return In(s, GameState::Trail1, GameState::Trail2, GameState::Trail3); }
 
-// The step table: a shuffle of 1 to 12.
-constexpr int StepOf(int number) {
-  constexpr int kAfterStep[kHiLoMost + 1] = {0, 6, 7, 11, 10, 12, 8, 9, 2, 5, 1, 4, 3};
-  return number >= kHiLoLeast && number <= kHiLoMost ? kAfterStep[number] : number;
-}
-
 }  // namespace
 
 bool TrailControllerScript::GambleWouldAct() const { return OnOffer(shared_.gameState); }
@@ -39,7 +33,7 @@ bool TrailControllerScript::StepHiLoWouldAct() const {
 void TrailControllerScript::StepHiLo() {
   if (!StepHiLoWouldAct()) return;
   shared_.steps = SaturatingSub(shared_.steps, 1);
-  hiLoNumber = StepOf(hiLoNumber);
+  hiLoNumber = HiLoNumberAfterStep(hiLoNumber);
   Sounds().StepSound();
 }
 

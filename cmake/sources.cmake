@@ -86,6 +86,7 @@ set(FT_SIM_SOURCES
   tools/sim/run_file.cpp
   tools/sim/report.cpp
   tools/sim/compare.cpp
+  tools/sim/build_identity.cpp
 )
 
 # The sound synthesiser the front ends share: the game's own voices.
@@ -99,12 +100,14 @@ set(FT_VIEW_SOURCES
   frontends/view/announcer.cpp
   frontends/view/control_table.cpp
   frontends/view/dot_matrix.cpp
+  frontends/view/haptics.cpp
   frontends/view/hints.cpp
   frontends/view/house_advert.cpp
   frontends/view/how_to_play.cpp
   frontends/view/keys.cpp
   frontends/view/lettering.cpp
   frontends/view/own_controls.cpp
+  frontends/view/placement.cpp
   frontends/view/recall.cpp
   frontends/view/replay.cpp
   frontends/view/screen_view.cpp

@@ -430,13 +430,18 @@ namespace {
 // The card stands over the machine like the other panels, as tall as the
 // upright design allows.
 constexpr Rect kHowToPlayCard{30, 40, 1020, 1840};
+constexpr float kLandscapeCardWidth = 1400, kLandscapeCardMargin = 20;
 constexpr float kCaptionSize = 44;
 constexpr Color kShade{0, 0, 0, 150.0f / 255};
 
 }  // namespace
 
 void ScreenView::PlaceHowToPlay() {
-  howToPlay_ = view::PlaceHowToPlay(game_, OverMachine(kHowToPlayCard), kHowToPlayItems);
+  // Side by side, a wider card the screen's height.
+  const Rect card = landscape_ ? Rect{(designWidth_ - kLandscapeCardWidth) / 2, kLandscapeCardMargin,
+                                      kLandscapeCardWidth, designHeight_ - 2 * kLandscapeCardMargin}
+                               : OverMachine(kHowToPlayCard);
+  howToPlay_ = view::PlaceHowToPlay(game_, card, kHowToPlayItems);
   howToPlayPage_ = std::clamp(howToPlayPage_, 0, HowToPlayPages() - 1);
   const std::vector<Rect> targets =
       EnlargeTouchTargets({howToPlay_.back, howToPlay_.close, howToPlay_.next}, howToPlay_.card);

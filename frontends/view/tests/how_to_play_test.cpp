@@ -204,10 +204,11 @@ TEST(HowToPlay, ItsWordsFitThePhonesCardAtReadableSizes) {
     float width, height;
   };
   for (const Screen s : {Screen{"phone", 390, 844}, Screen{"short phone", 360, 640},
-                         Screen{"tablet", 768, 1024}, Screen{"desktop", 1280, 1920}}) {
+                         Screen{"tablet", 768, 1024}, Screen{"desktop", 1280, 1920},
+                         Screen{"landscape tablet", 1180, 820}, Screen{"landscape phone", 844, 390}}) {
     GameWithSettings g;
     g.view.SetScreen(s.width, s.height);
-    const float cssPerUnit = std::min(s.width / kDesignWidth, s.height / g.view.DesignHeight());
+    const float cssPerUnit = std::min(s.width / g.view.DesignWidth(), s.height / g.view.DesignHeight());
     for (const DrawnPage& p : EveryPage(g)) {
       for (const Item& it : p.texts) {
         const std::string where = std::string(s.name) + ": \"" + std::string(it.text) + "\"";
