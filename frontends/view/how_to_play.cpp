@@ -437,6 +437,7 @@ constexpr Color kShade{0, 0, 0, 150.0f / 255};
 }  // namespace
 
 void ScreenView::PlaceHowToPlay() {
+  if constexpr (!kHowToPlayShown) return;
   // Side by side, a wider card the screen's height.
   const Rect card = landscape_ ? Rect{(designWidth_ - kLandscapeCardWidth) / 2, kLandscapeCardMargin,
                                       kLandscapeCardWidth, designHeight_ - 2 * kLandscapeCardMargin}
@@ -472,11 +473,12 @@ bool ScreenView::ToggleHowToPlay() {
 }
 
 void ScreenView::TurnHowToPlayPage(int pages) {
+  if (HowToPlayPages() == 0) return;
   howToPlayPage_ = std::clamp(howToPlayPage_ + pages, 0, HowToPlayPages() - 1);
 }
 
 std::string_view ScreenView::HowToPlayText() const {
-  if (!howToPlayShowing_) return {};
+  if (!kHowToPlayShown || !howToPlayShowing_) return {};
   return howToPlay_.pages[static_cast<std::size_t>(howToPlayPage_)].spoken;
 }
 

@@ -260,7 +260,7 @@ void ScreenView::ShowPress(const Hit& hit) {
     at = AdvertCloseButton();
   } else {
     at = hit.what == Hit::What::OpenSettings ? SoundButtonRect() : SettingsButton(hit.what);
-    if (at.w <= 0) at = HowToPlayButton(hit.what);
+    if (kHowToPlayShown && at.w <= 0) at = HowToPlayButton(hit.what);
   }
   if (at.w <= 0) return;
   pressed_ = at;
@@ -281,11 +281,12 @@ void ScreenView::AddOwnControls() {
   if (settings_ == nullptr) return;
   if (settingsShowing_) {
     AddSettingsPanel();
-  } else if (howToPlayShowing_) {
+  } else if (kHowToPlayShown && howToPlayShowing_) {
     AddHowToPlayPanel();
   } else if (!PanelShows(PanelId::Credits) && !PanelShows(PanelId::RateMyApp)) {
     AddOwnButton(OwnId(kSoundButtonItem), SoundButtonRect(), "SOUND", kSoundCaptionSize, !settings_->muted());
-    AddOwnButton(OwnId(kHowToPlayButtonItem), HowToPlayButtonRect(), "HELP", kSoundCaptionSize, true);
+    if (kHowToPlayShown)
+      AddOwnButton(OwnId(kHowToPlayButtonItem), HowToPlayButtonRect(), "HELP", kSoundCaptionSize, true);
   }
 }
 
@@ -328,21 +329,22 @@ Hit ScreenView::OwnHitAt(float x, float y) const {
     // The panel takes every press while it shows.
     return {Hit::What::SettingsCard};
   }
-  if (howToPlayShowing_) {
+  if (kHowToPlayShown && howToPlayShowing_) {
     for (const Hit::What what : kHowToPlayButtons) {
       if (ownTargets_.at(static_cast<int>(what)).Contains(x, y)) return {what};
     }
     return {Hit::What::HowToPlayCard};
   }
   if (PanelShows(PanelId::Credits) || PanelShows(PanelId::RateMyApp)) return {};
-  for (const Hit::What what : {Hit::What::OpenSettings, Hit::What::OpenHowToPlay}) {
-    if (ownTargets_.at(static_cast<int>(what)).Contains(x, y)) return {what};
-  }
+  if (ownTargets_.at(static_cast<int>(Hit::What::OpenSettings)).Contains(x, y))
+    return {Hit::What::OpenSettings};
+  if (kHowToPlayShown && ownTargets_.at(static_cast<int>(Hit::What::OpenHowToPlay)).Contains(x, y))
+    return {Hit::What::OpenHowToPlay};
   return {};
 }
 
 bool ScreenView::AddOwnTargets(std::vector<Target>& out) const {
-  if (settings_ != nullptr && howToPlayShowing_) {
+  if (kHowToPlayShown && settings_ != nullptr && howToPlayShowing_) {
     for (const Hit::What what : kHowToPlayButtons) {
       const bool live =
           what == Hit::What::CloseHowToPlay ||
@@ -388,9 +390,9 @@ bool ScreenView::PressOwn(const Hit& hit) {
     case Hit::What::SettingsCard:
       return true;
     case Hit::What::OpenHowToPlay:
-      howToPlayShowing_ = true;
+      howToPlayShowing_ = kHowToPlayShown;
       howToPlayPage_ = 0;
-      return true;
+      return kHowToPlayShown;
     case Hit::What::HowToPlayBack:
       TurnHowToPlayPage(-1);
       return true;

@@ -751,16 +751,17 @@ void ScreenView::PlaceTouchTargets() {
       indices.push_back(static_cast<int>(i));
     }
     // The SOUND and HELP buttons stand among the machine's buttons.
+    const std::size_t sound = buttons.size();
     if (panel == PanelId::None) {
       buttons.push_back(SoundButtonRect());
-      buttons.push_back(HowToPlayButtonRect());
+      if (kHowToPlayShown) buttons.push_back(HowToPlayButtonRect());
     }
     const Rect bounds = panel == PanelId::None ? Rect{0, 0, designWidth_, designHeight_} : PanelCard(panel);
     const std::vector<Rect> targets = EnlargeTouchTargets(buttons, bounds);
     for (std::size_t k = 0; k < indices.size(); ++k)
       controls_[static_cast<std::size_t>(indices[k])].target = targets[k];
     if (panel == PanelId::None) {
-      ownTargets_[static_cast<int>(Hit::What::OpenSettings)] = targets[targets.size() - 2];
+      ownTargets_[static_cast<int>(Hit::What::OpenSettings)] = targets[sound];
       ownTargets_[static_cast<int>(Hit::What::OpenHowToPlay)] = targets.back();
     }
   }
@@ -811,8 +812,11 @@ void ScreenView::PressableTargets(const HouseAdvert& advert, std::vector<Target>
     if (const int reel = HoldReelOf(game_.layout, button); reel != 0) t.pressed = ReelHeld(reel);
   }
   if (shown == PanelId::None && settings_ != nullptr) {
-    for (const Hit::What what : {Hit::What::OpenSettings, Hit::What::OpenHowToPlay}) {
-      out.push_back({nullptr, ownTargets_.at(static_cast<int>(what)), what});
+    out.push_back(
+        {nullptr, ownTargets_.at(static_cast<int>(Hit::What::OpenSettings)), Hit::What::OpenSettings});
+    if (kHowToPlayShown) {
+      out.push_back(
+          {nullptr, ownTargets_.at(static_cast<int>(Hit::What::OpenHowToPlay)), Hit::What::OpenHowToPlay});
     }
   }
 }
