@@ -210,7 +210,7 @@ class Writer {
     Room(kHeadingPitch + kWordsPitch, 2);
     // Room above a heading, unless it starts the page.
     if (y_ > body_.y) y_ += kHeadingPitch - kHeadingHeight;
-    AddLeft(body_.x, kHeadingHeight, words, kHeadingSize, kGold);
+    AddLine(body_.x, kHeadingHeight, words, kHeadingSize, kGold);
     Speak('\n', words);
     y_ += kHeadingHeight;
   }
@@ -233,7 +233,7 @@ class Writer {
       const std::string_view line = words.substr(from, std::min(fits, words.size()) - from);
       Room(kWordsPitch, 1 + (from == 0 ? icon.count() : 0));
       if (from == 0) AddIcons(icon, kWordsPitch);
-      AddLeft(body_.x + icon.room(), kWordsPitch, line, kWordsSize, kInk);
+      AddLine(body_.x + icon.room(), kWordsPitch, line, kWordsSize, kInk);
       Speak(from == 0 ? '\n' : ' ', line);
       y_ += kWordsPitch;
       from = std::min(fits, words.size()) + 1;
@@ -286,10 +286,10 @@ class Writer {
     p.length = static_cast<std::uint32_t>(words.size());
     page().text += words;
   }
-  // Words set from the left of their place: the place is as wide as the
-  // letters (with a margin), and a painter centres them there.
-  void AddLeft(float x, float height, std::string_view words, float size, const Color& color) {
-    AddCell({x, y_, TextWidth(words, size) + kTextMargin, height}, words, size, color);
+  // A line centred across the card from x: painters set words centred in
+  // their place, each by its own letters' widths.
+  void AddLine(float x, float height, std::string_view words, float size, const Color& color) {
+    AddCell({x, y_, body_.x + body_.w - x, height}, words, size, color);
   }
   void AddIcons(const Icon& icon, float pitch) {
     const bool symbol = icon.what == Icon::What::Symbol, star = icon.what == Icon::What::Star;

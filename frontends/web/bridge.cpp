@@ -267,7 +267,8 @@ class WebGame {
       return closed;
     }
     if (SoundKey(code)) return true;
-    if (code == view::kHowToPlayKey && !platform_.adverts.showing()) return view_.ToggleHowToPlay();
+    if (view::kHowToPlayShown && code == view::kHowToPlayKey && !platform_.adverts.showing())
+      return view_.ToggleHowToPlay();
     // The advert and the settings take no presses of the machine's keys while they show.
     if (platform_.adverts.showing() || view_.OwnPanelShowing()) return false;
     if (code == 'r') {
@@ -356,7 +357,9 @@ class WebGame {
   int PlaysText() { return TextOf(game_.game.playsText); }
   int BankText() { return TextOf(game_.game.bankText); }
   int StatusText() { return view_.Status().empty() ? -1 : texts_.Id(view_.Status()); }
-  int PanelText() { return view_.HowToPlayText().empty() ? -1 : texts_.Id(view_.HowToPlayText()); }
+  int PanelText() {
+    return !view::kHowToPlayShown || view_.HowToPlayText().empty() ? -1 : texts_.Id(view_.HowToPlayText());
+  }
 
   // The page is hidden: this may be the last chance to save.
   void Flush() {
