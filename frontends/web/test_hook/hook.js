@@ -32,9 +32,12 @@ function itemWords(module) {
   return { ...Object.fromEntries(words.map((name, i) => [name, i])), count: words.length };
 }
 
+// The room is made first: making it may grow the test build's memory, which
+// gives the module a new HEAPU8.
 function hand(module, text) {
   const bytes = encoder.encode(text);
-  module.HEAPU8.set(bytes, module._ft_test_input(bytes.length));
+  const at = module._ft_test_input(bytes.length);
+  module.HEAPU8.set(bytes, at);
 }
 
 function result(module, status) {
