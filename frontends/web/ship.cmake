@@ -41,14 +41,15 @@ add_custom_command(TARGET fruit-trails-web POST_BUILD
                            --glue $<TARGET_FILE:fruit-trails-web>
                    COMMENT "Minifying the game's glue"
                    VERBATIM)
-add_custom_command(OUTPUT ${FT_WEB_SITE_DIR}/app.js ${FT_WEB_SITE_DIR}/install.js
+add_custom_command(OUTPUT ${FT_WEB_SITE_DIR}/app.js ${FT_WEB_SITE_DIR}/install.js ${FT_WEB_SITE_DIR}/style.css
                    COMMAND ${FT_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/bundle_page.mjs
                            ${CMAKE_CURRENT_SOURCE_DIR}/www ${FT_WEB_SITE_DIR}
-                   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bundle_page.mjs ${ft_web_scripts}
+                   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bundle_page.mjs ${ft_web_bundled}
                            ${PROJECT_SOURCE_DIR}/package-lock.json
                    COMMENT "Bundling the page's scripts"
                    VERBATIM)
-add_custom_target(fruit-trails-scripts ALL DEPENDS ${FT_WEB_SITE_DIR}/app.js ${FT_WEB_SITE_DIR}/install.js)
+add_custom_target(fruit-trails-scripts ALL DEPENDS ${FT_WEB_SITE_DIR}/app.js ${FT_WEB_SITE_DIR}/install.js
+                                                   ${FT_WEB_SITE_DIR}/style.css)
 
 add_custom_command(OUTPUT ${FT_WEB_SITE_DIR}/test/hook.js
                    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/test_hook/hook.js

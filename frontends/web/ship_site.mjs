@@ -13,6 +13,8 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
+import { transformSync } from 'esbuild';
+
 import { INSTALL, NOT_FOR_PLAYERS } from './install.mjs';
 import { CONTENT_SECURITY_POLICY } from './policy.mjs';
 
@@ -85,7 +87,7 @@ function writeManifest(site) {
       { src: iconFile(size), sizes: `${size}x${size}`, type: 'image/png', purpose: 'maskable' },
     ]),
   };
-  writeFileSync(path.join(site, MANIFEST_FILE), `${JSON.stringify(manifest, null, 2)}\n`);
+  writeFileSync(path.join(site, MANIFEST_FILE), `${JSON.stringify(manifest)}\n`);
 }
 
 function escapeAttribute(text) {
@@ -141,11 +143,14 @@ function writeWorker(site) {
     hash.update(readFileSync(path.join(site, file)));
   }
   const cacheName = `fruit-trails-${hash.digest('hex').slice(0, 16)}`;
-  const body = readFileSync(path.join(here, 'offline_worker.js'), 'utf8');
+  // Minified, as the page's scripts are: it is sent with them.
+  const { code: body } = transformSync(readFileSync(path.join(here, 'offline_worker.js'), 'utf8'), {
+    minify: true,
+    legalComments: 'none',
+  });
   const worker = [
     `const CACHE_NAME = ${JSON.stringify(cacheName)};`,
-    `const BUILD_FILES = ${JSON.stringify(['./', ...files], null, 2)};`,
-    '',
+    `const BUILD_FILES = ${JSON.stringify(['./', ...files])};`,
     body,
   ].join('\n');
   writeFileSync(path.join(site, WORKER_FILE), worker);
