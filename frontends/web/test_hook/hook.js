@@ -203,6 +203,11 @@ export function attach(app) {
       if (status !== 0) throw new Error(err.trim());
       return out.trim().slice(name.length + 3);
     },
+    // Whether this page keeps its game in progress for its next visit
+    // (one tab at a time does).
+    keepsTheGame() {
+      return module._ft_test_keeps_game() === 1;
+    },
     // The design the view placed the machine in for the page's safe area:
     // always 1080 units wide, taller on a tall phone; and the placement's count.
     design() {

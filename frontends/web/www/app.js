@@ -67,9 +67,10 @@ function seedFromPage() {
 }
 
 class App {
-  constructor(module, art, sound) {
+  constructor(module, art, sound, storage) {
     this.module = module;
     this.sound = sound;
+    this.storage = storage;
     readWords(module);
     const kinds = moduleNames(module, module._ft_kind_count(), (i) => module._ft_kind_name(i));
     const arts = moduleNames(module, module._ft_art_count(), (i) => module._ft_art_name(i));
@@ -98,7 +99,7 @@ class App {
     document.addEventListener('visibilitychange', () => this.visibilityChanged());
     window.addEventListener('pagehide', () => this.module._ft_page_gone());
     window.addEventListener('pageshow', (e) => {
-      if (e.persisted) this.module._ft_page_back();
+      if (e.persisted) this.storage.claimGame().then(() => this.module._ft_page_back());
     });
     machine.addEventListener('pointerdown', (e) => this.pointerDown(e));
     // Some browsers let sound out only at the end of a touch.
@@ -275,22 +276,29 @@ async function boot() {
   if (typeof createFruitTrails !== 'function') throw new Error('the game\u2019s code did not load');
   const sound = new Sound();
   const storage = new PageStorage();
+  // Asked for while the game loads: the game starts knowing whether it keeps
+  // the game in progress.
+  const claimed = storage.claimGame();
+  let game = null;
   const host = {
     playClip: (clip) => sound.playClip(clip),
     music: (index, on) => sound.setMusic(index, on),
     openLink,
     storageRead: (key) => storage.read(key),
     storageWrite: (key, value) => storage.write(key, value),
+    gameLock: (release) => storage.gameLockState(release),
+    recordsLock: () => storage.recordsLock(() => game._ft_records_write()),
     setVolume: (volume) => sound.setVolume(volume),
   };
   const damaged = () => new Error('the game\u2019s WebAssembly is missing or damaged');
   const loaded = new Promise((resolve, reject) => {
     createFruitTrails({ host, onAbort: () => reject(damaged()) }).then(resolve, () => reject(damaged()));
   });
-  const [module, art] = await Promise.all([loaded, loadArt()]);
+  const [module, art] = await Promise.all([loaded, loadArt(), claimed]);
+  game = module;
   const [high, low] = seedFromPage();
   module._ft_start(high, low);
-  const app = new App(module, art, sound);
+  const app = new App(module, art, sound, storage);
   app.start();
   sound.attach(module);
   if (hook) hook.attach(app);
