@@ -86,6 +86,7 @@ set(FT_SIM_SOURCES
   tools/sim/run_file.cpp
   tools/sim/report.cpp
   tools/sim/compare.cpp
+  tools/sim/build_identity.cpp
 )
 
 # The sound synthesiser the front ends share: the game's own voices.
@@ -105,6 +106,7 @@ set(FT_VIEW_SOURCES
   frontends/view/lettering.cpp
   frontends/view/own_controls.cpp
   frontends/view/recall.cpp
+  frontends/view/replay.cpp
   frontends/view/screen_view.cpp
   frontends/view/sound_settings.cpp
   frontends/view/state_table.cpp

@@ -17,17 +17,20 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "frontends/desktop/headless_games.h"
 #include "frontends/desktop/links.h"
 #include "frontends/desktop/png_file.h"
 #include "frontends/desktop/report.h"
@@ -40,6 +43,7 @@
 #include "frontends/view/house_advert.h"
 #include "frontends/view/keys.h"
 #include "frontends/view/recall.h"
+#include "frontends/view/replay.h"
 #include "frontends/view/screen_view.h"
 #include "frontends/view/sound_settings.h"
 #include "frontends/view/state_table.h"
@@ -226,6 +230,7 @@ class DesktopRun {
     if (!OpenWindow(offscreen, error)) return Fail(error);
     view_ = std::make_unique<view::ScreenView>(*game_);
     view_->AttachSettings(*sound_);
+    recall_.SetGameAction("EXPORT", "Export the chosen game as a record file");
     status_.ShowOn(*view_);
     renderer_ = std::make_unique<ScreenRenderer>(sdlRenderer_, *view_);
     if (!renderer_->Load(FindAssetDir(), kFontPath, error)) return Fail(error);
@@ -233,7 +238,9 @@ class DesktopRun {
     if (SDL_Surface* icon = renderer_->Icon()) SDL_SetWindowIcon(window_, icon);
     if (o_.benchFrames > 0) return Bench();
     const int status = RunGame();
-    // Closing the game keeps it for the next run.
+    // Closing the game keeps it for the next run: the game in progress, not
+    // a replay being watched.
+    replay_.Stop(*game_);
     if (saved_) saved_->SaveNow(*game_);
     return status;
   }
@@ -312,7 +319,8 @@ class DesktopRun {
     if (o_.mute) sound_->MuteForThisRun();
     ApplySound();
 
-    game_ = std::make_unique<Game>(platform_->View(), ReadLinksFile(dataDir, status_.reporter()));
+    replayServices_ = std::make_unique<view::ReplayServices>(platform_->View());
+    game_ = std::make_unique<Game>(replayServices_->View(), ReadLinksFile(dataDir, status_.reporter()));
     game_->Start();
     // A benchmark plays its own game and keeps none; a script sets up its
     // own game but keeps it like a played one.
@@ -363,14 +371,71 @@ class DesktopRun {
     platform_->adverts.Advance(seconds);
   }
 
+  // A replay is never saved: the saved game stays the game in progress.
   void Save() {
-    if (saved_) saved_->SaveNow(*game_);
+    if (saved_ && !replay_.watching()) saved_->SaveNow(*game_);
+  }
+
+  // One step of the clock: the replay's while one is watched, else the game's.
+  void ClockStep() {
+    if (replay_.watching()) {
+      replay_.Step(*game_, *view_);
+      view_->Tick(static_cast<float>(view::FixedStep::kStep));
+      return;
+    }
+    Step(static_cast<float>(view::FixedStep::kStep));
+    // Only a player sees the result card; scripts never meet it.
+    recall_.Watch(*game_, Recent());
+  }
+  double ClockSpeed() const {
+    return replay_.watching() ? replay_.speed() : view::StepSpeed(*game_, sound_->fastPlay());
+  }
+
+  // Starts watching the n-th kept game (0: the last) again; the game in
+  // progress is saved first, so that a run killed mid-replay resumes it.
+  void Watch(std::size_t n) {
+    const std::vector<view::FinishedGame>& recent = Recent();
+    if (n >= recent.size()) {
+      status_.Report("the recall holds " + std::to_string(recent.size()) +
+                     " finished games; there is no game " + std::to_string(n + 1) + " to watch");
+      return;
+    }
+    Save();
+    std::string line;
+    if (!replay_.Begin(recent[n].record, *game_, *replayServices_, sound_->fastPlay(), line))
+      status_.Report(line);
+  }
+
+  // Writes the n-th kept game's record into the data directory.
+  void Export(std::size_t n) {
+    const std::vector<view::FinishedGame>& recent = Recent();
+    const std::string dir = DataDirectory(o_);
+    if (n >= recent.size() || recent[n].record.empty() || dir.empty()) return;
+    const std::time_t ended = static_cast<std::time_t>(recent[n].endedAt);
+    std::tm local{};
+    char stamp[32] = "game";
+    if (localtime_r(&ended, &local) != nullptr) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string path = (fs::path(dir) / ("fruit-trails-" + std::string(stamp) + ".rec")).string();
+    status_.Report(WriteWholeFile(path, recent[n].record) ? "wrote the game's record to " + path
+                                                          : "cannot write the game's record to " + path);
+  }
+
+  // What a press or key in the recall asked for.
+  void AnswerRecall() {
+    const std::optional<view::RecallRequest> r = recall_.TakeRequest();
+    if (!r) return;
+    if (r->what == view::RecallRequest::What::Watch) {
+      Watch(r->game);
+    } else {
+      Export(r->game);
+    }
   }
 
   void DrawAndPresent() {
     panelItems_.clear();
     // The sound settings stand over the view's other panels.
     if (!view_->SettingsShowing()) recall_.AddItems(*game_, platform_->adverts, panelItems_);
+    replay_.AddItems(*view_, panelItems_);
     status_.Deliver();
     renderer_->Draw(platform_->adverts, panelItems_);
     SDL_RenderPresent(sdlRenderer_);
@@ -395,9 +460,16 @@ class DesktopRun {
   }
 
   int Screenshot() {
-    for (int i = 0; i < o_.frames; ++i) Step(static_cast<float>(view::FixedStep::kStep));
+    if (o_.watchRecent > 0) {
+      Watch(static_cast<std::size_t>(o_.watchRecent - 1));
+      if (replay_.watching()) std::printf("watching game %d of the recall again\n", o_.watchRecent);
+      std::fflush(stdout);
+    }
+    for (int i = 0; i < o_.frames; ++i) ClockStep();
+    panelItems_.clear();
+    replay_.AddItems(*view_, panelItems_);
     status_.Deliver();
-    renderer_->Draw(platform_->adverts);
+    renderer_->Draw(platform_->adverts, panelItems_);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
     Surface shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24));
@@ -445,6 +517,7 @@ class DesktopRun {
     view::FixedStep stepper;
     auto last = Clock::now();
     running_ = true;
+    if (o_.watchRecent > 0) Watch(static_cast<std::size_t>(o_.watchRecent - 1));
     while (running_) {
       SDL_Event e;
       while (SDL_PollEvent(&e)) HandleEvent(e);
@@ -457,13 +530,8 @@ class DesktopRun {
       }
       const auto now = Clock::now();
       stepper.Run(
-          std::chrono::duration<double>(now - last).count(),
-          [this] { return view::StepSpeed(*game_, sound_->fastPlay()); },
-          [this] {
-            Step(static_cast<float>(view::FixedStep::kStep));
-            // Only a player sees the result card; scripts never meet it.
-            recall_.Watch(*game_, Recent());
-          });
+          std::chrono::duration<double>(now - last).count(), [this] { return ClockSpeed(); },
+          [this] { ClockStep(); });
       last = now;
       DrawAndPresent();
       // Without vsync, rest until the next step is due instead of spinning.
@@ -549,8 +617,17 @@ class DesktopRun {
       default:
         break;
     }
+    // A replay takes the machine's keys: F speeds it up.
+    if (replay_.watching()) {
+      if (key == SDLK_f) replay_.Faster();
+      return;
+    }
     // The advert and the sound settings take no presses of the machine's keys while they show.
     if (platform_->adverts.showing() || view_->SettingsShowing()) return;
+    if (recall_.recallShowing() && RecallKey(key)) {
+      AnswerRecall();
+      return;
+    }
     if (key == SDLK_r) {
       if (!recall_.Close(*game_, platform_->adverts)) recall_.OpenRecall(Recent());
       return;
@@ -567,7 +644,32 @@ class DesktopRun {
     Save();
   }
 
+  // The recall's own keys: Up and Down choose a game, W (or Enter) watches
+  // it, E exports it.
+  bool RecallKey(SDL_Keycode key) {
+    switch (key) {
+      case SDLK_UP:
+      case SDLK_DOWN:
+        recall_.Choose(key == SDLK_UP ? -1 : 1);
+        return true;
+      case SDLK_w:
+      case SDLK_RETURN:
+      case SDLK_KP_ENTER:
+        recall_.AskWatch();
+        return true;
+      case SDLK_e:
+        recall_.AskAction();
+        return true;
+      default:
+        return false;
+    }
+  }
+
   void CloseSomethingOrQuit() {
+    if (replay_.watching() && !view_->SettingsShowing()) {
+      replay_.Stop(*game_);
+      return;
+    }
     if (!platform_->adverts.showing() && !view_->SettingsShowing() &&
         recall_.Close(*game_, platform_->adverts))
       return;
@@ -576,7 +678,19 @@ class DesktopRun {
   }
 
   void PressAt(float x, float y) {
-    if (!view_->SettingsShowing() && recall_.TakePress(x, y, *game_, platform_->adverts, Recent())) return;
+    if (replay_.watching()) {
+      // The sound stays the player's to set; every other press is the replay's.
+      if (view_->PressOwn(view_->HitAt(x, y, platform_->adverts))) {
+        ApplySound();
+      } else {
+        replay_.TakePress(x, y, *game_, *view_);
+      }
+      return;
+    }
+    if (!view_->SettingsShowing() && recall_.TakePress(x, y, *game_, platform_->adverts, Recent())) {
+      AnswerRecall();
+      return;
+    }
     view::Press(view_->HitAt(x, y, platform_->adverts), *view_, *game_, platform_->adverts, platform_->links);
     ApplySound();
     Save();
@@ -595,9 +709,11 @@ class DesktopRun {
   StatusReports status_;
   std::unique_ptr<DesktopPlatform> platform_;
   std::unique_ptr<view::SoundSettings> sound_;
+  std::unique_ptr<view::ReplayServices> replayServices_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<SavedGame> saved_;
   view::RecallPanels recall_;
+  view::Replay replay_;
   std::vector<view::Item> panelItems_;
   const std::vector<view::FinishedGame> noGames_;
   SDL_Window* window_ = nullptr;

@@ -57,6 +57,18 @@ int PlayGamesHeadless(const Options& o) {
   return saved && played == o.games ? 0 : 1;
 }
 
+bool WriteWholeFile(const std::string& path, std::string_view text) {
+  const std::string temp = path + ".tmp";
+  std::FILE* file = std::fopen(temp.c_str(), "wb");
+  const bool written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  const bool closed = file != nullptr && std::fclose(file) == 0;
+  if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
 int ExportRecentRecord(const Options& o) {
   const std::string dir = DataDirectory(o);
   if (dir.empty()) {
@@ -77,12 +89,7 @@ int ExportRecentRecord(const Options& o) {
                " of the recall finished before games were recorded: it has no record");
     return 1;
   }
-  const std::string temp = o.exportFile + ".tmp";
-  std::FILE* file = std::fopen(temp.c_str(), "wb");
-  const bool written = file != nullptr && std::fwrite(record.data(), 1, record.size(), file) == record.size();
-  const bool closed = file != nullptr && std::fclose(file) == 0;
-  if (!written || !closed || std::rename(temp.c_str(), o.exportFile.c_str()) != 0) {
-    std::remove(temp.c_str());
+  if (!WriteWholeFile(o.exportFile, record)) {
     ReportLine("cannot write " + o.exportFile);
     return 1;
   }

@@ -4,6 +4,9 @@
 // player's would. Several of these at once on one directory show that the
 // copies' records add up.
 
+#include <string>
+#include <string_view>
+
 #include "frontends/desktop/options.h"
 
 namespace ft::desktop {
@@ -18,5 +21,9 @@ int PlayGamesHeadless(const Options& options);
 // 1 with one line when there is no such game, it has no record (finished
 // before records were kept) or the file cannot be written.
 int ExportRecentRecord(const Options& options);
+
+// Writes text to path whole or not at all (through a file beside it);
+// false when it cannot be written.
+bool WriteWholeFile(const std::string& path, std::string_view text);
 
 }  // namespace ft::desktop

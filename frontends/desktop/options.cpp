@@ -27,6 +27,9 @@ constexpr options::Option kOptions[] = {
      "write the record of the N-th last finished game of the recall (1: the last) to --export-file\n"
      "without a window, for fruit-trails-cli replay FILE --check"},
     {"--export-file", "FILE", "where --export-recent writes the record"},
+    {"--watch-recent", "N",
+     "begin by watching the N-th last finished game of the recall again (1: the last);\n"
+     "the game in progress comes back after it"},
     {"--version", "", "print the version and exit"},
 };
 
@@ -37,7 +40,9 @@ constexpr options::Command kCommand{"fruit-trails", "", "[options]", "", kOption
 std::string UsageText() {
   return options::Usage(kCommand) +
          "keys: Space/Enter start, 1 2 3 hold or nudge, C collect, X board collect,\n"
-         "      H hi, L lo, S step, M mute, - and = volume, F11 full screen, Esc close a panel or quit\n";
+         "      H hi, L lo, S step, M mute, - and = volume, F11 full screen, Esc close a panel or quit\n"
+         "recall (R): Up and Down choose a game, W watch it again, E export its record;\n"
+         "      while watching: F faster, Esc stop\n";
 }
 
 std::string ErrorLine(std::string_view reason) { return options::ErrorLine(kCommand, reason); }
@@ -61,6 +66,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   if (auto n = a.WholeNumber("--games", 1, kMaxFrames)) o.games = static_cast<int>(*n);
   if (auto n = a.WholeNumber("--export-recent", 1, 10)) o.exportRecent = static_cast<int>(*n);
   if (auto v = a.Value("--export-file")) o.exportFile = *v;
+  if (auto n = a.WholeNumber("--watch-recent", 1, 10)) o.watchRecent = static_cast<int>(*n);
   o.version = a.Given("--version");
   if (a.Given("--frames") && o.screenshot.empty()) a.Refuse("--frames needs --screenshot");
   if (o.benchFrames > 0 && !o.screenshot.empty()) a.Refuse("--bench-frames cannot be used with --screenshot");
@@ -71,6 +77,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     a.Refuse("--export-recent N and --export-file FILE go together");
   if (o.exportRecent > 0 && (o.games > 0 || !o.screenshot.empty() || !o.script.empty() || o.benchFrames > 0))
     a.Refuse("--export-recent cannot be used with --games, --screenshot, --script or --bench-frames");
+  if (o.watchRecent > 0 && (o.games > 0 || o.exportRecent > 0 || o.benchFrames > 0 || !o.script.empty()))
+    a.Refuse("--watch-recent cannot be used with --games, --export-recent, --bench-frames or --script");
   if (a.failed()) return ParsedOptions{std::nullopt, a.error()};
   return ParsedOptions{o, {}};
 }

@@ -18,10 +18,11 @@ struct Options {
   std::string screenshot;  // empty: play in a window
   int frames = 1;          // frames run before the screenshot is taken
   std::string script;
-  int benchFrames = 0;  // 0: no benchmark
-  int games = 0;        // above 0: play that many games without a window
+  int benchFrames = 0;     // 0: no benchmark
+  int games = 0;           // above 0: play that many games without a window
   int exportRecent = 0;    // above 0: write that finished game's record (1: the last) without a window
   std::string exportFile;  // where --export-recent writes it
+  int watchRecent = 0;     // above 0: begin by watching that finished game again (1: the last)
   bool help = false;
   bool version = false;
 };

@@ -425,7 +425,7 @@ void SavedGame::ReadRecent() {
   Reader reader(path_);
   int leftOut = 0;
   std::string first;
-  reader.Rows(ReadRecentSql().c_str(), [&](sqlite3_stmt* st) {
+  const auto row = [&](sqlite3_stmt* st) {
     static constexpr const char* kNames[] = {"ended_at", "bank", "best_win", "features", "jackpots"};
     std::int64_t v[5] = {};
     std::string bad;
@@ -445,9 +445,15 @@ void SavedGame::ReadRecent() {
       if (leftOut++ == 0) first = bad;
       return;
     }
-    recent_.push_back(FinishedGame{v[0], static_cast<int>(v[1]), static_cast<int>(v[2]),
-                                   static_cast<int>(v[3]), static_cast<int>(v[4])});
-  });
+    FinishedGame& g = recent_.emplace_back(FinishedGame{v[0], static_cast<int>(v[1]), static_cast<int>(v[2]),
+                                                        static_cast<int>(v[3]), static_cast<int>(v[4])});
+    // Its record, to watch it again: none in a recall kept before games were.
+    if (sqlite3_column_count(st) > 5 && sqlite3_column_type(st, 5) == SQLITE_TEXT) {
+      g.record.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, 5)),
+                      static_cast<std::size_t>(sqlite3_column_bytes(st, 5)));
+    }
+  };
+  if (!reader.Rows(ReadRecordedSql().c_str(), row)) reader.Rows(ReadRecentSql().c_str(), row);
   if (leftOut > 0) {
     report_("the recall in " + path_ + " has " + std::to_string(leftOut) +
             (leftOut == 1 ? " game" : " games") + " it cannot show (" + first + (leftOut > 1 ? ", ..." : "") +
@@ -539,12 +545,16 @@ void SavedGame::Queue(const std::string& snapshot) {
 }
 
 void SavedGame::Finished(const Game& game) {
-  const FinishedGame f{static_cast<std::int64_t>(std::time(nullptr)), game.shared.bank, game.tally.bestWin,
-                       game.tally.featuresWon, game.tally.jackpotsWon};
+  const FinishedGame f{static_cast<std::int64_t>(std::time(nullptr)),
+                       game.shared.bank,
+                       game.tally.bestWin,
+                       game.tally.featuresWon,
+                       game.tally.jackpotsWon,
+                       std::string(game.recorder.Finished())};
   recent_.insert(recent_.begin(), f);
   if (recent_.size() > kRecentGames) recent_.resize(kRecentGames);
   // The record goes into the same row, in the transaction of the game over.
-  auto record = std::make_shared<const std::string>(game.recorder.Finished());
+  auto record = std::make_shared<const std::string>(f.record);
   store_->Join(
       [f, record, tables = tables_](sqlite3* db) {
         return KeepWriting(db, *tables, kRecentGamesTable, [&](sqlite3* d) {

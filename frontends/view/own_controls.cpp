@@ -23,6 +23,7 @@ namespace {
 constexpr Rect kSoundButton{904, 13, 150, 44};
 constexpr float kSoundCaptionSize = kLeastTextSize;
 constexpr Rect kStatusStrip{20, 974, 1040, 42};
+constexpr Rect kReplayBanner{20, 64, 1040, 140};
 constexpr float kStatusSize = kLeastTextSize;
 // The settings card: its title, then a row for each setting, the volume's
 // row a - and a + either side of the figure, and CLOSE last.
@@ -139,6 +140,7 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
 }  // namespace
 
 Rect ScreenView::SoundButtonRect() const { return Placed(kSoundButton); }
+Rect ScreenView::ReplayBanner() const { return Placed(kReplayBanner); }
 
 // The settings card for this placement: a column of rows, centred.
 void ScreenView::PlaceSettings() {

@@ -11,13 +11,26 @@ namespace {
 
 // Ids of the panels' items, clear of the screen view's own.
 constexpr int kFirstId = 1 << 20;
-enum : int { kDim, kCard, kTitle, kButton, kButtonText, kCells };
+enum : int {
+  kDim,
+  kCard,
+  kTitle,
+  kButton,
+  kButtonText,
+  kWatch,
+  kWatchText,
+  kAction,
+  kActionText,
+  kChosen,
+  kCells
+};
 
 constexpr Color kInk{1, 1, 1, 1};
 constexpr Color kGold{1, 0.84f, 0.25f, 1};
 constexpr Color kFaint{0.75f, 0.75f, 0.8f, 1};
 constexpr Color kShade{0, 0, 0, 150.0f / 255};
 constexpr Color kButtonLamp{0.8f, 0, 0, 1};
+constexpr Color kChosenRow{1, 1, 1, 0.16f};
 
 // The recall's columns: their headings and where they stand.
 constexpr const char* kHeadings[] = {"ENDED", "BANK", "BEST WIN", "FEATURES", "JACKPOTS"};
@@ -25,8 +38,8 @@ constexpr const char* kHeadings[] = {"ENDED", "BANK", "BEST WIN", "FEATURES", "J
 // size without running into one another.
 constexpr float kColumnX[] = {30, 280, 440, 640, 840};
 constexpr float kColumnW[] = {250, 160, 200, 200, 200};
-constexpr float kRowH = 84;
-constexpr float kFirstRowY = 500;
+constexpr float kHeadingsY = 170;
+constexpr float kHeadingsH = 60;
 
 // The result card's rows and columns.
 constexpr const char* kCardRows[] = {"BANK", "BEST WIN", "FEATURES"};
@@ -59,12 +72,12 @@ void AddCard(std::vector<Item>& items, const Rect& card, float designHeight, std
   AddText(items, kTitle, {card.x, card.y + 40, card.w, 90}, title, kGold, 64);
 }
 
-void AddButton(std::vector<Item>& items, const Rect& rect, std::string_view caption) {
-  Item& b = Add(items, ItemKind::Button, kButton, rect);
+void AddButton(std::vector<Item>& items, const Rect& rect, std::string_view caption, int id = kButton) {
+  Item& b = Add(items, ItemKind::Button, id, rect);
   b.art = Art::PanelButton;
   b.color = kButtonLamp;
   b.lit = true;
-  AddText(items, kButtonText, rect, caption, kInk, 44);
+  AddText(items, id + 1, rect, caption, kInk, 44);
 }
 
 int Best(const std::vector<FinishedGame>& games, int FinishedGame::*field) {
@@ -101,6 +114,7 @@ void RecallPanels::Watch(const Game& game, const std::vector<FinishedGame>& rece
   const GameState now = game.shared.gameState;
   if (seen_ && now == GameState::GameOver && *seen_ != GameState::GameOver) {
     card_ = true;
+    cardRecorded_ = !recent.empty() && !recent.front().record.empty();
     const std::vector<FinishedGame> earlier(recent.empty() ? recent.end() : recent.begin() + 1, recent.end());
     const int values[3][2] = {
         {game.shared.bank, Best(earlier, &FinishedGame::bank)},
@@ -116,10 +130,20 @@ void RecallPanels::Watch(const Game& game, const std::vector<FinishedGame>& rece
   seen_ = now;
 }
 
+void RecallPanels::SetGameAction(std::string_view caption, std::string_view name) {
+  actionCaption_ = caption;
+  actionName_ = name;
+}
+
 void RecallPanels::WriteRows(const std::vector<FinishedGame>& recent) {
   recallLines_.clear();
+  recorded_.clear();
+  rowNames_.clear();
   for (std::size_t i = 0; i < recent.size() && i < kRows; ++i) {
     const FinishedGame& g = recent[i];
+    recorded_.push_back(!g.record.empty());
+    rowNames_.push_back("Game " + std::to_string(i + 1) + ", ended " + EndedAt(g.endedAt) + ", bank " +
+                        Pounds(g.bank));
     recallLines_.push_back(EndedAt(g.endedAt));
     recallLines_.push_back(Pounds(g.bank));
     recallLines_.push_back(Pounds(g.bestWin));
@@ -130,7 +154,33 @@ void RecallPanels::WriteRows(const std::vector<FinishedGame>& recent) {
 
 void RecallPanels::OpenRecall(const std::vector<FinishedGame>& recent) {
   WriteRows(recent);
+  chosen_ = 0;
   recall_ = true;
+}
+
+void RecallPanels::Choose(int rowsDown) {
+  if (!recall_ || recorded_.empty()) return;
+  const long long row = static_cast<long long>(chosen_) + rowsDown;
+  chosen_ =
+      static_cast<std::size_t>(std::clamp<long long>(row, 0, static_cast<long long>(recorded_.size()) - 1));
+}
+
+void RecallPanels::AskWatch() {
+  if (!recall_ || !ChosenRecorded()) return;
+  request_ = RecallRequest{RecallRequest::What::Watch, chosen_};
+  // The replay takes the screen; the game comes back without the recall.
+  recall_ = false;
+}
+
+void RecallPanels::AskAction() {
+  if (recall_ && ChosenRecorded() && !actionCaption_.empty())
+    request_ = RecallRequest{RecallRequest::What::Action, chosen_};
+}
+
+std::optional<RecallRequest> RecallPanels::TakeRequest() {
+  std::optional<RecallRequest> r = request_;
+  request_.reset();
+  return r;
 }
 
 bool RecallPanels::Close(const Game& game, const HouseAdvert& advert) {
@@ -160,7 +210,17 @@ bool RecallPanels::TakePress(float x, float y, const Game& game, const HouseAdve
   if (advert.showing()) return false;
   if (recall_) {
     // The recall swallows every press; its button closes it.
-    if (CloseButton().Contains(x, y) || !RecallCard().Contains(x, y)) recall_ = false;
+    if (CloseButton().Contains(x, y) || !RecallCard().Contains(x, y)) {
+      recall_ = false;
+    } else if (WatchButton().Contains(x, y)) {
+      AskWatch();
+    } else if (ActionButton().Contains(x, y)) {
+      AskAction();
+    } else {
+      for (std::size_t row = 0; row < recorded_.size(); ++row) {
+        if (RowRect(row).Contains(x, y)) chosen_ = row;
+      }
+    }
     return true;
   }
   if (CreditsShowing(game, advert) && CreditsRecallButton().Contains(x, y)) {
@@ -168,7 +228,11 @@ bool RecallPanels::TakePress(float x, float y, const Game& game, const HouseAdve
     return true;
   }
   if (cardShowing(game, advert)) {
-    card_ = false;
+    if (CardAction() && CardActionButton().Contains(x, y)) {
+      request_ = RecallRequest{RecallRequest::What::Action, 0};
+    } else {
+      card_ = false;
+    }
     return true;
   }
   return false;
@@ -177,10 +241,16 @@ bool RecallPanels::TakePress(float x, float y, const Game& game, const HouseAdve
 void RecallPanels::Targets(const Game& game, const HouseAdvert& advert, std::vector<Target>& out) const {
   out.clear();
   if (recall_ && !advert.showing()) {
+    for (std::size_t row = 0; row < rowNames_.size(); ++row) out.push_back({RowRect(row), rowNames_[row]});
+    if (ChosenRecorded()) {
+      out.push_back({WatchButton(), "Watch the chosen game again"});
+      if (!actionCaption_.empty()) out.push_back({ActionButton(), actionName_});
+    }
     out.push_back({CloseButton(), "Close the recent games"});
   } else if (CreditsShowing(game, advert)) {
     out.push_back({CreditsRecallButton(), "Recent games"});
   } else if (cardShowing(game, advert)) {
+    if (CardAction()) out.push_back({CardActionButton(), actionName_});
     out.push_back({ResultCard(), "Continue"});
   }
 }
@@ -191,18 +261,23 @@ void RecallPanels::AddItems(const Game& game, const HouseAdvert& advert, std::ve
     AddCard(items, card, designHeight_, "RECENT GAMES");
     int id = kCells;
     for (int c = 0; c < 5; ++c) {
-      AddText(items, id++, {kColumnX[c], shift_ + kFirstRowY - kRowH, kColumnW[c], kRowH}, kHeadings[c],
-              kFaint, 34);
+      AddText(items, id++, {kColumnX[c], shift_ + kHeadingsY, kColumnW[c], kHeadingsH}, kHeadings[c], kFaint,
+              34);
     }
     if (recallLines_.empty()) {
-      AddText(items, id++, {card.x, shift_ + kFirstRowY + kRowH, card.w, kRowH}, "NO GAME FINISHED YET", kInk,
-              44);
+      AddText(items, id++, RowRect(1), "NO GAME FINISHED YET", kInk, 44);
     }
+    if (chosen_ < recorded_.size())
+      Add(items, ItemKind::Highlight, kChosen, RowRect(chosen_)).color = kChosenRow;
     for (std::size_t i = 0; i < recallLines_.size(); ++i) {
-      const auto row = static_cast<float>(i / 5);
+      const Rect row = RowRect(i / 5);
       const std::size_t column = i % 5;
-      AddText(items, id++, {kColumnX[column], shift_ + kFirstRowY + row * kRowH, kColumnW[column], kRowH},
-              recallLines_[i], kInk, 40);
+      AddText(items, id++, {kColumnX[column], row.y, kColumnW[column], row.h}, recallLines_[i], kInk, 40);
+    }
+    // A game finished before games were recorded cannot be watched.
+    if (ChosenRecorded()) {
+      AddButton(items, WatchButton(), "WATCH", kWatch);
+      if (!actionCaption_.empty()) AddButton(items, ActionButton(), actionCaption_, kAction);
     }
     AddButton(items, CloseButton(), "CLOSE");
     return;
@@ -228,7 +303,12 @@ void RecallPanels::AddItems(const Game& game, const HouseAdvert& advert, std::ve
                 cardLines_[line], c == 0 ? kFaint : kInk, 50);
       }
     }
-    AddText(items, id++, {card.x, card.y + card.h - 130, card.w, 80}, "TAP TO CONTINUE", kFaint, 36);
+    if (CardAction()) {
+      AddText(items, id++, {card.x, card.y + 620, card.w, 70}, "TAP TO CONTINUE", kFaint, 36);
+      AddButton(items, CardActionButton(), actionCaption_, kAction);
+    } else {
+      AddText(items, id++, {card.x, card.y + card.h - 130, card.w, 80}, "TAP TO CONTINUE", kFaint, 36);
+    }
   }
 }
 

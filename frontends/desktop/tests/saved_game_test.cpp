@@ -476,3 +476,50 @@ TEST(SavedGame, KilledAtRandomMomentsResumesTheLastSavedGame) {
 
 }  // namespace
 }  // namespace ft::desktop
+
+namespace ft::desktop {
+namespace {
+
+std::string Recall(const fs::path& data) {
+  return testing::Query(data,
+                        "SELECT id, ended_at, bank, best_win, features, jackpots, record FROM recent_games");
+}
+std::string Records(const fs::path& data) { return testing::Query(data, "SELECT key, value FROM records"); }
+
+// A copy killed while it replays a game from the recall leaves the records,
+// the recall and the saved game as they were: a replay writes none of them,
+// and the game in progress resumes. The watched game idles long enough that
+// its replay is still going when the kill comes, on any build.
+TEST(SavedGame, AKillDuringAReplayLeavesTheRecallAndTheGameInProgress) {
+  const fs::path dir = testing::FreshDir("saved_kill_replay"), data = dir / "data";
+  ASSERT_EQ(
+      RunScriptIn(data, dir,
+                  WriteScript(dir, "long.ft", "seed 5\npress SpinReels\nplay Idle\nframes 5000000\nplay\n"))
+          .status,
+      0);
+  ASSERT_EQ(RunScriptIn(data, dir, WriteScript(dir, "mid.ft", "seed 6\npress SpinReels\nframes 30\n")).status,
+            0);
+  const std::string saved = SavedSnapshot(data), recall = Recall(data), records = Records(data);
+  ASSERT_TRUE(InProgress(saved));
+  ASSERT_NE(recall.find("fruit-trails record"), std::string::npos);
+
+  Spawned copy({"--screenshot", (dir / "watching.png").string(), "--watch-recent", "1", "--frames",
+                "100000000", "--data-dir", data.string(), "--no-stats"},
+               dir);
+  bool watching = false;
+  for (int i = 0; i < 2000 && !watching; ++i) {
+    watching = testing::ReadFile(dir / "spawned-out.txt").find("watching game 1") != std::string::npos;
+    if (!watching) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  copy.Kill();
+  ASSERT_TRUE(watching) << testing::ReadFile(dir / "spawned-err.txt");
+
+  EXPECT_EQ(SavedSnapshot(data), saved);
+  EXPECT_EQ(Recall(data), recall);
+  EXPECT_EQ(Records(data), records);
+  const testing::Outcome look = LookIn(data, dir);
+  EXPECT_EQ(look.err, ResumeLine(saved) + "\n");
+}
+
+}  // namespace
+}  // namespace ft::desktop

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "frontends/desktop/sqlite_store.h"
+#include "frontends/desktop/tests/store_support.h"
 #include "frontends/desktop/tests/support.h"
 #include "frontends/desktop/usage_log.h"
 #include "frontends/view/screen_view.h"
@@ -154,6 +155,45 @@ TEST_F(Screenshots, AWholeGameKeepsItsRecordsAndStatistics) {
   const std::string stats = testing::ReadFile(dir / UsageLog::kFileName);
   EXPECT_NE(stats.find("\"label\":\"Game Started\",\"value\":1}"), std::string::npos);
   EXPECT_NE(stats.find("\"label\":\"Total Games PLayed\",\"value\":2}"), std::string::npos);
+}
+
+// A game of the recall watched again: the REPLAY banner shows over the
+// machine while it plays, and at its end the game in progress is back, with
+// nothing said against the replay and nothing added to the recall.
+TEST_F(Screenshots, AGameOfTheRecallWatchedAgain) {
+  const fs::path dir = testing::FreshDir("shot_watch");
+  const fs::path png = Shot("watching.png");
+  ASSERT_EQ(testing::RunGame({"--screenshot", png.string(), "--script", Scene("whole_game.ft"), "--data-dir",
+                              dir.string(), "--no-stats"},
+                             dir)
+                .status,
+            0);
+  const std::string recall = testing::Query(dir, "SELECT id, bank, record FROM recent_games");
+  const testing::Outcome watching =
+      testing::RunGame({"--screenshot", png.string(), "--watch-recent", "1", "--frames", "200", "--data-dir",
+                        dir.string(), "--no-stats"},
+                       dir);
+  ASSERT_EQ(watching.status, 0) << watching.err;
+  EXPECT_EQ(watching.out.rfind("watching game 1 of the recall again\n", 0), 0u) << watching.out;
+  EXPECT_EQ(watching.err, "");
+  Picture p(png);
+  ASSERT_TRUE(p.loaded());
+  const Rect banner = view.ReplayBanner();
+  const Rgb back = p.In(banner, 0.02f, 0.5f);
+  EXPECT_GT(back.r, 100) << "no red REPLAY banner";
+  EXPECT_LT(back.g, 40);
+  EXPECT_GT(p.Bright({banner.x, banner.y, banner.w * 0.6f, banner.h}, 200), 500) << "no words on the banner";
+
+  const testing::Outcome whole =
+      testing::RunGame({"--screenshot", png.string(), "--watch-recent", "1", "--frames", "200000",
+                        "--data-dir", dir.string(), "--no-stats"},
+                       dir);
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  EXPECT_EQ(whole.err, "") << "the replay did not come out as recorded";
+  EXPECT_NE(whole.out.find("in state StartScreen"), std::string::npos) << whole.out;
+  EXPECT_EQ(testing::Query(dir, "SELECT id, bank, record FROM recent_games"), recall);
+  const Rgb after = Picture(png).In(banner, 0.02f, 0.5f);
+  EXPECT_FALSE(after.r > 100 && after.g < 40) << "the banner stayed after the replay";
 }
 
 // The records and the statistics each say once that they cannot be kept, and

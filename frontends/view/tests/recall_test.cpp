@@ -234,3 +234,76 @@ TEST(RecallPanels, StandCentredOnATallScreen) {
 
 }  // namespace
 }  // namespace ft::view
+
+namespace ft::view {
+namespace {
+
+// A row is chosen by a press on it or by the keys; WATCH and the host's
+// action are offered only for a row with a record, and each press of them
+// asks the host once.
+TEST(Recall, OffersWatchAndTheHostsActionForARecordedRow) {
+  Machine m;
+  m.panels.SetGameAction("EXPORT", "Export the chosen game");
+  m.recent = {{0, 40, 12, 1, 0, "a record"}, {0, 90, 8, 3, 0}, {0, 20, 5, 0, 0, "another"}};
+  m.panels.OpenRecall(m.recent);
+  auto press = [&m](const Rect& r) {
+    m.panels.TakePress(r.x + r.w / 2, r.y + r.h / 2, m.run.game, m.advert, m.recent);
+  };
+  auto offers = [&m] {
+    const std::vector<std::string> shown = m.Shown();
+    return std::pair{Has(shown, "WATCH"), Has(shown, "EXPORT")};
+  };
+  EXPECT_EQ(offers(), std::pair(true, true));
+  press(m.panels.RowRect(1));
+  EXPECT_EQ(m.panels.chosen(), 1u);
+  EXPECT_EQ(offers(), std::pair(false, false)) << "a game finished before records has no WATCH";
+  press(m.panels.WatchButton());
+  m.panels.AskAction();
+  EXPECT_FALSE(m.panels.TakeRequest());
+  EXPECT_TRUE(m.panels.recallShowing());
+
+  m.panels.Choose(5);
+  EXPECT_EQ(m.panels.chosen(), 2u) << "the keys stop at the last row";
+  press(m.panels.ActionButton());
+  EXPECT_EQ(m.panels.TakeRequest(), (RecallRequest{RecallRequest::What::Action, 2}));
+  EXPECT_FALSE(m.panels.TakeRequest()) << "asked once";
+  EXPECT_TRUE(m.panels.recallShowing());
+  m.panels.Choose(-9);
+  m.panels.AskWatch();
+  EXPECT_EQ(m.panels.TakeRequest(), (RecallRequest{RecallRequest::What::Watch, 0}));
+  EXPECT_FALSE(m.panels.recallShowing()) << "the replay takes the screen";
+
+  RecallPanels plain;
+  plain.OpenRecall(m.recent);
+  std::vector<Item> items;
+  plain.AddItems(m.run.game, m.advert, items);
+  EXPECT_TRUE(Has(Texts(items), "WATCH"));
+  EXPECT_FALSE(Has(Texts(items), "EXPORT")) << "a host without an action of its own offers none";
+}
+
+TEST(ResultCard, OffersTheHostsActionForTheGameJustEnded) {
+  Machine m;
+  m.panels.SetGameAction("SHARE", "Share this game");
+  m.EndAGame(10, 5, 0);
+  EXPECT_FALSE(Has(m.Shown(), "SHARE")) << "a game without a record";
+  m.panels.Close(m.run.game, m.advert);
+  m.run.game.Invoke(Operation::SpinReels);
+  m.run.game.Frame(0.02f);
+  m.panels.Watch(m.run.game, m.recent);
+  m.run.game.shared.gameState = GameState::GoToGameOver;
+  m.run.game.Frame(0.02f);
+  m.recent.insert(m.recent.begin(), FinishedGame{0, 7, 1, 0, 0, "its record"});
+  m.panels.Watch(m.run.game, m.recent);
+  m.run.game.Invoke(Operation::HideRateMyApp);  // the second game's
+  ASSERT_TRUE(Has(m.Shown(), "SHARE"));
+  const Rect share = m.panels.CardActionButton();
+  EXPECT_TRUE(m.panels.TakePress(share.x + 5, share.y + 5, m.run.game, m.advert, m.recent));
+  EXPECT_EQ(m.panels.TakeRequest(), (RecallRequest{RecallRequest::What::Action, 0}));
+  EXPECT_TRUE(m.panels.cardShowing(m.run.game, m.advert)) << "sharing leaves the card up";
+  EXPECT_TRUE(m.panels.TakePress(540, 700, m.run.game, m.advert, m.recent));
+  EXPECT_FALSE(m.panels.cardPending());
+  EXPECT_FALSE(m.panels.TakeRequest());
+}
+
+}  // namespace
+}  // namespace ft::view
