@@ -2,7 +2,7 @@
 // Bundles the page's modules for shipping: app.js and every module it
 // imports become one minified app.js in the site, and install.js is
 // minified on its own (the page's head loads it first, to register the
-// offline worker); the page's style is minified too. The test hook stays a file of its own, imported only by a
+// offline worker). The test hook stays a file of its own, imported only by a
 // page opened with ?test. Copies of the modules an older build left in the
 // site are removed, so the offline worker does not keep them.
 //
@@ -16,7 +16,7 @@ import { existsSync, readFileSync, readdirSync, rmSync, rmdirSync, writeFileSync
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const ENTRY_POINTS = ['app.js', 'install.js', 'style.css'];
+const ENTRY_POINTS = ['app.js', 'install.js'];
 // Imported at run time from the site, never bundled.
 const EXTERNAL = ['./test/hook.js'];
 

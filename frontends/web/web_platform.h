@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontends/web/site_settings.h"
 #include "frontends/web/web_address.h"
 #include "frontends/web/web_saved_game.h"
 #include "frontends/web/web_store.h"
@@ -75,6 +76,10 @@ class PageRecordsLock final : public RecordsLock {
   bool Request() override;
 };
 
+// The site settings file the page fetched before the game started (its text,
+// or the reason it could not be fetched, is kept in `text`).
+SiteSettingsFile PageSiteSettings(std::string& text);
+
 // Milliseconds since 1970, from the page.
 double PageTime();
 
@@ -83,5 +88,9 @@ std::uint32_t PageRandom();
 
 // Sets the page's sound to a volume from 0 (silent) to 100.
 void SetPageVolume(int volume);
+
+// Whether the page's device can vibrate, and a pulse of it.
+bool PageCanVibrate();
+void VibratePage(int milliseconds);
 
 }  // namespace ft::web

@@ -120,17 +120,11 @@ describe('bundling the page', () => {
         writeFileSync(path.join(site, stale), '// old\n');
       const { modules, imports } = await bundlePage(www, site);
       assert.ok(modules.includes('painter.js') && modules.includes('paint/changes.js'), modules.join(' '));
-      assert.deepEqual(imports, {
-        'app.js': [{ name: './test/hook.js', kind: 'dynamic-import' }],
-        'install.js': [],
-        'style.css': [],
-      });
+      assert.deepEqual(imports, { 'app.js': [{ name: './test/hook.js', kind: 'dynamic-import' }], 'install.js': [] });
       for (const stale of ['painter.js', 'sound.js', 'paint']) assert.ok(!existsSync(path.join(site, stale)), stale);
       // Minified: far smaller than the modules it holds.
       const sources = modules.reduce((total, file) => total + readFileSync(path.join(www, file)).length, 0);
       assert.ok(readFileSync(path.join(site, 'app.js')).length < sources / 2);
-      const style = readFileSync(path.join(www, 'style.css'), 'utf8');
-      assert.ok(readFileSync(path.join(site, 'style.css')).length < style.length, 'the style is minified');
     } finally {
       rmSync(site, { recursive: true, force: true });
     }

@@ -55,6 +55,15 @@ function openLink(address) {
   window.open(url.href, '_blank', 'noopener,noreferrer');
 }
 
+// The site's settings file beside the page (links.conf): its text, null when
+// the site has none, or why it could not be fetched. The game reads it.
+function fetchSiteSettings() {
+  return fetch('links.conf').then(
+    (r) => (r.status === 404 ? null : r.ok ? r.text().then((text) => ({ text })) : { error: `HTTP ${r.status}` }),
+    () => ({ error: 'no connection' }),
+  );
+}
+
 function seedFromPage() {
   const asked = params.get('seed');
   if (asked !== null && /^\d{1,15}$/.test(asked)) {
@@ -280,7 +289,10 @@ async function boot() {
   // the game in progress.
   const claimed = storage.claimGame();
   let game = null;
+  const settings = fetchSiteSettings();
+  let siteSettings = null;
   const host = {
+    siteSettings: () => siteSettings,
     playClip: (clip) => sound.playClip(clip),
     music: (index, on) => sound.setMusic(index, on),
     openLink,
@@ -289,6 +301,10 @@ async function boot() {
     gameLock: (release) => storage.gameLockState(release),
     recordsLock: () => storage.recordsLock(() => game._ft_records_write()),
     setVolume: (volume) => sound.setVolume(volume),
+    // The game says when; where there is nothing to vibrate (a browser
+    // without it, a desktop's) the setting is not offered.
+    canVibrate: typeof navigator.vibrate === 'function' && matchMedia('(pointer: coarse)').matches,
+    vibrate: (ms) => navigator.vibrate(ms),
   };
   const damaged = () => new Error('the game\u2019s WebAssembly is missing or damaged');
   const loaded = new Promise((resolve, reject) => {
@@ -296,6 +312,7 @@ async function boot() {
   });
   const [module, art] = await Promise.all([loaded, loadArt(), claimed]);
   game = module;
+  siteSettings = await settings;
   const [high, low] = seedFromPage();
   module._ft_start(high, low);
   const app = new App(module, art, sound, storage);
