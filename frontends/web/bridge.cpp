@@ -255,6 +255,7 @@ class WebGame {
   void Resume() { stepper_.Reset(); }
 
   bool PressAt(float x, float y) {
+    if (view_.AsksToTurnUpright()) return false;
     if (!view_.SettingsShowing() && recall_.TakePress(x, y, game_, platform_.adverts, saved_->recent()))
       return true;
     return Press(view_.HitAt(x, y, platform_.adverts));
@@ -262,6 +263,7 @@ class WebGame {
 
   // The desktop's keys, by the character the key types.
   bool Key(int code) {
+    if (view_.AsksToTurnUpright()) return false;
     if (code == 27) {
       if (!platform_.adverts.showing() && !view_.SettingsShowing() && recall_.Close(game_, platform_.adverts))
         return true;
@@ -302,7 +304,9 @@ class WebGame {
     // laid afresh over a held frame too.
     items_.resize(items_.size() - panelCount_);
     panelItems_.clear();
-    if (!view_.SettingsShowing()) recall_.AddItems(game_, platform_.adverts, panelItems_);
+    // The card asking to turn the phone stands over everything.
+    if (!view_.SettingsShowing() && !view_.AsksToTurnUpright())
+      recall_.AddItems(game_, platform_.adverts, panelItems_);
     Append(panelItems_, items_);
     panelCount_ = panelItems_.size();
     if (view_.FrameHeld()) {
@@ -339,14 +343,17 @@ class WebGame {
   }
   void SetReducedMotion(bool reduced) { view_.SetReducedMotion(reduced); }
 
-  // The page's safe area, in CSS pixels: a tall phone gets a taller design,
-  // and the cabinet, the controls and the view's own panels are placed anew.
-  void SetScreen(float width, float height) {
-    view_.SetScreen(width, height);
-    recall_.SetDesignHeight(view_.DesignHeight());
+  // The page's safe area, in CSS pixels, and what the page runs on: a tall
+  // phone gets a taller design, a wide screen the side-by-side one, and the
+  // cabinet, the controls and the view's own panels are placed anew.
+  void SetScreen(float width, float height, view::Device device) {
+    view_.SetScreen(width, height, device);
+    recall_.SetDesign(view_.DesignWidth(), view_.DesignHeight());
     Flatten(view_.Backdrop(), backdrop_);
   }
+  float DesignWidth() const { return view_.DesignWidth(); }
   float DesignHeight() const { return view_.DesignHeight(); }
+  bool AsksToTurnUpright() const { return view_.AsksToTurnUpright(); }
   int Placement() const { return view_.placement(); }
 
   int MessageText() { return TextOf(game_.reel.lcdText); }
@@ -471,7 +478,7 @@ class WebGame {
       viewTargets_.push_back({nullptr, view_.AdvertPlayTarget(), view::Hit::What::AdvertPlay});
       viewTargets_.push_back({nullptr, view_.AdvertCloseTarget(), view::Hit::What::AdvertClose});
     }
-    if (view_.SettingsShowing()) {
+    if (view_.SettingsShowing() || view_.AsksToTurnUpright()) {
       panelTargets_.clear();
     } else {
       recall_.Targets(game_, platform_.adverts, panelTargets_);
@@ -629,9 +636,17 @@ EMSCRIPTEN_KEEPALIVE int ft_press_target(int index) {
 EMSCRIPTEN_KEEPALIVE void ft_set_reduced_motion(int reduced) {
   if (Running()) Running()->SetReducedMotion(reduced != 0);
 }
-EMSCRIPTEN_KEEPALIVE void ft_set_screen(float width, float height) {
-  if (Running()) Running()->SetScreen(width, height);
+// device: 0 a desktop, 1 a tablet, 2 a phone.
+EMSCRIPTEN_KEEPALIVE void ft_set_screen(float width, float height, int device) {
+  const auto kind = device == 2   ? ft::view::Device::Phone
+                    : device == 1 ? ft::view::Device::Tablet
+                                  : ft::view::Device::Desktop;
+  if (Running()) Running()->SetScreen(width, height, kind);
 }
+EMSCRIPTEN_KEEPALIVE float ft_design_width() {
+  return Running() ? Running()->DesignWidth() : ft::view::kDesignWidth;
+}
+EMSCRIPTEN_KEEPALIVE int ft_asks_upright() { return Running() && Running()->AsksToTurnUpright() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE float ft_design_height() {
   return Running() ? Running()->DesignHeight() : ft::view::kDesignHeight;
 }
