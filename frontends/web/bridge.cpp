@@ -186,12 +186,16 @@ std::uint32_t Pack(const Color& c) {
 // The services of one game, declared before the game that refers to them.
 struct WebPlatform {
   explicit WebPlatform(std::uint64_t seed, const Reporter& report)
-      : random(seed), store(storage, report), log(report), links(report), stats(store, PageTime) {}
+      : random(seed), store(storage, report), log(report), links(report), stats(store, PageTime) {
+    store.UseRecordsLock(recordsLock);
+  }
   Platform View() { return Platform{audio, random, store, log, links, adverts, stats, waiter}; }
 
   WebAudio audio;
   ScriptedRandom random;
   PageStorage storage;
+  PageGameLock gameLock;
+  PageRecordsLock recordsLock;
   WebStore store;
   ReportingLog log;
   WebLinks links;
@@ -216,7 +220,8 @@ class WebGame {
     SendVolume();
     game_.Start();
     saved_ = std::make_unique<WebSavedGame>(
-        platform_.storage, [this](std::string_view line) { Report(line); }, PageTime, TabName());
+        platform_.storage, [this](std::string_view line) { Report(line); }, PageTime, TabName(),
+        &platform_.gameLock);
     saved_->Resume(game_);
     items_.reserve(1024);
     shownItems_.reserve(1024);
@@ -251,7 +256,7 @@ class WebGame {
 
   bool PressAt(float x, float y) {
     if (view_.AsksToTurnUpright()) return false;
-    if (!view_.SettingsShowing() && recall_.TakePress(x, y, game_, platform_.adverts, saved_->recent()))
+    if (!view_.OwnPanelShowing() && recall_.TakePress(x, y, game_, platform_.adverts, saved_->recent()))
       return true;
     return Press(view_.HitAt(x, y, platform_.adverts));
   }
@@ -260,15 +265,17 @@ class WebGame {
   bool Key(int code) {
     if (view_.AsksToTurnUpright()) return false;
     if (code == 27) {
-      if (!platform_.adverts.showing() && !view_.SettingsShowing() && recall_.Close(game_, platform_.adverts))
+      if (!platform_.adverts.showing() && !view_.OwnPanelShowing() && recall_.Close(game_, platform_.adverts))
         return true;
       const bool closed = view::CloseTopmost(view_, game_, platform_.adverts);
       saved_->SaveNow(game_);
       return closed;
     }
     if (SoundKey(code)) return true;
+    if (view::kHowToPlayShown && code == view::kHowToPlayKey && !platform_.adverts.showing())
+      return view_.ToggleHowToPlay();
     // The advert and the settings take no presses of the machine's keys while they show.
-    if (platform_.adverts.showing() || view_.SettingsShowing()) return false;
+    if (platform_.adverts.showing() || view_.OwnPanelShowing()) return false;
     if (code == 'r') {
       if (!recall_.Close(game_, platform_.adverts)) recall_.OpenRecall(saved_->recent());
       return true;
@@ -300,7 +307,7 @@ class WebGame {
     items_.resize(items_.size() - panelCount_);
     panelItems_.clear();
     // The card asking to turn the phone stands over everything.
-    if (!view_.SettingsShowing() && !view_.AsksToTurnUpright())
+    if (!view_.OwnPanelShowing() && !view_.AsksToTurnUpright())
       recall_.AddItems(game_, platform_.adverts, panelItems_);
     Append(panelItems_, items_);
     panelCount_ = panelItems_.size();
@@ -355,12 +362,16 @@ class WebGame {
   int PlaysText() { return TextOf(game_.game.playsText); }
   int BankText() { return TextOf(game_.game.bankText); }
   int StatusText() { return view_.Status().empty() ? -1 : texts_.Id(view_.Status()); }
+  int PanelText() {
+    return !view::kHowToPlayShown || view_.HowToPlayText().empty() ? -1 : texts_.Id(view_.HowToPlayText());
+  }
 
   // The page is hidden: this may be the last chance to save.
   void Flush() {
     saved_->SaveNow(game_);
-    platform_.store.Flush();
+    platform_.store.WriteSoon();
   }
+  void WriteRecords() { platform_.store.WriteUnderLock(); }
   void Back() { saved_->Rejoin(); }
   // The page goes away (reload, closed tab): the next page takes the game.
   void Gone() {
@@ -369,13 +380,16 @@ class WebGame {
   }
 
   PageGameParts Parts() {
-    return {&game_, &platform_.random, &platform_.store,
+    return {&game_,
+            &platform_.random,
+            &platform_.store,
             [this](float seconds) {
               game_.Frame(seconds);
               saved_->AfterFrame(game_);
               platform_.adverts.Advance(seconds);
             },
-            &view_};
+            &view_,
+            saved_.get()};
   }
 
  private:
@@ -469,13 +483,13 @@ class WebGame {
       viewTargets_.push_back({nullptr, view_.AdvertPlayTarget(), view::Hit::What::AdvertPlay});
       viewTargets_.push_back({nullptr, view_.AdvertCloseTarget(), view::Hit::What::AdvertClose});
     }
-    if (view_.SettingsShowing() || view_.AsksToTurnUpright()) {
+    if (view_.OwnPanelShowing() || view_.AsksToTurnUpright()) {
       panelTargets_.clear();
     } else {
       recall_.Targets(game_, platform_.adverts, panelTargets_);
     }
     // While the recall or the result card shows, nothing under it can be pressed.
-    if (!recall_.Showing(game_, platform_.adverts) || view_.SettingsShowing()) {
+    if (!recall_.Showing(game_, platform_.adverts) || view_.OwnPanelShowing()) {
       for (const view::ScreenView::Target& t : viewTargets_) {
         view_.NameOf(t, name_);
         targets_.push_back({t.rect.x, t.rect.y, t.rect.w, t.rect.h, texts_.Id(name_)});
@@ -651,6 +665,7 @@ EMSCRIPTEN_KEEPALIVE int ft_message_text() { return Running() ? Running()->Messa
 EMSCRIPTEN_KEEPALIVE int ft_plays_text() { return Running() ? Running()->PlaysText() : -1; }
 EMSCRIPTEN_KEEPALIVE int ft_bank_text() { return Running() ? Running()->BankText() : -1; }
 EMSCRIPTEN_KEEPALIVE int ft_status_text() { return Running() ? Running()->StatusText() : -1; }
+EMSCRIPTEN_KEEPALIVE int ft_panel_text() { return Running() ? Running()->PanelText() : -1; }
 
 EMSCRIPTEN_KEEPALIVE void ft_flush() {
   if (Running()) Running()->Flush();
@@ -660,6 +675,10 @@ EMSCRIPTEN_KEEPALIVE void ft_page_gone() {
 }
 EMSCRIPTEN_KEEPALIVE void ft_page_back() {
   if (Running()) Running()->Back();
+}
+// The page holds the records' lock.
+EMSCRIPTEN_KEEPALIVE void ft_records_write() {
+  if (Running()) Running()->WriteRecords();
 }
 
 EMSCRIPTEN_KEEPALIVE const float* ft_synth_clip(int clip, int sampleRate) {

@@ -20,6 +20,8 @@ const stage = document.getElementById('stage');
 const machine = document.getElementById('machine');
 const canvas = document.getElementById('screen');
 const controls = document.getElementById('controls');
+// The words of the view's panel that shows (how to play), for screen readers.
+const panelText = document.getElementById('panel-text');
 const live = {
   message: document.getElementById('say-message'),
   plays: document.getElementById('say-plays'),
@@ -85,9 +87,10 @@ function seedFromPage() {
 }
 
 class App {
-  constructor(module, art, sound) {
+  constructor(module, art, sound, storage) {
     this.module = module;
     this.sound = sound;
+    this.storage = storage;
     readWords(module);
     const kinds = moduleNames(module, module._ft_kind_count(), (i) => module._ft_kind_name(i));
     const arts = moduleNames(module, module._ft_art_count(), (i) => module._ft_art_name(i));
@@ -96,7 +99,7 @@ class App {
     this.clock = new Float64Array(1);
     this.running = false;
     this.needsPaint = true;
-    this.said = { message: -2, plays: -2, bank: -2, status: -2 };
+    this.said = { message: -2, plays: -2, bank: -2, status: -2, panel: -2 };
     this.targetSerial = -1;
     this.buttons = [];
     // The safe area the view last placed the machine for, and the size of
@@ -120,7 +123,7 @@ class App {
     document.addEventListener('visibilitychange', () => this.visibilityChanged());
     window.addEventListener('pagehide', () => this.module._ft_page_gone());
     window.addEventListener('pageshow', (e) => {
-      if (e.persisted) this.module._ft_page_back();
+      if (e.persisted) this.storage.claimGame().then(() => this.module._ft_page_back());
     });
     machine.addEventListener('pointerdown', (e) => this.pointerDown(e));
     // Some browsers let sound out only at the end of a touch.
@@ -222,6 +225,7 @@ class App {
       plays = m._ft_plays_text(),
       bank = m._ft_bank_text();
     const status = m._ft_status_text();
+    const panel = m._ft_panel_text();
     // Asking for them may have numbered texts the painter has not seen.
     this.painter.syncTexts();
     const texts = this.painter.texts;
@@ -229,6 +233,22 @@ class App {
     this.sayOne('plays', plays, texts);
     this.sayOne('bank', bank, texts);
     this.sayOne('status', status, texts);
+    this.showPanelText(panel, texts);
+  }
+
+  // The panel's words as paragraphs in the page, one a line of its text,
+  // before its buttons in reading order.
+  showPanelText(id, texts) {
+    if (this.said.panel === id) return;
+    this.said.panel = id;
+    const lines = id >= 0 ? texts[id].split('\n') : [];
+    panelText.replaceChildren(
+      ...lines.map((line) => {
+        const p = document.createElement('p');
+        p.textContent = line;
+        return p;
+      }),
+    );
   }
 
   sayOne(what, id, texts) {
@@ -309,6 +329,10 @@ async function boot() {
   if (typeof createFruitTrails !== 'function') throw new Error('the game\u2019s code did not load');
   const sound = new Sound();
   const storage = new PageStorage();
+  // Asked for while the game loads: the game starts knowing whether it keeps
+  // the game in progress.
+  const claimed = storage.claimGame();
+  let game = null;
   const settings = fetchSiteSettings();
   let siteSettings = null;
   const host = {
@@ -318,6 +342,8 @@ async function boot() {
     openLink,
     storageRead: (key) => storage.read(key),
     storageWrite: (key, value) => storage.write(key, value),
+    gameLock: (release) => storage.gameLockState(release),
+    recordsLock: () => storage.recordsLock(() => game._ft_records_write()),
     setVolume: (volume) => sound.setVolume(volume),
     // The game says when; where there is nothing to vibrate (a browser
     // without it, a desktop's) the setting is not offered.
@@ -328,11 +354,12 @@ async function boot() {
   const loaded = new Promise((resolve, reject) => {
     createFruitTrails({ host, onAbort: () => reject(damaged()) }).then(resolve, () => reject(damaged()));
   });
-  const [module, art] = await Promise.all([loaded, loadArt()]);
+  const [module, art] = await Promise.all([loaded, loadArt(), claimed]);
+  game = module;
   siteSettings = await settings;
   const [high, low] = seedFromPage();
   module._ft_start(high, low);
-  const app = new App(module, art, sound);
+  const app = new App(module, art, sound, storage);
   app.start();
   sound.attach(module);
   if (hook) hook.attach(app);
