@@ -3,6 +3,7 @@
 // the offer. A step changes the number through a fixed table instead.
 
 #include "board/trail_controller.h"
+#include "board/trail_prizes.h"
 #include "shell/saturating.h"
 #include "shell/sound_effects_helper.h"
 #include "shell/text_format.h"
@@ -12,12 +13,6 @@ namespace ft {
 namespace {
 
 bool OnOffer(GameState s) { return In(s, GameState::Trail1, GameState::Trail2, GameState::Trail3); }
-
-// The step table: a shuffle of 1 to 12.
-constexpr int StepOf(int number) {
-  constexpr int kAfterStep[13] = {0, 6, 7, 11, 10, 12, 8, 9, 2, 5, 1, 4, 3};
-  return number >= 1 && number <= 12 ? kAfterStep[number] : number;
-}
 
 }  // namespace
 
@@ -38,7 +33,7 @@ bool TrailControllerScript::StepHiLoWouldAct() const {
 void TrailControllerScript::StepHiLo() {
   if (!StepHiLoWouldAct()) return;
   shared_.steps = SaturatingSub(shared_.steps, 1);
-  hiLoNumber = StepOf(hiLoNumber);
+  hiLoNumber = HiLoNumberAfterStep(hiLoNumber);
   Sounds().StepSound();
 }
 

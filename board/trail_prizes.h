@@ -84,4 +84,12 @@ constexpr int NudgesOfStep(int step) {
              : 0;
 }
 
+// The hi-lo step table: what a step turns the number shown into, a shuffle
+// of 1 to 12 (the gamble steps by it; a player who knows it steps by it).
+// Any other number stays as it is.
+constexpr int HiLoNumberAfterStep(int number) {
+  constexpr int kAfterStep[13] = {0, 6, 7, 11, 10, 12, 8, 9, 2, 5, 1, 4, 3};
+  return number >= 1 && number <= 12 ? kAfterStep[number] : number;
+}
+
 }  // namespace ft

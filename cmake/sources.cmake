@@ -86,6 +86,7 @@ set(FT_SIM_SOURCES
   tools/sim/run_file.cpp
   tools/sim/report.cpp
   tools/sim/compare.cpp
+  tools/sim/build_identity.cpp
 )
 
 # The sound synthesiser the front ends share: the game's own voices.

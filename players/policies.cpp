@@ -1,5 +1,7 @@
 #include "players/policies.h"
 
+#include <vector>
+
 #include "board/trail_prizes.h"
 #include "platform/pcg32.h"
 #include "reels/strips.h"
@@ -72,12 +74,6 @@ Operation HoldAPair(const ReelControllerScript& reel) {
   return Operation::SpinReels;
 }
 
-constexpr int kCollectAtPounds = 10;
-
-Operation GambleOnTheBetterSide(const Game& g) {
-  return g.board.hiLoNumber <= 6 ? Operation::GambleHi : Operation::GambleLo;
-}
-
 int HighestTrail(const SharedState& s) {
   int best = 1;
   if (s.trail2 > s.trail1) best = 2;
@@ -85,9 +81,9 @@ int HighestTrail(const SharedState& s) {
   return best;
 }
 
-// The presses common to the sensible and cautious players, by state: the
-// ending press wherever one press moves the machine on, their own choices
-// where it takes a choice.
+// The presses common to the thoughtful players, by state: the ending press
+// wherever one press moves the machine on, their own choices where it takes
+// a choice.
 std::optional<Operation> CommonChoice(const Game& g) {
   switch (g.shared.gameState) {
     case S::Shockwave:
@@ -104,15 +100,53 @@ std::optional<Operation> CommonChoice(const Game& g) {
   }
 }
 
+bool IsRepeatOffer(GameState s) {
+  return In(s, S::JackpotRepeat, S::ShockwaveRepeat, S::VortaneRepeat, S::WinSeriesRepeat);
+}
+
+// How many of the 11 numbers a hi-lo spin can end on win the call the rules
+// make on number: Hi wins on a higher one, Lo on a lower one.
+int CallWins(const PlayRules& rules, int number) { return number <= rules.hi ? 12 - number : number - 1; }
+
+// The exchange button the rules take on the offer, 0 for none:
+// SwapTrail1..10 join trails 1 and 2 at steps 6..15, SwapTrail11..20 trails
+// 2 and 3. A button counts while its lamp is lit at the offered step.
+int WantedExchange(const Game& g, const PlayRules& rules) {
+  const int t = g.shared.trailPosition;
+  const int k = g.shared.Trail(t) - kFirstOfferStep;
+  if (rules.exchange == 0 || k < 0 || k > 9) return 0;
+  const auto i = static_cast<std::size_t>(k);
+  const bool towardFeatures = rules.exchange >= 1;
+  const bool away = rules.exchange >= 2;
+  if (t == 2 && towardFeatures && g.board.canExchange1[i]) return k + 1;
+  if (t == 3 && towardFeatures && g.board.canExchange2[i]) return k + 11;
+  if (t == 1 && away && g.board.canExchange1[i]) return k + 1;
+  if (t == 2 && away && g.board.canExchange2[i]) return k + 11;
+  return 0;
+}
+
+// On a trail offer: an exchange the rules take, else the prize once the
+// trail stands at the step the rules gamble it to, else a step that makes
+// the call likelier, else the call if its odds suit the rules, else the prize.
+Operation OfferChoice(const Game& g, const PlayRules& rules) {
+  if (const int swap = WantedExchange(g, rules)) return SwapTrailOperation(swap);
+  const int t = g.shared.trailPosition;
+  const int target = t == 1 ? rules.features : t == 2 ? rules.cash : rules.nudges;
+  if (g.shared.Trail(t) >= target) return Operation::CollectTrail;
+  const int number = g.board.hiLoNumber;
+  if (rules.steps != 0 && g.shared.steps >= 1 &&
+      CallWins(rules, HiLoNumberAfterStep(number)) > CallWins(rules, number)) {
+    return Operation::StepHiLo;
+  }
+  if (CallWins(rules, number) < rules.odds) return Operation::CollectTrail;
+  return number <= rules.hi ? Operation::GambleHi : Operation::GambleLo;
+}
+
 // Presses only after a reaction time, as a person at the machine would, so
 // that the stops of the bonus reel and the features fall where they may.
 class ThoughtfulPlayer final : public Player {
  public:
-  struct Style {
-    bool gambles;  // gambles the smaller cash trail offers
-    bool holds;    // holds a pair in the hold offer
-  };
-  ThoughtfulPlayer(std::uint64_t seed, Style style) : rng_(seed, kPlayerStream), style_(style) {}
+  ThoughtfulPlayer(std::uint64_t seed, const PlayRules& rules) : rng_(seed, kPlayerStream), rules_(rules) {}
 
   void BeforeFrame(Game& g) override {
     const GameState now = g.shared.gameState;
@@ -136,18 +170,17 @@ class ThoughtfulPlayer final : public Player {
 
   std::optional<Operation> Choose(const Game& g) const {
     const GameState s = g.shared.gameState;
-    if (s == S::IdleHold) return style_.holds ? HoldAPair(g.reel) : Operation::SpinReels;
-    if (s == S::Trail2) {
-      if (!style_.gambles) return Operation::CollectTrail;
-      const int step = g.shared.trail2;
-      if (step >= kCashJackpotStep || CashOfStep(step) >= kCollectAtPounds) return Operation::CollectTrail;
-      return GambleOnTheBetterSide(g);
-    }
+    if (s == S::IdleHold) return rules_.holds != 0 ? HoldAPair(g.reel) : Operation::SpinReels;
+    if (In(s, S::Trail1, S::Trail2, S::Trail3)) return OfferChoice(g, rules_);
+    // A repeat answer is taken while it shows; the wanted one comes round
+    // within a few frames.
+    if (IsRepeatOffer(s) && rules_.repeat != 0 && g.reel.repeatYes != (rules_.repeat == 1))
+      return std::nullopt;
     return CommonChoice(g);
   }
 
   Pcg32 rng_;
-  Style style_;
+  PlayRules rules_;
   GameState watched_ = GameState::StartScreen;
   int wait_ = 0;
 };
@@ -189,12 +222,140 @@ std::string PlayerChoices() {
 
 const PolicyInfo& InfoOf(Policy policy) { return kPolicies[static_cast<std::size_t>(policy)]; }
 
+std::optional<PlayRules> RulesOf(const PolicyChoice& choice) {
+  return choice.rules ? choice.rules : InfoOf(choice.policy).rules;
+}
+
+namespace {
+
+std::string ValueText(const RuleInfo& r, int value) {
+  if (!r.words[0].empty() && value >= r.least && value <= r.most)
+    return std::string(r.words[static_cast<std::size_t>(value - r.least)]);
+  return std::to_string(value);
+}
+
+// The rules of a choice that differ from its preset's, as "name=value".
+std::vector<std::string> Changes(const PolicyChoice& choice) {
+  std::vector<std::string> changes;
+  const std::optional<PlayRules> preset = InfoOf(choice.policy).rules;
+  if (!choice.rules || !preset) return changes;
+  for (const RuleInfo& r : kRules) {
+    const int value = (*choice.rules).*r.field;
+    if (value != (*preset).*r.field) changes.push_back(std::string(r.name) + "=" + ValueText(r, value));
+  }
+  return changes;
+}
+
+}  // namespace
+
+std::optional<int> RuleValue(const RuleInfo& r, std::string_view text) {
+  for (std::size_t i = 0; i < r.words.size() && !r.words[i].empty(); ++i) {
+    if (r.words[i] == text) return r.least + static_cast<int>(i);
+  }
+  if (!r.words[0].empty() || text.empty() || text.size() > 2) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value < r.least || value > r.most) return std::nullopt;
+  return value;
+}
+
+namespace {
+
+std::string ValuesText(const RuleInfo& r) {
+  if (r.words[0].empty()) return std::to_string(r.least) + " to " + std::to_string(r.most);
+  std::string words;
+  for (std::size_t i = 0; i < r.words.size() && !r.words[i].empty(); ++i) {
+    const bool last = i + 1 == r.words.size() || r.words[i + 1].empty();
+    if (i > 0) words += last ? " or " : ", ";
+    words += r.words[i];
+  }
+  return words;
+}
+
+}  // namespace
+
+std::string ChoiceName(const PolicyChoice& choice) {
+  std::string name(InfoOf(choice.policy).name);
+  for (const std::string& c : Changes(choice)) name += "+" + c;
+  return name;
+}
+
+std::string RuleTextOf(const PolicyChoice& choice) {
+  std::string text(InfoOf(choice.policy).rule);
+  const std::optional<PlayRules> preset = InfoOf(choice.policy).rules;
+  if (!choice.rules || !preset) return text;
+  text += " Its rules changed:";
+  bool first = true;
+  for (const RuleInfo& r : kRules) {
+    const int value = (*choice.rules).*r.field;
+    if (value == (*preset).*r.field) continue;
+    text += first ? " " : "; ";
+    text += std::string(r.name) + "=" + ValueText(r, value) + " (" + std::string(r.meaning) + ")";
+    first = false;
+  }
+  return text + ".";
+}
+
+std::optional<std::string> ChangeRules(PolicyChoice& choice, std::string_view assignments, char separator) {
+  const std::optional<PlayRules> preset = InfoOf(choice.policy).rules;
+  if (!preset) return std::string(InfoOf(choice.policy).name) + " takes no rules";
+  PlayRules rules = RulesOf(choice).value_or(*preset);
+  std::string_view rest = assignments;
+  for (;;) {
+    const std::size_t end = rest.find(separator);
+    const std::string_view one = rest.substr(0, end);
+    const std::size_t eq = one.find('=');
+    const std::string_view name = one.substr(0, eq);
+    const RuleInfo* rule = nullptr;
+    for (const RuleInfo& r : kRules) {
+      if (r.name == name) rule = &r;
+    }
+    if (rule == nullptr) {
+      std::string names;
+      for (const RuleInfo& r : kRules) names += (names.empty() ? "" : ", ") + std::string(r.name);
+      return "no rule '" + std::string(name) + "' (the rules: " + names + ")";
+    }
+    const std::optional<int> value =
+        eq == std::string_view::npos ? std::nullopt : RuleValue(*rule, one.substr(eq + 1));
+    if (!value) return std::string(name) + " needs " + ValuesText(*rule) + ", got '" + std::string(one) + "'";
+    rules.*(rule->field) = *value;
+    if (end == std::string_view::npos) break;
+    rest = rest.substr(end + 1);
+  }
+  choice.rules = rules == *preset ? std::nullopt : std::optional<PlayRules>(rules);
+  return std::nullopt;
+}
+
+ChoiceRead ParseChoice(std::string_view text) {
+  ChoiceRead read;
+  const std::size_t plus = text.find('+');
+  const std::optional<Policy> policy = ParsePolicy(text.substr(0, plus));
+  if (!policy) return read;
+  read.knownPolicy = true;
+  PolicyChoice choice{*policy, std::nullopt};
+  if (plus != std::string_view::npos) {
+    if (auto e = ChangeRules(choice, text.substr(plus + 1), '+')) {
+      read.error = *e;
+      return read;
+    }
+  }
+  read.choice = choice;
+  return read;
+}
+
 std::unique_ptr<Player> MakePlayer(Policy policy, std::uint64_t seed) {
-  switch (policy) {
+  return MakePlayer(PolicyChoice{policy, std::nullopt}, seed);
+}
+
+std::unique_ptr<Player> MakePlayer(const PolicyChoice& choice, std::uint64_t seed) {
+  switch (choice.policy) {
     case Policy::Sensible:
-      return std::make_unique<ThoughtfulPlayer>(seed, ThoughtfulPlayer::Style{true, true});
     case Policy::Cautious:
-      return std::make_unique<ThoughtfulPlayer>(seed, ThoughtfulPlayer::Style{false, false});
+    case Policy::Climber:
+      return std::make_unique<ThoughtfulPlayer>(seed, *RulesOf(choice));
     case Policy::Random:
       break;
   }

@@ -262,7 +262,7 @@ class Run {
   const Command* command_ = nullptr;
   // The policy `play` plays, with the seed of its own stream; none: the demo
   // player.
-  std::optional<Policy> policy_;
+  std::optional<PolicyChoice> policy_;
   std::uint64_t policySeed_ = 1;
 };
 
@@ -386,8 +386,7 @@ Status Run::Step(std::string_view args) {
   std::optional<float> seconds;
   if (words[0].substr(0, 2) == "1/") {
     const auto perSecond = ParseUnsigned(words[0].substr(2));
-    if (perSecond && *perSecond >= 1 && *perSecond <= 10000)
-      seconds = 1.0f / static_cast<float>(*perSecond);
+    if (perSecond && *perSecond >= 1 && *perSecond <= 10000) seconds = 1.0f / static_cast<float>(*perSecond);
   } else {
     seconds = ParseSeconds(words[0]);
   }
@@ -521,10 +520,12 @@ Status Run::Restart(std::string_view args) {
 Status Run::ChoosePlayer(std::string_view args) {
   const auto words = Words(args);
   if (words.empty() || words.size() > 2) return Bad("usage: player " + PlayerChoices() + " [SEED]");
-  std::optional<Policy> policy;
+  std::optional<PolicyChoice> policy;
   if (words[0] != "demo") {
-    policy = ParsePolicy(words[0]);
-    if (!policy) return Bad(Quote(words[0]) + " is not a player (demo, " + PolicyNames() + ")");
+    const ChoiceRead read = ParseChoice(words[0]);
+    if (!read.knownPolicy) return Bad(Quote(words[0]) + " is not a player (demo, " + PolicyNames() + ")");
+    if (!read.choice) return Bad(Quote(words[0]) + ": " + read.error);
+    policy = read.choice;
   }
   std::uint64_t seed = 1;
   if (words.size() == 2) {

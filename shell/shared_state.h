@@ -50,6 +50,7 @@ struct SharedState {
 
   // trail1, trail2 or trail3 by number.
   int& Trail(int n) { return n == 1 ? trail1 : n == 2 ? trail2 : trail3; }
+  int Trail(int n) const { return n == 1 ? trail1 : n == 2 ? trail2 : trail3; }
 };
 
 // The shared values by name, in declaration order, for the scripted runner and

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
+
+#include "frontends/view/sorted_map.h"
 
 namespace ft::view {
 
@@ -23,7 +24,7 @@ class Table {
   }
 
  private:
-  std::unordered_map<const void*, ControlRole> roles_;
+  SortedMap<const void*, ControlRole> roles_;
 };
 
 // Every control of the layout and what it is.

@@ -130,7 +130,7 @@ class RecallPanels {
   std::vector<std::string> recallLines_;
   std::vector<std::string> cardLines_;
   // Which rows have a record, the chosen one, and what was asked.
-  std::vector<bool> recorded_;
+  std::vector<char> recorded_;  // flags as bytes: a vector<bool> is far more code
   std::size_t chosen_ = 0;
   bool cardRecorded_ = false;
   std::optional<RecallRequest> request_;

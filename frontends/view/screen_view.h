@@ -10,13 +10,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "frontends/view/control_table.h"
 #include "frontends/view/dot_matrix.h"
 #include "frontends/view/draw_list.h"
 #include "frontends/view/house_advert.h"
+#include "frontends/view/sorted_map.h"
 #include "frontends/view/sound_settings.h"
 #include "game/game.h"
 #include "platform/platform.h"
@@ -246,18 +246,18 @@ class ScreenView {
   bool showHints_ = true;
   std::vector<Control> controls_;
   std::vector<Place> places_;
-  std::unordered_map<const void*, int> indexOf_;
+  SortedMap<const void*, int> indexOf_;
   std::vector<DotDisplay> displays_;
   std::vector<Item> backdrop_;
   std::vector<Item> items_;
   int firstViewId_ = 0;  // ids of the view's own items start here
   // Each button's touch target, by its index in controls_.
-  std::unordered_map<int, Rect> touchTargets_;
+  SortedMap<int, Rect> touchTargets_;
   Rect advertTargets_[2];
   // The view's own controls.
   SoundSettings* settings_ = nullptr;
   bool settingsShowing_ = false;
-  std::unordered_map<int, Rect> ownTargets_;  // by Hit::What
+  SortedMap<int, Rect> ownTargets_;  // by Hit::What
   // Where the settings card and its buttons stand on this screen.
   struct SettingsPlaces {
     Rect card, title, volume;
@@ -279,7 +279,7 @@ class ScreenView {
   std::uint64_t writesAtFeature_ = 0, writesLastFrame_ = 0;
   Text hint_;
   // The label drawn in each button's place: its caption.
-  std::unordered_map<const void*, const Label*> captionOf_;
+  SortedMap<const void*, const Label*> captionOf_;
 };
 
 // Carries out a hit: presses the button through the game's bindings, closes

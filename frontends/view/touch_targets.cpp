@@ -161,7 +161,7 @@ class AxisTargets {
   Span bounds_;
   std::vector<Span> button_;
   std::vector<Span> target_;
-  std::vector<bool> inWay_;
+  std::vector<char> inWay_;  // flags as bytes: a vector<bool> is far more code
 };
 
 bool Overlaps(const Rect& a, const Rect& b) {

@@ -71,9 +71,9 @@ TEST(Compare, EachPolicyPlaysTheGamesOfItsOwnRun) {
   ASSERT_EQ(run.perPolicy.size(), 3u);
   for (std::size_t p = 0; p < run.policies.size(); ++p) {
     SimOptions alone;
-    alone.spec = RunSpec{run.policies[p], 77, 24, 0, 1};
+    alone.spec = RunSpec{run.policies[p].policy, 77, 24, 0, 1};
     alone.jobs = 2;
-    EXPECT_EQ(run.perPolicy[p], Simulate(alone).totals) << script::InfoOf(run.policies[p]).name;
+    EXPECT_EQ(run.perPolicy[p], Simulate(alone).totals) << script::ChoiceName(run.policies[p]);
   }
   for (const PairedTotals& t : run.paired) {
     EXPECT_EQ(t.games, 24u);

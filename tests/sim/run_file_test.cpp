@@ -33,6 +33,20 @@ TEST(RunFile, TotalsSurviveTheRoundTripExactly) {
   EXPECT_EQ(back.run.partial, run.partial);
 }
 
+// A policy's changed rules come back as they were, and name the run.
+TEST(RunFile, ChangedRulesSurviveTheRoundTrip) {
+  RunTotals run = SmallRun();
+  run.spec.policy = script::Policy::Sensible;
+  run.spec.rules = script::kSensibleRules;
+  run.spec.rules->features = 12;
+  run.spec.rules->steps = 1;
+  const RunRead back = ReadRunFile(RunFileJson(run).Write());
+  ASSERT_TRUE(back.ok) << back.error;
+  EXPECT_EQ(back.run.spec, run.spec);
+  EXPECT_EQ(back.run.build, ThisBuild());
+  EXPECT_EQ(script::ChoiceName(back.run.spec.Choice()), "sensible+features=12+steps=yes");
+}
+
 // Large whole numbers are kept as written, beyond what a double holds.
 TEST(RunFile, SeedsBeyondDoublePrecisionSurvive) {
   RunTotals run = SmallRun();
@@ -68,7 +82,18 @@ TEST(RunFile, DamagedFilesAreRefusedWithTheirPlace) {
       {"cut short", good.substr(0, good.size() / 2), "line "},
       {"not JSON", "games: 12\n", "line 1, column 1: not a JSON value"},
       {"another file", "{\"format\": \"something else\"}", "not a simulation run file"},
-      {"later version", Damaged(good, "\"version\": 1", "\"version\": 2"), "version: is 2"},
+      {"later version", Damaged(good, "\"version\": 2", "\"version\": 3"),
+       "version: is 3, this tool reads 2"},
+      {"a file that names no build", Damaged(good, "\"version\": 2", "\"version\": 1"),
+       "version: is 1, this tool reads 2 (older files do not name the build that played them"},
+      {"no build", Damaged(good, "\"build\"", "\"bild\""), "build: missing"},
+      {"an empty hash", Damaged(good, "\"core_sources_hash\": \"", "\"core_sources_hash\": \"\", \"x\": \""),
+       "build.core_sources_hash: not a name"},
+      {"rules for a policy without",
+       Damaged(good, "\"policy\": \"random\"", "\"policy\": \"random\", \"policy_rules\": {}"),
+       "policy_rules: given for a policy that takes none"},
+      {"a policy without its rules", Damaged(good, "\"policy\": \"random\"", "\"policy\": \"cautious\""),
+       "policy_rules: missing"},
       {"unknown policy", Damaged(good, "\"policy\": \"random\"", "\"policy\": \"reckless\""),
        "policy: not a known"},
       {"a fraction", Damaged(good, "\"games_requested\": 12", "\"games_requested\": 12.5"),
@@ -150,7 +175,21 @@ TEST(RunFile, ShardSetsThatDoNotBelongTogetherAreRefused) {
   RunTotals otherPolicy = b;
   otherPolicy.spec.policy = script::Policy::Cautious;
   EXPECT_NE(MergeRuns({a, otherSeed}).error.find("belongs to another run"), std::string::npos);
-  EXPECT_NE(MergeRuns({a, otherPolicy}).error.find("belongs to another run"), std::string::npos);
+  EXPECT_EQ(MergeRuns({a, otherPolicy}).error,
+            "file 2 was played by another policy (cautious) than the first file (random)");
+  // The same policy with other rules plays other games.
+  RunTotals cautious = a, bolder = b;
+  cautious.spec.policy = bolder.spec.policy = script::Policy::Cautious;
+  bolder.spec.rules = script::kCautiousRules;
+  bolder.spec.rules->features = 12;
+  EXPECT_EQ(MergeRuns({cautious, bolder}).error,
+            "file 2 was played by another policy (cautious+features=12) than the first file (cautious)");
+  // Another build may play the same seed differently.
+  RunTotals otherBuild = b;
+  otherBuild.build.coreHash = "0123456789abcdef";
+  EXPECT_EQ(MergeRuns({a, otherBuild}).error, "file 2 was made by another build (" +
+                                                  BuildText(otherBuild.build) + ") than the first file (" +
+                                                  BuildText(a.build) + ")");
   EXPECT_EQ(MergeRuns({a, a}).error, "shard 0 is in more than one file");
   EXPECT_FALSE(MergeRuns({}).ok);
 }

@@ -140,7 +140,9 @@ TEST(Runs, BonusEventsFollowTheBonusReel) {
 // The same policy and game seed through the scripted runner's engine, on a
 // host with the simulator's frame, plays the same game press for press.
 TEST(Runs, GamesEqualThoseOfTheRunner) {
-  for (Policy policy : kAllPolicies) {
+  std::vector<script::PolicyChoice> choices(kAllPolicies.begin(), kAllPolicies.end());
+  choices.push_back(*script::ParseChoice("cautious+features=12+steps=yes").choice);
+  for (const script::PolicyChoice& policy : choices) {
     for (std::uint64_t i : {0u, 1u, 7u}) {
       const std::uint64_t seed = GameSeed(99, i);
       const GameResult sim = PlayGame(policy, seed);
@@ -154,7 +156,7 @@ TEST(Runs, GamesEqualThoseOfTheRunner) {
         ++frames;
         run.game.Frame(seconds);
       };
-      const std::string name(script::InfoOf(policy).name);
+      const std::string name = script::ChoiceName(policy);
       const std::string text = "player " + name + " " + std::to_string(seed) + "\nplay\nget bank\n";
       std::ostringstream out, err;
       ASSERT_EQ(script::RunScript("game.ft", text, host, out, err), script::kExitOk) << err.str();

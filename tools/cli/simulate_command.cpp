@@ -41,7 +41,11 @@ extern "C" void OnInterrupt(int) {
 
 constexpr options::Option kSimulateOptions[] = {
     {"--games", "N", "how many games the run has (required)"},
-    {"--policy", "NAME", "who plays (default sensible; the policies are below)"},
+    {"--policy", "NAME",
+     "who plays (default sensible; the policies are below), with changed rules\n"
+     "as NAME+RULE=V+... if wanted"},
+    {"--param", "RULE=V,...",
+     "change rules of the policy (the rules are below): --param features=12,steps=yes"},
     {"--seed", "S", "the run's seed, a whole number (default 1)"},
     {"--jobs", "J", "threads, 1 to 4096 (default: every core)"},
     {"--games-per-machine", "K",
@@ -76,7 +80,8 @@ constexpr options::Command kMerge{
 
 constexpr options::Option kCompareOptions[] = {
     {"--policies", "A,B,...",
-     "the policies to compare, two or more, the first the one the others are set against"},
+     "the policies to compare, two or more, the first the one the others are set against;\n"
+     "each a NAME or NAME+RULE=V+... (sensible,sensible+features=12)"},
     {"--games", "N", "how many games each policy plays (required)"},
     {"--seed", "S", "the run's seed, a whole number (default 1)"},
     {"--jobs", "J", "threads, 1 to 4096 (default: every core)"},
@@ -241,27 +246,42 @@ int FinishCompare(const options::Command& command, const sim::CompareTotals& run
   return 0;
 }
 
+// text wrapped at about 100 columns, each line after the first indented by 4.
+std::string Wrapped(std::string_view head, std::string_view text) {
+  std::string out(head);
+  std::size_t column = head.size();
+  std::istringstream words{std::string(text)};
+  std::string word;
+  bool first = true;
+  while (words >> word) {
+    if (column + word.size() + 1 > 100) {
+      out += "\n    ";
+      column = 4;
+    } else if (!first) {
+      out += ' ';
+    }
+    out += word;
+    column += word.size() + 1;
+    first = false;
+  }
+  return out + "\n";
+}
+
 std::string PoliciesText() {
   std::string help = "policies (default sensible):\n";
+  for (const script::PolicyInfo& p : script::kPolicies)
+    help += Wrapped("  " + std::string(p.name) + ": ", p.rule);
+  std::string ruled;
   for (const script::PolicyInfo& p : script::kPolicies) {
-    help += "  " + std::string(p.name) + ": ";
-    // Wrapped at about 100 columns under the name.
-    std::size_t column = 4 + p.name.size();
-    std::istringstream words{std::string(p.rule)};
-    std::string word;
-    bool first = true;
-    while (words >> word) {
-      if (column + word.size() + 1 > 100) {
-        help += "\n    ";
-        column = 4;
-      } else if (!first) {
-        help += ' ';
-      }
-      help += word;
-      column += word.size() + 1;
-      first = false;
-    }
-    help += "\n";
+    if (p.rules) ruled += (ruled.empty() ? "" : ", ") + std::string(p.name);
+  }
+  help += "rules of " + ruled + " (--param RULE=V,... or --policy NAME+RULE=V+...):\n";
+  for (const script::RuleInfo& r : script::kRules) {
+    std::string values;
+    for (std::size_t i = 0; i < r.words.size() && !r.words[i].empty(); ++i)
+      values += (i > 0 ? "|" : "") + std::string(r.words[i]);
+    if (values.empty()) values = "K (" + std::to_string(r.least) + " to " + std::to_string(r.most) + ")";
+    help += Wrapped("  " + std::string(r.name) + "=" + values + ": ", r.meaning);
   }
   return help;
 }
@@ -333,6 +353,30 @@ void ReadShard(options::Arguments& a, sim::SimOptions& setup) {
   setup.spec.shardCount = static_cast<std::uint32_t>(*m);
 }
 
+// --policies A,B,...: two or more, each once, each a policy's name with its
+// rules changed as NAME+RULE=V+... if wanted.
+void ReadPolicies(options::Arguments& a, std::string_view list, std::vector<script::PolicyChoice>& policies) {
+  const std::string needs = "--policies needs two or more of " + script::PolicyNames() + ", each once";
+  std::string_view rest = list;
+  for (;;) {
+    const std::size_t comma = rest.find(',');
+    const script::ChoiceRead read = script::ParseChoice(rest.substr(0, comma));
+    if (!read.choice) {
+      a.Refuse(read.knownPolicy ? "--policies " + options::Quoted(list) + ": " + read.error
+                                : needs + ", got " + options::Quoted(list));
+      return;
+    }
+    if (std::find(policies.begin(), policies.end(), *read.choice) != policies.end()) {
+      a.Refuse(needs + ", got " + options::Quoted(list) + ": " + script::ChoiceName(*read.choice) + " twice");
+      return;
+    }
+    policies.push_back(*read.choice);
+    if (comma == std::string_view::npos) break;
+    rest = rest.substr(comma + 1);
+  }
+  if (policies.size() < 2) a.Refuse(needs + ", got " + options::Quoted(list));
+}
+
 int RunCompare(std::span<const std::string> args) {
   options::Arguments a = options::Read(kCompare, args);
   if (a.help()) {
@@ -344,29 +388,7 @@ int RunCompare(std::span<const std::string> args) {
   setup.jobs = std::max(1u, std::thread::hardware_concurrency());
   a.Require("--policies");
   a.Require("--games");
-  if (auto v = a.Value("--policies")) {
-    std::string_view rest = *v;
-    while (!rest.empty() || setup.policies.empty()) {
-      const std::size_t comma = rest.find(',');
-      const std::string_view name = rest.substr(0, comma);
-      const auto p = script::ParsePolicy(name);
-      if (!p || std::find(setup.policies.begin(), setup.policies.end(), *p) != setup.policies.end()) {
-        a.Refuse("--policies needs two or more of " + script::PolicyNames() + ", each once, got " +
-                 options::Quoted(*v));
-        break;
-      }
-      setup.policies.push_back(*p);
-      if (comma == std::string_view::npos) break;
-      rest = rest.substr(comma + 1);
-      if (rest.empty()) {
-        a.Refuse("--policies needs two or more of " + script::PolicyNames() + ", each once, got " +
-                 options::Quoted(*v));
-        break;
-      }
-    }
-    if (!a.failed() && setup.policies.size() < 2)
-      a.Refuse("--policies needs two or more of " + script::PolicyNames() + ", got " + options::Quoted(*v));
-  }
+  if (auto v = a.Value("--policies")) ReadPolicies(a, *v, setup.policies);
   if (auto n = a.WholeNumber("--games", 1)) shard.spec.games = *n;
   if (auto s = a.WholeNumber("--seed")) shard.spec.seed = *s;
   if (auto j = a.WholeNumber("--jobs", 1, 4096)) setup.jobs = static_cast<unsigned>(*j);
@@ -415,13 +437,20 @@ int RunSimulate(std::span<const std::string> args) {
   setup.jobs = std::max(1u, std::thread::hardware_concurrency());
   a.Require("--games");
   if (auto n = a.WholeNumber("--games", 1)) setup.spec.games = *n;
+  script::PolicyChoice choice;
   if (auto v = a.Value("--policy")) {
-    if (auto p = script::ParsePolicy(*v)) {
-      setup.spec.policy = *p;
+    const script::ChoiceRead read = script::ParseChoice(*v);
+    if (read.choice) {
+      choice = *read.choice;
     } else {
-      a.Refuse("--policy needs " + script::PolicyNames() + ", got " + options::Quoted(*v));
+      a.Refuse(read.knownPolicy ? "--policy " + options::Quoted(*v) + ": " + read.error
+                                : "--policy needs " + script::PolicyNames() + ", got " + options::Quoted(*v));
     }
   }
+  if (auto v = a.Value("--param"); v && !a.failed()) {
+    if (auto e = script::ChangeRules(choice, *v, ',')) a.Refuse("--param " + options::Quoted(*v) + ": " + *e);
+  }
+  setup.spec.SetChoice(choice);
   if (auto s = a.WholeNumber("--seed")) setup.spec.seed = *s;
   if (auto j = a.WholeNumber("--jobs", 1, 4096)) setup.jobs = static_cast<unsigned>(*j);
   if (auto k = a.WholeNumber("--games-per-machine", 1, UINT32_MAX))

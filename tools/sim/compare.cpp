@@ -23,11 +23,11 @@ std::string Pad(std::string s, std::size_t width) {
   return s;
 }
 
-std::string NamesOf(const std::vector<script::Policy>& policies) {
+std::string NamesOf(const std::vector<script::PolicyChoice>& policies) {
   std::string names;
   for (std::size_t p = 0; p < policies.size(); ++p) {
     if (p > 0) names += ", ";
-    names += script::InfoOf(policies[p]).name;
+    names += script::ChoiceName(policies[p]);
   }
   return names;
 }
@@ -49,9 +49,9 @@ bool ReadMoments(const Json* v, Moments& m) {
   return true;
 }
 
-Json PairedJson(const PairedTotals& t, script::Policy policy) {
+Json PairedJson(const PairedTotals& t, const script::PolicyChoice& policy) {
   Json o = Json::Object();
-  o.Set("policy", Json::String(script::InfoOf(policy).name));
+  o.Set("policy", Json::String(script::ChoiceName(policy)));
   o.Set("games", Json::Unsigned(t.games));
   o.Set("bank", MomentsJson(t.bank));
   o.Set("above_zero", MomentsJson(t.aboveZero));
@@ -91,7 +91,8 @@ std::string ReadPaired(const Json& o, PairedTotals& t, const Totals& first, cons
 RunTotals RunOfPolicy(const CompareTotals& run, std::size_t policy) {
   RunTotals one;
   one.spec = run.spec;
-  one.spec.policy = run.policies[policy];
+  one.spec.SetChoice(run.policies[policy]);
+  one.build = run.build;
   one.shards = run.shards;
   one.partial = run.partial;
   one.totals = run.perPolicy[policy];
@@ -127,7 +128,7 @@ std::string CompareText(const CompareTotals& run) {
                     MachinesText(run.spec) + "\n";
   if (run.partial) out += "PARTIAL: the figures cover only the games finished\n";
   out += "\n" + Pad("", kName);
-  for (script::Policy p : run.policies) out += Pad(std::string(script::InfoOf(p).name), kColumn);
+  for (const script::PolicyChoice& p : run.policies) out += Pad(script::ChoiceName(p), kColumn);
   out += "\n";
   auto row = [&](std::string label, auto cell) {
     out += Pad(std::move(label), kName);
@@ -144,10 +145,10 @@ std::string CompareText(const CompareTotals& run) {
     row(std::string(e.label),
         [&](const Summary& s) { return ShareText(s.events[Index(e.event)].atLeastOne, s.games); });
   }
-  const std::string first(script::InfoOf(run.policies.front()).name);
+  const std::string first = script::ChoiceName(run.policies.front());
   for (std::size_t p = 1; p < run.policies.size(); ++p) {
     const PairedFigure& pf = f.paired[p - 1];
-    const std::string name(script::InfoOf(run.policies[p]).name);
+    const std::string name = script::ChoiceName(run.policies[p]);
     out += "\n" + name + " against " + first + ", paired over " + std::to_string(pf.games) + " games (" +
            name + " minus " + first + ")\n";
     out += Pad("final bank, pounds", kName) + DifferenceText(pf.bank, 2) + "\n";
@@ -169,11 +170,14 @@ std::string CompareText(const CompareTotals& run) {
          ". Means: " + std::string(kMeanMethod) + ". Differences: " + std::string(kPairedMethod) +
          "; shares' differences in percentage points.\n";
   if (!run.command.empty()) out += "Made by: " + run.command + "\n";
+  out += "Build: " + BuildText(run.build) + "\n";
   return out;
 }
 
-std::string CompareHtml(const CompareTotals& run) {
-  std::string text = CompareText(run), escaped;
+namespace {
+
+std::string Escaped(std::string_view text) {
+  std::string escaped;
   for (char c : text) {
     if (c == '<')
       escaped += "&lt;";
@@ -184,14 +188,19 @@ std::string CompareHtml(const CompareTotals& run) {
     else
       escaped += c;
   }
+  return escaped;
+}
+
+}  // namespace
+
+std::string CompareHtml(const CompareTotals& run) {
+  const std::string escaped = Escaped(CompareText(run));
   std::string h =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<title>Fruit Trails policy comparison</title>\n<style>body{font-family:sans-serif;margin:2em}"
       "pre{font-size:13px}</style>\n</head>\n<body>\n<h1>Fruit Trails policy comparison</h1>\n";
-  for (script::Policy p : run.policies) {
-    const script::PolicyInfo& info = script::InfoOf(p);
-    h += "<p><b>" + std::string(info.name) + ":</b> " + std::string(info.rule) + "</p>\n";
-  }
+  for (const script::PolicyChoice& p : run.policies)
+    h += "<p><b>" + Escaped(script::ChoiceName(p)) + ":</b> " + Escaped(script::RuleTextOf(p)) + "</p>\n";
   return h + "<pre>" + escaped + "</pre>\n</body>\n</html>\n";
 }
 
@@ -200,7 +209,7 @@ Json CompareFileJson(const CompareTotals& run) {
   o.Set("format", Json::String(kCompareFileFormat));
   o.Set("version", Json::Int(kCompareFileVersion));
   Json& names = o.Set("policies", Json::Array());
-  for (script::Policy p : run.policies) names.Push(Json::String(script::InfoOf(p).name));
+  for (const script::PolicyChoice& p : run.policies) names.Push(Json::String(script::ChoiceName(p)));
   o.Set("paired_method", Json::String(kPairedMethod));
   o.Set("command", Json::String(run.command));
   Json& runs = o.Set("runs", Json::Array());
@@ -245,22 +254,28 @@ CompareRead ReadCompareJson(const Json& file) {
     }
     RunSpec spec = one.run.spec;
     if (p == 0) {
+      run.build = one.run.build;
       run.spec = spec;
       run.shards = one.run.shards;
       run.partial = one.run.partial;
     } else {
-      spec.policy = run.spec.policy;
+      spec.SetChoice(run.spec.Choice());
+      if (one.run.build != run.build) {
+        out.error = where + ": made by another build (" + BuildText(one.run.build) + ") than runs[0] (" +
+                    BuildText(run.build) + ")";
+        return out;
+      }
       if (!(spec == run.spec) || one.run.shards != run.shards) {
         out.error = where + ": another run's games (seed, games, games per machine or shards differ)";
         return out;
       }
       run.partial = run.partial || one.run.partial;
     }
-    if (std::find(run.policies.begin(), run.policies.end(), one.run.spec.policy) != run.policies.end()) {
+    if (std::find(run.policies.begin(), run.policies.end(), one.run.spec.Choice()) != run.policies.end()) {
       out.error = where + ": a policy compared twice";
       return out;
     }
-    run.policies.push_back(one.run.spec.policy);
+    run.policies.push_back(one.run.spec.Choice());
     run.perPolicy.push_back(one.run.totals);
   }
   if (paired == nullptr || paired->kind() != Json::Kind::Array ||
@@ -306,6 +321,7 @@ CompareRead MergeCompares(const std::vector<CompareTotals>& runs) {
       return out;
     }
     if (p == 0) {
+      merged.build = one.run.build;
       merged.spec = one.run.spec;
       merged.shards = one.run.shards;
       merged.partial = one.run.partial;

@@ -18,7 +18,7 @@
 namespace ft::sim {
 
 inline constexpr std::string_view kCompareFileFormat = "fruit-trails-comparison";
-inline constexpr int kCompareFileVersion = 1;
+inline constexpr int kCompareFileVersion = 2;  // 2: its runs name their build and rules
 
 inline constexpr std::string_view kPairedMethod =
     "paired difference over the same games (this policy's game minus the first policy's game of the same "

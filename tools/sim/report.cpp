@@ -342,7 +342,7 @@ std::string MeanCell(const MeanEstimate& e, int d) {
 }  // namespace
 
 std::string ReportHtml(const Summary& s, const Totals& t) {
-  const script::PolicyInfo& policy = script::InfoOf(s.spec.policy);
+  const std::string policy = script::ChoiceName(s.spec.Choice());
   std::string h =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<title>Fruit Trails payout report</title>\n<style>\n"
@@ -357,11 +357,12 @@ std::string ReportHtml(const Summary& s, const Totals& t) {
   }
   h += "<p>" + std::to_string(s.games) +
        " whole games, start screen to game over, played by the real game at a fixed " +
-       "step of 1/60 s. Policy <b>" + Escape(policy.name) + "</b>, seed " + std::to_string(s.spec.seed) +
+       "step of 1/60 s. Policy <b>" + Escape(policy) + "</b>, seed " + std::to_string(s.spec.seed) +
        ", games 0 to " + std::to_string(s.spec.games - 1) + " (shards " +
        ShardsText(s.shards, s.spec.shardCount) + "); " + MachinesText(s.spec) + ".</p>\n";
-  h += "<p><b>" + Escape(policy.name) + ":</b> " + Escape(policy.rule) + "</p>\n";
+  h += "<p><b>" + Escape(policy) + ":</b> " + Escape(script::RuleTextOf(s.spec.Choice())) + "</p>\n";
   if (!s.command.empty()) h += "<p>Made by <code>" + Escape(s.command) + "</code></p>\n";
+  h += "<p>Build: " + Escape(BuildText(s.build)) + "</p>\n";
   if (s.unfinished > 0) {
     h += "<p class=\"partial\">" + std::to_string(s.unfinished) +
          " games did not reach game over and are left out.</p>\n";

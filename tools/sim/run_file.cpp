@@ -151,6 +151,61 @@ bool ReadTotals(Reader& r, const Json& o, Totals& t) {
   return true;
 }
 
+Json BuildJson(const BuildIdentity& b) {
+  Json o = Json::Object();
+  o.Set("game_version", Json::String(b.gameVersion));
+  o.Set("core_sources_hash", Json::String(b.coreHash));
+  o.Set("simulator_sources_hash", Json::String(b.simulatorHash));
+  return o;
+}
+
+void ReadBuild(Reader& r, const Json& o, BuildIdentity& b) {
+  for (auto [key, field] :
+       {std::pair{"game_version", &b.gameVersion}, std::pair{"core_sources_hash", &b.coreHash},
+        std::pair{"simulator_sources_hash", &b.simulatorHash}}) {
+    const std::string path = "build." + std::string(key);
+    const Json* v = r.Member(o, key, path);
+    if (v == nullptr) return;
+    if (!v->AsString() || v->AsString()->empty()) {
+      r.Fail(path, "not a name");
+      return;
+    }
+    *field = std::string(*v->AsString());
+  }
+}
+
+// The rules of a policy that plays by them, every one in range; a policy
+// that takes none has none.
+void ReadRules(Reader& r, const Json& o, RunSpec& spec) {
+  const Json* values = o.Find("policy_rules");
+  const std::optional<script::PlayRules> preset = script::InfoOf(spec.policy).rules;
+  if (!preset) {
+    if (values != nullptr) r.Fail("policy_rules", "given for a policy that takes none");
+    return;
+  }
+  if (values == nullptr) {
+    r.Fail("policy_rules", "missing");
+    return;
+  }
+  script::PlayRules rules = *preset;
+  for (const script::RuleInfo& rule : script::kRules) {
+    const std::string path = "policy_rules." + std::string(rule.name);
+    const Json* v = r.Member(*values, rule.name, path);
+    if (v == nullptr) return;
+    const std::optional<std::int64_t> n = v->AsInt();
+    const std::optional<int> value = v->AsString() ? script::RuleValue(rule, *v->AsString())
+                                     : n && rule.words[0].empty() && *n >= rule.least && *n <= rule.most
+                                         ? std::optional<int>(static_cast<int>(*n))
+                                         : std::nullopt;
+    if (!value) {
+      r.Fail(path, "not a value of the rule");
+      return;
+    }
+    rules.*rule.field = *value;
+  }
+  spec.rules = rules == *preset ? std::nullopt : std::optional<script::PlayRules>(rules);
+}
+
 // The games a file's shards hold are exactly theirs: all of them, or no
 // more than them when the run was stopped early.
 void CheckShareOfGames(Reader& r, const RunTotals& run) {
@@ -174,8 +229,18 @@ Json RunFileJson(const RunTotals& run) {
   Json o = Json::Object();
   o.Set("format", Json::String(kRunFileFormat));
   o.Set("version", Json::Int(kRunFileVersion));
+  o.Set("build", BuildJson(run.build));
   o.Set("policy", Json::String(script::InfoOf(run.spec.policy).name));
-  o.Set("policy_rule", Json::String(script::InfoOf(run.spec.policy).rule));
+  if (const std::optional<script::PlayRules> rules = script::RulesOf(run.spec.Choice())) {
+    o.Set("policy_choice", Json::String(script::ChoiceName(run.spec.Choice())));
+    Json& values = o.Set("policy_rules", Json::Object());
+    for (const script::RuleInfo& r : script::kRules) {
+      const int v = (*rules).*r.field;
+      values.Set(r.name, r.words[0].empty() ? Json::Int(v)
+                                            : Json::String(r.words[static_cast<std::size_t>(v - r.least)]));
+    }
+  }
+  o.Set("policy_rule", Json::String(script::RuleTextOf(run.spec.Choice())));
   o.Set("seed", Json::Unsigned(run.spec.seed));
   o.Set("games_requested", Json::Unsigned(run.spec.games));
   o.Set("frame_seconds", Json::String("1/60"));
@@ -210,14 +275,21 @@ RunRead ReadRunJson(const Json& o) {
   }
   std::int64_t version = 0;
   if (r.Number(o, "version", "version", version, &Json::AsInt) && version != kRunFileVersion) {
-    r.Fail("version",
-           "is " + std::to_string(version) + ", this tool reads " + std::to_string(kRunFileVersion));
+    std::string why =
+        "is " + std::to_string(version) + ", this tool reads " + std::to_string(kRunFileVersion);
+    if (version < kRunFileVersion)
+      why += " (older files do not name the build that played them: play the run again)";
+    r.Fail("version", why);
+    out.error = r.error;
+    return out;
   }
   RunTotals& run = out.run;
+  if (const Json* build = r.Member(o, "build", "build")) ReadBuild(r, *build, run.build);
   if (const Json* policy = r.Member(o, "policy", "policy")) {
     auto p = policy->AsString() ? script::ParsePolicy(*policy->AsString()) : std::nullopt;
     if (p) {
       run.spec.policy = *p;
+      ReadRules(r, o, run.spec);
     } else {
       r.Fail("policy", "not a known policy");
     }
@@ -266,6 +338,26 @@ RunRead ReadRunJson(const Json& o) {
   return out;
 }
 
+std::optional<std::string> OtherRun(const RunTotals& run, const RunTotals& first) {
+  if (run.build != first.build) {
+    return "was made by another build (" + BuildText(run.build) + ") than the first file (" +
+           BuildText(first.build) + ")";
+  }
+  const RunSpec& s = run.spec;
+  const RunSpec& f = first.spec;
+  if (s.Choice() != f.Choice()) {
+    return "was played by another policy (" + script::ChoiceName(s.Choice()) + ") than the first file (" +
+           script::ChoiceName(f.Choice()) + ")";
+  }
+  if (s.seed != f.seed || s.games != f.games || s.shardCount != f.shardCount ||
+      s.gamesPerMachine != f.gamesPerMachine) {
+    return std::string(
+        "belongs to another run (its seed, games, shard count or games per machine differ from the first "
+        "file's)");
+  }
+  return std::nullopt;
+}
+
 RunRead MergeRuns(const std::vector<RunTotals>& runs) {
   RunRead out;
   if (runs.empty()) {
@@ -274,14 +366,10 @@ RunRead MergeRuns(const std::vector<RunTotals>& runs) {
   }
   RunTotals& merged = out.run;
   merged.spec = runs.front().spec;
+  merged.build = runs.front().build;
   for (std::size_t i = 0; i < runs.size(); ++i) {
-    const RunSpec& s = runs[i].spec;
-    const RunSpec& first = runs.front().spec;
-    if (s.policy != first.policy || s.seed != first.seed || s.games != first.games ||
-        s.shardCount != first.shardCount || s.gamesPerMachine != first.gamesPerMachine) {
-      out.error = "file " + std::to_string(i + 1) +
-                  " belongs to another run (its policy, seed, games, shard count or games per machine differ "
-                  "from the first file's)";
+    if (auto other = OtherRun(runs[i], runs.front())) {
+      out.error = "file " + std::to_string(i + 1) + " " + *other;
       return out;
     }
     for (std::uint32_t k : runs[i].shards) {

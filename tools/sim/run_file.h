@@ -16,7 +16,10 @@
 namespace ft::sim {
 
 inline constexpr std::string_view kRunFileFormat = "fruit-trails-simulation";
-inline constexpr int kRunFileVersion = 1;
+// Version 2 names the build that played the run and the policy's rules;
+// files of version 1 named neither, so they are refused rather than merged
+// with runs they may not match.
+inline constexpr int kRunFileVersion = 2;
 // A run file is a few kilobytes plus a line for each final bank seen;
 // millions of different banks would still fit.
 inline constexpr script::FileKind kRunFileKind{"a run file", std::size_t{64} << 20};
@@ -38,6 +41,11 @@ struct RunRead {
 RunRead ReadRunFile(std::string_view text);
 // The same, from the file's JSON already read (a comparison holds one a policy).
 RunRead ReadRunJson(const Json& file);
+
+// Why run belongs to another run than first, which shards of one run share
+// (the build, the policy and its rules, the seed, the games, the shard count
+// and the games per machine): one clause naming both, or none.
+std::optional<std::string> OtherRun(const RunTotals& run, const RunTotals& first);
 
 // Combines the runs of one shard set (same policy, seed, games and shard
 // count; no shard twice). Missing shards mark the result partial.

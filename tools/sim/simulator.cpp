@@ -90,8 +90,8 @@ GameResult PlayOn(Machine& m, script::Player& player, const std::atomic<bool>* s
   return r;
 }
 
-GameResult PlayOneGame(script::Policy policy, std::uint64_t gameSeed, const RandomMaker& makeRandom,
-                       const std::atomic<bool>* stop) {
+GameResult PlayOneGame(const script::PolicyChoice& policy, std::uint64_t gameSeed,
+                       const RandomMaker& makeRandom, const std::atomic<bool>* stop) {
   std::unique_ptr<RandomSource> random =
       makeRandom ? makeRandom(gameSeed) : std::make_unique<Pcg32Random>(gameSeed);
   auto machine = std::make_unique<Machine>(*random);
@@ -103,7 +103,7 @@ GameResult PlayOneGame(script::Policy policy, std::uint64_t gameSeed, const Rand
 // ends; a game the frame bound cut off leaves the machine stuck, so the
 // games it would have played after it are unfinished too.
 template <typename Take>
-void PlayMachine(script::Policy policy, std::uint64_t machineSeed, std::uint64_t games,
+void PlayMachine(const script::PolicyChoice& policy, std::uint64_t machineSeed, std::uint64_t games,
                  const RandomMaker& makeRandom, const std::atomic<bool>* stop, Take&& take) {
   std::unique_ptr<RandomSource> random =
       makeRandom ? makeRandom(machineSeed) : std::make_unique<Pcg32Random>(machineSeed);
@@ -128,7 +128,8 @@ std::uint64_t GameSeed(std::uint64_t runSeed, std::uint64_t game) {
   return SplitMix64(SplitMix64(runSeed) ^ game);
 }
 
-GameResult PlayGame(script::Policy policy, std::uint64_t gameSeed, const RandomMaker& makeRandom) {
+GameResult PlayGame(const script::PolicyChoice& policy, std::uint64_t gameSeed,
+                    const RandomMaker& makeRandom) {
   return PlayOneGame(policy, gameSeed, makeRandom, nullptr);
 }
 
@@ -139,14 +140,15 @@ std::string RecordedGame(const RunSpec& spec, std::uint64_t game, const RandomMa
   std::unique_ptr<RandomSource> random = makeRandom ? makeRandom(seed) : std::make_unique<Pcg32Random>(seed);
   auto m = std::make_unique<Machine>(*random);
   m->game.recorder.enabled = true;
-  std::unique_ptr<script::Player> player = script::MakePlayer(spec.policy, seed);
+  std::unique_ptr<script::Player> player = script::MakePlayer(spec.Choice(), seed);
   for (std::uint64_t g = spec.FirstGameOf(machine); g <= game; ++g) {
     if (!PlayOn(*m, *player, nullptr).ended) return {};
   }
   return std::string(m->game.recorder.Finished());
 }
 
-std::string RecordedGame(script::Policy policy, std::uint64_t gameSeed, const RandomMaker& makeRandom) {
+std::string RecordedGame(const script::PolicyChoice& policy, std::uint64_t gameSeed,
+                         const RandomMaker& makeRandom) {
   std::unique_ptr<RandomSource> random =
       makeRandom ? makeRandom(gameSeed) : std::make_unique<Pcg32Random>(gameSeed);
   auto m = std::make_unique<Machine>(*random);
@@ -229,7 +231,7 @@ RunTotals Simulate(const SimOptions& options) {
   const bool interrupted =
       PlayMachines(spec, jobs, finished, options.progress, [&](unsigned t, std::uint64_t machine) {
         bool whole = true;
-        PlayMachine(spec.policy, GameSeed(spec.seed, spec.FirstGameOf(machine)), spec.GamesOn(machine),
+        PlayMachine(spec.Choice(), GameSeed(spec.seed, spec.FirstGameOf(machine)), spec.GamesOn(machine),
                     options.makeRandom, options.stop, [&](const GameResult& r) {
                       if (StoppedIn(r, options.stop)) {
                         whole = false;
@@ -296,7 +298,7 @@ CompareTotals Compare(const CompareOptions& options) {
       });
   CompareTotals run;
   run.spec = spec;
-  if (!options.policies.empty()) run.spec.policy = options.policies.front();
+  if (!options.policies.empty()) run.spec.SetChoice(options.policies.front());
   run.policies = options.policies;
   run.shards = {spec.shardIndex};
   run.partial = interrupted;

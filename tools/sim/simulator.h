@@ -35,14 +35,16 @@ std::uint64_t GameSeed(std::uint64_t runSeed, std::uint64_t game);
 using RandomMaker = std::function<std::unique_ptr<RandomSource>(std::uint64_t gameSeed)>;
 
 // One whole game on a fresh machine.
-GameResult PlayGame(script::Policy policy, std::uint64_t gameSeed, const RandomMaker& makeRandom = {});
+GameResult PlayGame(const script::PolicyChoice& policy, std::uint64_t gameSeed,
+                    const RandomMaker& makeRandom = {});
 
 // The record of game i of the run spec asks for (on its machine, after the
 // machine's games before it), played again with the recorder on (a run's
 // machines record nothing); empty when the game did not end.
 std::string RecordedGame(const RunSpec& spec, std::uint64_t game, const RandomMaker& makeRandom = {});
 // The same for a game alone on a fresh machine, from its seed.
-std::string RecordedGame(script::Policy policy, std::uint64_t gameSeed, const RandomMaker& makeRandom = {});
+std::string RecordedGame(const script::PolicyChoice& policy, std::uint64_t gameSeed,
+                         const RandomMaker& makeRandom = {});
 
 struct SimOptions {
   RunSpec spec;
@@ -63,7 +65,7 @@ RunTotals Simulate(const SimOptions& options);
 // only by what the policies pressed.
 struct CompareOptions {
   RunSpec spec;  // its policy is ignored
-  std::vector<script::Policy> policies;
+  std::vector<script::PolicyChoice> policies;
   unsigned jobs = 1;
   RandomMaker makeRandom;
   const std::atomic<bool>* stop = nullptr;

@@ -123,6 +123,7 @@ Summary Summarize(const RunTotals& run) {
   const Totals& t = run.totals;
   Summary s;
   s.spec = run.spec;
+  s.build = run.build;
   s.command = run.command;
   s.shards = run.shards;
   s.partial = run.partial;
@@ -167,7 +168,7 @@ Summary Summarize(const RunTotals& run) {
 
 std::string SummaryText(const Summary& s) {
   std::string out;
-  out += "Fruit Trails simulation: policy " + std::string(script::InfoOf(s.spec.policy).name) + ", seed " +
+  out += "Fruit Trails simulation: policy " + script::ChoiceName(s.spec.Choice()) + ", seed " +
          std::to_string(s.spec.seed) + ", games 0 to " + std::to_string(s.spec.games - 1) + " (shards " +
          ShardsText(s.shards, s.spec.shardCount) + "), a frame every 1/60 s, " + MachinesText(s.spec) + "\n";
   if (s.partial)
@@ -216,6 +217,7 @@ std::string SummaryText(const Summary& s) {
          ". Means: " + std::string(kMeanMethod) + ". Counts per game: " + std::string(kCountMethod) +
          ". Percentiles: " + std::string(kPercentileMethod) + ".\n";
   if (!s.command.empty()) out += "Made by: " + s.command + "\n";
+  out += "Build: " + BuildText(s.build) + "\n";
   return out;
 }
 

@@ -62,6 +62,7 @@ struct TailFigure {
 
 struct Summary {
   RunSpec spec;
+  BuildIdentity build;
   std::string command;
   std::vector<std::uint32_t> shards;
   bool partial = false;

@@ -72,6 +72,7 @@ struct RunSpec {
   std::uint32_t shardIndex = 0;
   std::uint32_t shardCount = 1;
   std::uint32_t gamesPerMachine = 1;
+  std::optional<script::PlayRules> rules = std::nullopt;  // the policy's rules when changed from the preset's
 
   std::uint64_t Machines() const;
   std::uint64_t MachinesInShard() const;
@@ -81,15 +82,37 @@ struct RunSpec {
   std::uint64_t FirstGameOf(std::uint64_t machine) const { return machine * PerMachine(); }
   std::uint64_t GamesOn(std::uint64_t machine) const;
   std::uint64_t GamesInShard() const;
+  script::PolicyChoice Choice() const { return {policy, rules}; }
+  void SetChoice(const script::PolicyChoice& c) {
+    policy = c.policy;
+    rules = c.rules;
+  }
   bool operator==(const RunSpec&) const = default;
 
  private:
   std::uint64_t PerMachine() const { return gamesPerMachine == 0 ? 1 : gamesPerMachine; }
 };
 
+// The build that played a run: the game's version and the hash of the
+// core's sources and tables, as its game records carry them, and a hash of
+// the simulator's players and counts. Runs of different builds may differ
+// game by game, so their files never merge.
+struct BuildIdentity {
+  std::string gameVersion;
+  std::string coreHash;
+  std::string simulatorHash;
+  bool operator==(const BuildIdentity&) const = default;
+};
+
+// This program's build.
+BuildIdentity ThisBuild();
+// "version 0.1.0, core 0123456789abcdef, simulator fedcba9876543210".
+std::string BuildText(const BuildIdentity& build);
+
 // A run, or shards merged: what was asked, which shards are in, and what
 // was counted.
 struct RunTotals {
+  BuildIdentity build = ThisBuild();  // the build that played it (a merge: its files')
   RunSpec spec;                       // shardIndex is that of the first shard in
   std::vector<std::uint32_t> shards;  // the shard indices included, ascending
   bool partial = false;               // stopped early, or shards missing
@@ -119,8 +142,9 @@ struct PairedTotals {
 // A comparison, or shards of one merged: each policy's totals, and each
 // policy after the first paired with the first.
 struct CompareTotals {
+  BuildIdentity build = ThisBuild();
   RunSpec spec;  // policy: the first policy
-  std::vector<script::Policy> policies;
+  std::vector<script::PolicyChoice> policies;
   std::vector<std::uint32_t> shards;
   bool partial = false;
   std::string command;

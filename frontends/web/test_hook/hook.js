@@ -41,6 +41,27 @@ function result(module, status) {
   return { status, out: cString(module, module._ft_test_output()), err: cString(module, module._ft_test_errors()) };
 }
 
+// Notes every call of one of the module's exports. The glue's first call of
+// an export swaps its stub for the WebAssembly function by assigning the
+// module's property, which would drop a plain wrapper after one call; the
+// property keeps the wrapper and takes the swapped-in function as the one
+// it calls.
+function listen(module, name, note) {
+  let call = module[name];
+  const wrapper = (...args) => {
+    const returned = call(...args);
+    note(args, returned);
+    return returned;
+  };
+  Object.defineProperty(module, name, {
+    configurable: true,
+    get: () => wrapper,
+    set: (swapped) => {
+      call = swapped;
+    },
+  });
+}
+
 // The test build's glue defines the same factory as the players' build, so
 // loading it after theirs makes the page start the test build.
 export function loadTestBuild() {
@@ -60,17 +81,8 @@ export function attach(app) {
   }
   // Every press the page hands the game, and whether it pressed anything.
   const presses = [];
-  const pressAt = module._ft_press_at;
-  module._ft_press_at = (x, y) => {
-    const pressed = pressAt(x, y);
-    presses.push({ via: 'point', x, y, pressed: pressed === 1 });
-    return pressed;
-  };
-  const pressTarget = module._ft_press_target;
-  module._ft_press_target = (index) => {
-    presses.push({ via: 'target', index });
-    return pressTarget(index);
-  };
+  listen(module, '_ft_press_at', ([x, y], pressed) => presses.push({ via: 'point', x, y, pressed: pressed === 1 }));
+  listen(module, '_ft_press_target', ([index]) => presses.push({ via: 'target', index }));
   // Every clip the game asks the page to play, and whether the page had
   // rendered it.
   const clipsAsked = [];
@@ -83,6 +95,11 @@ export function attach(app) {
     // The presses since the last call.
     takePresses() {
       return presses.splice(0);
+    },
+    // Runs n steps of the page's game, as its clock runs them, then paints.
+    step(n) {
+      module._ft_step(n);
+      app.paintNow();
     },
     // Script lines against the running game; the page shows what they did.
     run(lines) {

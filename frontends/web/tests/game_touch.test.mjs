@@ -83,6 +83,37 @@ describe('touch targets', () => {
     });
   }
 
+  it('hands the game every tap and every keyboard press of one page, in order', async () => {
+    const { context, page, check } = await openGame(run, 'phone', { hook: true });
+    const canvasBox = await page.locator('#screen').boundingBox();
+    const { height } = await page.evaluate(() => window.fruitTrailsTest.design());
+    await presses(page);
+    // Down the middle of the machine, over the board, the reels and the
+    // display: what each tap lands on does not matter, only that it is passed on.
+    const shares = [0.2, 0.35, 0.5, 0.65, 0.8];
+    for (const share of shares) {
+      await tapAt(page, { x: canvasBox.x + canvasBox.width / 2, y: canvasBox.y + canvasBox.height * share });
+    }
+    const tapped = await presses(page);
+    assert.equal(tapped.length, shares.length, JSON.stringify(tapped));
+    tapped.forEach((p, i) => {
+      assert.equal(p.via, 'point');
+      assert.ok(Math.abs(p.x - DESIGN_WIDTH / 2) < 2 && Math.abs(p.y - height * shares[i]) < 2, JSON.stringify(p));
+    });
+    // The first focusable button, pressed with Space and then Enter.
+    await page.keyboard.press('Tab');
+    await page.keyboard.press(' ');
+    await page.keyboard.press('Enter');
+    const keyed = await presses(page);
+    assert.deepEqual(
+      keyed.map((p) => p.via),
+      ['target', 'target'],
+      JSON.stringify(keyed),
+    );
+    check();
+    await context.close();
+  });
+
   it('presses a small button from the edge of its enlarged target, and nothing from between two', async () => {
     const { context, page, check } = await openGame(run, 'phone', { hook: true });
     const canvasBox = await page.locator('#screen').boundingBox();
