@@ -574,9 +574,7 @@ class WebGame {
       panelTargets_.clear();
     } else if (replay_.watching()) {
       // Only the replay's banner and the view's own controls while watching.
-      replay_.Targets(view_, replayTargets_);
-      panelTargets_.clear();
-      for (const view::Replay::Target& t : replayTargets_) panelTargets_.push_back({t.rect, t.name});
+      replay_.Targets(view_, panelTargets_);
       std::erase_if(viewTargets_, [](const view::ScreenView::Target& t) { return t.button != nullptr; });
     } else {
       recall_.Targets(game_, platform_.adverts, panelTargets_);
@@ -628,7 +626,6 @@ class WebGame {
   int sentVolume_ = -1;
   view::FixedStep stepper_;
   view::Replay replay_;
-  std::vector<view::Replay::Target> replayTargets_;
   std::string share_, pageText_;
   bool shareAsked_ = false;
   bool watchingShared_ = false;

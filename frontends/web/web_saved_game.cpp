@@ -137,13 +137,14 @@ void WebSavedGame::ReadRecords() {
   while (!rest.empty()) {
     const std::size_t lineEnd = rest.find('\n');
     const std::size_t sizeEnd = lineEnd == std::string_view::npos ? lineEnd : rest.find('\n', lineEnd + 1);
-    std::size_t bytes = 0;
-    if (sizeEnd == std::string_view::npos ||
-        !Number(rest.substr(lineEnd + 1, sizeEnd - lineEnd - 1), bytes) || bytes > kMostRecordBytes ||
-        bytes > rest.size() - sizeEnd - 1) {
+    long long size = 0;  // read as the list's numbers are, with no reader of its own
+    if (sizeEnd == std::string_view::npos || !Number(rest.substr(lineEnd + 1, sizeEnd - lineEnd - 1), size) ||
+        size < 0 || static_cast<std::size_t>(size) > kMostRecordBytes ||
+        static_cast<std::size_t>(size) > rest.size() - sizeEnd - 1) {
       damaged = true;
       break;
     }
+    const auto bytes = static_cast<std::size_t>(size);
     const std::string_view line = rest.substr(0, lineEnd);
     for (view::FinishedGame& g : recent_) {
       if (g.record.empty() && RecentLine(g) == line) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/view/fixed_step.h"
 #include "frontends/view/recall.h"
 #include "game/snapshot.h"
 #include "platform/headless.h"

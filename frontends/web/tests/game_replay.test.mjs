@@ -166,7 +166,7 @@ describe('watching a game again in the browser', () => {
       {
         name: 'damaged',
         fragment: '#replay=not*base64',
-        says: /^the shared game cannot be shown: the link is damaged$/,
+        says: /^the shared game cannot be shown: the link is damaged or cut short$/,
       },
       {
         name: 'another build',

@@ -16,8 +16,7 @@ function toBase64Url(bytes) {
 }
 
 function fromBase64Url(text) {
-  if (!/^[A-Za-z0-9_-]*$/.test(text)) throw new Error('the link is damaged');
-  const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/') + '='.repeat((4 - (text.length % 4)) % 4));
+  const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
   return Uint8Array.from(binary, (c) => c.charCodeAt(0));
 }
 
@@ -32,24 +31,14 @@ export async function packRecord(text) {
 }
 
 // The record a link's fragment carries; throws, with the reason as its
-// message, for one that cannot be read.
+// message, for one that cannot be read (the game reads what it gets and
+// refuses a record that is not whole).
 export async function unpackRecord(packed) {
-  let bytes;
   try {
-    bytes = fromBase64Url(packed);
-  } catch {
-    throw new Error('the link is damaged');
-  }
-  let inflated;
-  try {
-    inflated = await through(bytes, new DecompressionStream('deflate-raw'));
-  } catch {
-    throw new Error('the link is damaged or cut short');
-  }
-  try {
+    const inflated = await through(fromBase64Url(packed), new DecompressionStream('deflate-raw'));
     return new TextDecoder('utf-8', { fatal: true }).decode(inflated);
   } catch {
-    throw new Error('the link is damaged');
+    throw new Error('the link is damaged or cut short');
   }
 }
 
@@ -69,7 +58,7 @@ export async function shareRecord(text) {
   const link = linkTo(await packRecord(text));
   if (typeof navigator.share === 'function') {
     try {
-      await navigator.share({ title: 'Fruit Trails', text: 'Watch my game of Fruit Trails', url: link });
+      await navigator.share({ title: 'Fruit Trails', url: link });
       return 'shared a link to the game';
     } catch (e) {
       if (e && e.name === 'AbortError') return 'the game was not shared';
