@@ -100,11 +100,13 @@ set(FT_VIEW_SOURCES
   frontends/view/announcer.cpp
   frontends/view/control_table.cpp
   frontends/view/dot_matrix.cpp
+  frontends/view/haptics.cpp
   frontends/view/hints.cpp
   frontends/view/house_advert.cpp
   frontends/view/keys.cpp
   frontends/view/lettering.cpp
   frontends/view/own_controls.cpp
+  frontends/view/placement.cpp
   frontends/view/recall.cpp
   frontends/view/replay.cpp
   frontends/view/screen_view.cpp

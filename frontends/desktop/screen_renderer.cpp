@@ -161,9 +161,9 @@ void ScreenRenderer::PaintBackdrop(Canvas& c, const Item& item) const {
       c.RoundBox(b, 0, top);
       break;
     case ItemKind::WinLineMarker: {
-      // Each marker points at the reels from its side.
+      // Each marker points at the reels from its side: beside reel 1 or reel 3.
       const float mid = b.y + b.h / 2;
-      if (b.x < view::kDesignWidth / 2) {
+      if (item.reel != 3) {
         c.Triangle(b.x, b.y, b.x + b.w, mid, b.x, b.y + b.h, top);
       } else {
         c.Triangle(b.x + b.w, b.y, b.x, mid, b.x + b.w, b.y + b.h, top);

@@ -26,6 +26,7 @@
 
 #include "frontends/view/draw_list.h"
 #include "frontends/view/fixed_step.h"
+#include "frontends/view/haptics.h"
 #include "frontends/view/house_advert.h"
 #include "frontends/view/keys.h"
 #include "frontends/view/recall.h"
@@ -207,11 +208,14 @@ class WebGame {
   explicit WebGame(std::uint64_t seed)
       : platform_(seed, [this](std::string_view line) { Report(line); }),
         services_(platform_.View()),
-        game_(services_.View()),
+        game_(services_.View(), SiteLinks()),
         view_(game_),
         settings_(platform_.store) {
+    // The view is there to show it now.
+    if (!siteFault_.empty()) Report(siteFault_);
     // The page starts the game once its art has loaded.
     platform_.adverts.ArtLoaded();
+    settings_.SetCanVibrate(PageCanVibrate());
     view_.AttachSettings(settings_);
     recall_.SetGameAction("SHARE", "Share the game as a link");
     SendVolume();
@@ -261,10 +265,12 @@ class WebGame {
     recall_.Watch(game_, saved_->recent());
     platform_.adverts.Advance(kStep);
     view_.Tick(kStep);
+    if (const int pulse = haptics_.After(game_, settings_); pulse > 0) VibratePage(pulse);
   }
   void Resume() { stepper_.Reset(); }
 
   bool PressAt(float x, float y) {
+    if (view_.AsksToTurnUpright()) return false;
     if (replay_.watching()) {
       // The sound stays the player's to set; every other press is the replay's.
       if (view_.PressOwn(view_.HitAt(x, y, platform_.adverts))) {
@@ -313,6 +319,7 @@ class WebGame {
 
   // The desktop's keys, by the character the key types.
   bool Key(int code) {
+    if (view_.AsksToTurnUpright()) return false;
     if (replay_.watching()) {
       if (code == 27 && !view_.SettingsShowing()) {
         replay_.Stop(game_);
@@ -369,8 +376,10 @@ class WebGame {
     // laid afresh over a held frame too.
     items_.resize(items_.size() - panelCount_);
     panelItems_.clear();
-    if (!view_.SettingsShowing()) recall_.AddItems(game_, platform_.adverts, panelItems_);
-    replay_.AddItems(view_, panelItems_);
+    // The card asking to turn the phone stands over everything.
+    if (!view_.SettingsShowing() && !view_.AsksToTurnUpright())
+      recall_.AddItems(game_, platform_.adverts, panelItems_);
+    if (!view_.AsksToTurnUpright()) replay_.AddItems(view_, panelItems_);
     Append(panelItems_, items_);
     panelCount_ = panelItems_.size();
     if (view_.FrameHeld()) {
@@ -407,14 +416,17 @@ class WebGame {
   }
   void SetReducedMotion(bool reduced) { view_.SetReducedMotion(reduced); }
 
-  // The page's safe area, in CSS pixels: a tall phone gets a taller design,
-  // and the cabinet, the controls and the view's own panels are placed anew.
-  void SetScreen(float width, float height) {
-    view_.SetScreen(width, height);
-    recall_.SetDesignHeight(view_.DesignHeight());
+  // The page's safe area, in CSS pixels, and what the page runs on: a tall
+  // phone gets a taller design, a wide screen the side-by-side one, and the
+  // cabinet, the controls and the view's own panels are placed anew.
+  void SetScreen(float width, float height, view::Device device) {
+    view_.SetScreen(width, height, device);
+    recall_.SetDesign(view_.DesignWidth(), view_.DesignHeight());
     Flatten(view_.Backdrop(), backdrop_);
   }
+  float DesignWidth() const { return view_.DesignWidth(); }
   float DesignHeight() const { return view_.DesignHeight(); }
+  bool AsksToTurnUpright() const { return view_.AsksToTurnUpright(); }
   int Placement() const { return view_.placement(); }
 
   int MessageText() { return TextOf(game_.reel.lcdText); }
@@ -570,7 +582,7 @@ class WebGame {
       viewTargets_.push_back({nullptr, view_.AdvertPlayTarget(), view::Hit::What::AdvertPlay});
       viewTargets_.push_back({nullptr, view_.AdvertCloseTarget(), view::Hit::What::AdvertClose});
     }
-    if (view_.SettingsShowing()) {
+    if (view_.SettingsShowing() || view_.AsksToTurnUpright()) {
       panelTargets_.clear();
     } else if (replay_.watching()) {
       // Only the replay's banner and the view's own controls while watching.
@@ -609,11 +621,18 @@ class WebGame {
     return name;
   }
 
+  // The site's link addresses, read before the game that opens them.
+  LinkSettings SiteLinks() {
+    std::string text;
+    return ReadSiteSettings(PageSiteSettings(text), [this](std::string_view line) { siteFault_ = line; });
+  }
+
   // The page's arrow keys, by the arrows' code points (no character types them).
   static constexpr int kArrowUp = 0x2191;
   static constexpr int kArrowDown = 0x2193;
 
   WebPlatform platform_;
+  std::string siteFault_;  // what was wrong with the site's settings, reported once the view is up
   view::ReplayServices services_;
   Game game_;
   std::unique_ptr<WebSavedGame> saved_;
@@ -623,6 +642,7 @@ class WebGame {
   std::vector<view::RecallPanels::Target> panelTargets_;  // the panels' items at the end of items_
   view::ScreenView view_;
   view::SoundSettings settings_;
+  view::Haptics haptics_;
   int sentVolume_ = -1;
   view::FixedStep stepper_;
   view::Replay replay_;
@@ -746,9 +766,17 @@ EMSCRIPTEN_KEEPALIVE int ft_press_target(int index) {
 EMSCRIPTEN_KEEPALIVE void ft_set_reduced_motion(int reduced) {
   if (Running()) Running()->SetReducedMotion(reduced != 0);
 }
-EMSCRIPTEN_KEEPALIVE void ft_set_screen(float width, float height) {
-  if (Running()) Running()->SetScreen(width, height);
+// device: 0 a desktop, 1 a tablet, 2 a phone.
+EMSCRIPTEN_KEEPALIVE void ft_set_screen(float width, float height, int device) {
+  const auto kind = device == 2   ? ft::view::Device::Phone
+                    : device == 1 ? ft::view::Device::Tablet
+                                  : ft::view::Device::Desktop;
+  if (Running()) Running()->SetScreen(width, height, kind);
 }
+EMSCRIPTEN_KEEPALIVE float ft_design_width() {
+  return Running() ? Running()->DesignWidth() : ft::view::kDesignWidth;
+}
+EMSCRIPTEN_KEEPALIVE int ft_asks_upright() { return Running() && Running()->AsksToTurnUpright() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE float ft_design_height() {
   return Running() ? Running()->DesignHeight() : ft::view::kDesignHeight;
 }

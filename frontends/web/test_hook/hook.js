@@ -224,9 +224,16 @@ export function attach(app) {
       return out.trim().slice(name.length + 3);
     },
     // The design the view placed the machine in for the page's safe area:
-    // always 1080 units wide, taller on a tall phone; and the placement's count.
+    // 1080 units wide upright (taller on a tall phone), 2160 side by side;
+    // the placement's count, and whether it asks to turn the phone upright.
     design() {
-      return { width: 1080, height: module._ft_design_height(), placement: module._ft_placement() };
+      return {
+        width: module._ft_design_width(),
+        height: module._ft_design_height(),
+        placement: module._ft_placement(),
+        landscape: module._ft_design_width() > 1080,
+        asksUpright: module._ft_asks_upright() === 1,
+      };
     },
   };
   window.fruitTrailsTest = hook;

@@ -11,7 +11,7 @@
 //   touches and keys
 // - boot: the art, the module (or ?test's test build) and the sound, then App
 
-import { DESIGN_WIDTH, Painter, loadArt } from './painter.js';
+import { Painter, loadArt } from './painter.js';
 import { TARGET_WORDS, T_H, T_NAME, T_W, T_X, T_Y, moduleNames, readWords } from './paint/items.js';
 import { shareRecord, sharedRecordIn, unpackRecord } from './share.js';
 import { Sound } from './sound.js';
@@ -57,6 +57,24 @@ function openLink(address) {
   window.open(url.href, '_blank', 'noopener,noreferrer');
 }
 
+// What the page runs on, for the view (0 a desktop, 1 a tablet, 2 a phone):
+// a touch screen whose shorter side is under 600 CSS px is a phone's.
+const PHONE_SHORTER_SIDE = 600;
+function deviceKind() {
+  const touch = window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
+  if (!touch) return 0;
+  return Math.min(screen.width, screen.height) < PHONE_SHORTER_SIDE ? 2 : 1;
+}
+
+// The site's settings file beside the page (links.conf): its text, null when
+// the site has none, or why it could not be fetched. The game reads it.
+function fetchSiteSettings() {
+  return fetch('links.conf').then(
+    (r) => (r.status === 404 ? null : r.ok ? r.text().then((text) => ({ text })) : { error: `HTTP ${r.status}` }),
+    () => ({ error: 'no connection' }),
+  );
+}
+
 function seedFromPage() {
   const asked = params.get('seed');
   if (asked !== null && /^\d{1,15}$/.test(asked)) {
@@ -83,10 +101,14 @@ class App {
     this.said = { message: -2, plays: -2, bank: -2, status: -2 };
     this.targetSerial = -1;
     this.buttons = [];
-    // The safe area the view last placed the machine for, and the height of
-    // the design it chose for it (1080 wide).
+    // The safe area the view last placed the machine for, and the size of
+    // the design it chose for it (1080 wide upright, 2160 side by side).
     this.screen = { width: -1, height: -1, ratio: 0 };
+    this.designWidth = module._ft_design_width();
     this.designHeight = module._ft_design_height();
+    // True while the view asks a phone on its side to be turned upright: no
+    // game frames run and no sound plays.
+    this.upright = false;
     this.tick = this.tick.bind(this);
   }
 
@@ -119,10 +141,10 @@ class App {
     this.resume();
   }
 
-  // The view places the machine for the safe area's shape (a tall phone
-  // gets a taller machine, a wider screen the 9:16 one); the canvas takes the
-  // design's shape, as large as fits inside the safe area, centred, with a
-  // pixel for every device pixel.
+  // The view places the machine for the safe area's shape and the device (a
+  // tall phone gets a taller machine, a screen wider than tall the machine
+  // side by side); the canvas takes the design's shape, as large as fits
+  // inside the safe area, centred, with a pixel for every device pixel.
   fit() {
     const style = getComputedStyle(stage);
     const width = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
@@ -131,18 +153,29 @@ class App {
     if (width === this.screen.width && height === this.screen.height && ratio === this.screen.ratio) return;
     this.screen = { width, height, ratio };
     if (width > 0 && height > 0) {
-      this.module._ft_set_screen(width, height);
+      this.module._ft_set_screen(width, height, deviceKind());
+      this.designWidth = this.module._ft_design_width();
       this.designHeight = this.module._ft_design_height();
       this.targetSerial = -1;
+      this.setUpright(this.module._ft_asks_upright() === 1);
     }
-    const scale = Math.max(0.01, Math.min(width / DESIGN_WIDTH, height / this.designHeight));
+    const scale = Math.max(0.01, Math.min(width / this.designWidth, height / this.designHeight));
     // Rounded, not cut: the side that fills the area fills it to the pixel.
-    const cssWidth = Math.max(1, Math.min(Math.floor(width), Math.round(DESIGN_WIDTH * scale)));
+    const cssWidth = Math.max(1, Math.min(Math.floor(width), Math.round(this.designWidth * scale)));
     const cssHeight = Math.max(1, Math.min(Math.floor(height), Math.round(this.designHeight * scale)));
     machine.style.width = `${cssWidth}px`;
     machine.style.height = `${cssHeight}px`;
-    this.painter.resize(cssWidth, cssHeight, ratio);
+    this.painter.resize(cssWidth, cssHeight, ratio, this.designWidth);
     this.paintNow();
+  }
+
+  // The card asking to turn the phone upright pauses the game under it;
+  // turned back, the game goes on from where it stood.
+  setUpright(asks) {
+    if (asks === this.upright) return;
+    this.upright = asks;
+    this.sound.pause(asks || document.hidden);
+    if (!asks) this.module._ft_resume();
   }
 
   resume() {
@@ -159,7 +192,7 @@ class App {
       this.sound.pause(true);
       this.module._ft_flush();
     } else {
-      this.sound.pause(false);
+      this.sound.pause(this.upright);
       this.resume();
     }
   }
@@ -168,7 +201,8 @@ class App {
     if (!this.running) return;
     const seconds = this.clock[0] === 0 ? 0 : (now - this.clock[0]) / 1000;
     this.clock[0] = now;
-    if (this.module._ft_advance(seconds) > 0 || this.needsPaint) this.paintNow(this.needsPaint);
+    const stepped = !this.upright && this.module._ft_advance(seconds) > 0;
+    if (stepped || this.needsPaint) this.paintNow(this.needsPaint);
     requestAnimationFrame(this.tick);
   }
 
@@ -235,9 +269,9 @@ class App {
       const b = this.buttons[i];
       b.hidden = i >= count;
       if (b.hidden) continue;
-      b.style.left = `${(f32[w + T_X] / DESIGN_WIDTH) * 100}%`;
+      b.style.left = `${(f32[w + T_X] / this.designWidth) * 100}%`;
       b.style.top = `${(f32[w + T_Y] / this.designHeight) * 100}%`;
-      b.style.width = `${(f32[w + T_W] / DESIGN_WIDTH) * 100}%`;
+      b.style.width = `${(f32[w + T_W] / this.designWidth) * 100}%`;
       b.style.height = `${(f32[w + T_H] / this.designHeight) * 100}%`;
       const name = texts[i32[w + T_NAME]];
       if (b.getAttribute('aria-label') !== name) b.setAttribute('aria-label', name);
@@ -251,9 +285,9 @@ class App {
     e.preventDefault();
     this.sound.unlock();
     const r = canvas.getBoundingClientRect();
-    const x = ((e.clientX - r.left) / r.width) * DESIGN_WIDTH;
+    const x = ((e.clientX - r.left) / r.width) * this.designWidth;
     const y = ((e.clientY - r.top) / r.height) * this.designHeight;
-    if (x < 0 || y < 0 || x >= DESIGN_WIDTH || y >= this.designHeight) return;
+    if (x < 0 || y < 0 || x >= this.designWidth || y >= this.designHeight) return;
     // The press shows in this very frame, not the next.
     if (this.module._ft_press_at(x, y)) this.paintNow();
     this.shareIfAsked();
@@ -323,19 +357,27 @@ async function boot() {
   if (typeof createFruitTrails !== 'function') throw new Error('the game\u2019s code did not load');
   const sound = new Sound();
   const storage = new PageStorage();
+  const settings = fetchSiteSettings();
+  let siteSettings = null;
   const host = {
+    siteSettings: () => siteSettings,
     playClip: (clip) => sound.playClip(clip),
     music: (index, on) => sound.setMusic(index, on),
     openLink,
     storageRead: (key) => storage.read(key),
     storageWrite: (key, value) => storage.write(key, value),
     setVolume: (volume) => sound.setVolume(volume),
+    // The game says when; where there is nothing to vibrate (a browser
+    // without it, a desktop's) the setting is not offered.
+    canVibrate: typeof navigator.vibrate === 'function' && matchMedia('(pointer: coarse)').matches,
+    vibrate: (ms) => navigator.vibrate(ms),
   };
   const damaged = () => new Error('the game\u2019s WebAssembly is missing or damaged');
   const loaded = new Promise((resolve, reject) => {
     createFruitTrails({ host, onAbort: () => reject(damaged()) }).then(resolve, () => reject(damaged()));
   });
   const [module, art] = await Promise.all([loaded, loadArt()]);
+  siteSettings = await settings;
   const [high, low] = seedFromPage();
   module._ft_start(high, low);
   const app = new App(module, art, sound);
