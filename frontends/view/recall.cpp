@@ -321,8 +321,9 @@ void RecallPanels::AddItems(const Game& game, const HouseAdvert& advert, std::ve
     const Rect card = RecallCard();
     AddCard(items, card, designWidth_, designHeight_, "RECENT GAMES");
     int id = kCells;
-    // Each table its headings.
-    for (std::size_t first = 0; first < (landscape_ ? kRows : 1); first += kRowsATable) {
+    // Each table its headings: side by side, the second once it has a row.
+    const std::size_t rows = recallLines_.size() / 5;
+    for (std::size_t first = 0; first == 0 || (landscape_ && first < rows); first += kRowsATable) {
       for (int c = 0; c < 5; ++c) {
         AddText(items, id++, {TableX(first) + kColumnX[c], card.y + kHeadingsY, kColumnW[c], kHeadingsH},
                 kHeadings[c], kFaint, 34);
