@@ -194,31 +194,40 @@ class FieldWalker {
     std::memcpy(name_, prefix.data(), prefix.size());
   }
 
-  void operator()(std::string_view name, int& f) { sink_.Value(Named(name), f); }
-  void operator()(std::string_view name, float& f) { sink_.Value(Named(name), f); }
-  void operator()(std::string_view name, bool& f) { sink_.Value(Named(name), f); }
-  void operator()(std::string_view name, Color& f) { sink_.Value(Named(name), f); }
-  void operator()(std::string_view name, GameState& f) { sink_.Value(Named(name), f); }
-  void operator()(std::string_view, std::string_view&) {}
+  // A name comes as the literal a component hands over, and is taken as a
+  // pointer: a view made at each of the hundreds of calls would be most of
+  // the code that walks them.
+  void operator()(const char* name, int& f) { Leaf(name, f); }
+  void operator()(const char* name, float& f) { Leaf(name, f); }
+  void operator()(const char* name, bool& f) { Leaf(name, f); }
+  void operator()(const char* name, Color& f) { Leaf(name, f); }
+  void operator()(const char* name, GameState& f) { Leaf(name, f); }
+  void operator()(const char*, std::string_view&) {}
   template <typename Control>
-  void operator()(std::string_view, Control*) {}
+  void operator()(const char*, Control*) {}
 
   template <typename X, std::size_t N>
-  void operator()(std::string_view name, std::array<X, N>& items) {
+  void operator()(const char* name, std::array<X, N>& items) {
     // "name[i]", written by hand: the browser's build carries no printf.
     char element[kNameCapacity];
-    const std::size_t stem = std::min(name.size(), kNameCapacity - 24);
-    std::memcpy(element, name.data(), stem);
+    const std::size_t stem = std::min(std::strlen(name), kNameCapacity - 24);
+    std::memcpy(element, name, stem);
     element[stem] = '[';
     for (std::size_t i = 0; i < N; ++i) {
-      char* end = std::to_chars(element + stem + 1, element + kNameCapacity - 1, i).ptr;
+      char* end = std::to_chars(element + stem + 1, element + kNameCapacity - 2, i).ptr;
       *end++ = ']';
-      (*this)(std::string_view(element, static_cast<std::size_t>(end - element)), items[i]);
+      *end = '\0';
+      (*this)(static_cast<const char*>(element), items[i]);
     }
   }
 
  private:
   static constexpr std::size_t kNameCapacity = 96;
+
+  template <typename T>
+  void Leaf(std::string_view name, T& f) {
+    sink_.Value(Named(name), f);
+  }
 
   std::string_view Named(std::string_view name) {
     const std::size_t n = std::min(name.size(), kNameCapacity - prefixLength_);
@@ -323,7 +332,7 @@ class Hasher {
 
   // The fields a component hands over, as FieldWalker takes them.
   template <typename T>
-  void operator()(std::string_view, T& f) {
+  void operator()(const char*, T& f) {
     if constexpr (std::is_pointer_v<T> || std::is_same_v<T, std::string_view>) {
       return;
     } else {
@@ -331,7 +340,7 @@ class Hasher {
     }
   }
   template <typename X, std::size_t N>
-  void operator()(std::string_view name, std::array<X, N>& items) {
+  void operator()(const char* name, std::array<X, N>& items) {
     for (X& item : items) (*this)(name, item);
   }
 

@@ -89,6 +89,7 @@ constexpr std::array<std::string_view, 3> kAdvertCloseIn = {"CLOSE", "CLOSE IN 1
 constexpr std::string_view kHeld = "HELD";
 constexpr float kHeldWidth = 170, kHeldHeight = 48, kHeldTop = 6, kHeldSize = 34, kHeldRadius = 10;
 constexpr float kHintSize = 34;
+constexpr float kMostSymbolScale = 1.3f;
 // Lamp captions grow no larger than this on taller lamps, so the longest
 // still fit at nearly the size of the rest.
 constexpr float kLampTextSize = 33;
@@ -639,7 +640,10 @@ void ScreenView::AddReels(int firstIndex) {
   for (int n = 1; n <= 3; ++n) {
     const Rect window = ReelWindow(n);
     const float row = window.h / 3;
-    const float scale = row / layoutRow;
+    // The windows keep their width: the symbols and marks grow with the
+    // rows only so far as they still stand side by side in it (a tall
+    // landscape tablet's rows grow half as much again).
+    const float scale = std::min(row / layoutRow, kMostSymbolScale);
     const float size = std::round(kReelSymbolSize * scale), markSize = std::round(kMarkSize * scale);
     const float middle = window.y + window.h / 2;
     for (std::size_t i = static_cast<std::size_t>(firstIndex); i < controls_.size(); ++i) {

@@ -189,12 +189,16 @@ std::uint32_t Pack(const Color& c) {
 // The services of one game, declared before the game that refers to them.
 struct WebPlatform {
   explicit WebPlatform(std::uint64_t seed, const Reporter& report)
-      : random(seed), store(storage, report), log(report), links(report), stats(store, PageTime) {}
+      : random(seed), store(storage, report), log(report), links(report), stats(store, PageTime) {
+    store.UseRecordsLock(recordsLock);
+  }
   Platform View() { return Platform{audio, random, store, log, links, adverts, stats, waiter}; }
 
   WebAudio audio;
   ScriptedRandom random;
   PageStorage storage;
+  PageGameLock gameLock;
+  PageRecordsLock recordsLock;
   WebStore store;
   ReportingLog log;
   WebLinks links;
@@ -221,7 +225,8 @@ class WebGame {
     SendVolume();
     game_.Start();
     saved_ = std::make_unique<WebSavedGame>(
-        platform_.storage, [this](std::string_view line) { Report(line); }, PageTime, TabName());
+        platform_.storage, [this](std::string_view line) { Report(line); }, PageTime, TabName(),
+        &platform_.gameLock);
     saved_->Resume(game_);
     items_.reserve(1024);
     shownItems_.reserve(1024);
@@ -438,8 +443,9 @@ class WebGame {
   // progress, saved as a replay began, not the replay).
   void Flush() {
     if (!replay_.watching()) saved_->SaveNow(game_);
-    platform_.store.Flush();
+    platform_.store.WriteSoon();
   }
+  void WriteRecords() { platform_.store.WriteUnderLock(); }
   void Back() { saved_->Rejoin(); }
   // The page goes away (reload, closed tab): the next page takes the game.
   void Gone() {
@@ -449,13 +455,16 @@ class WebGame {
   }
 
   PageGameParts Parts() {
-    return {&game_, &platform_.random, &platform_.store,
+    return {&game_,
+            &platform_.random,
+            &platform_.store,
             [this](float seconds) {
               game_.Frame(seconds);
               saved_->AfterFrame(game_);
               platform_.adverts.Advance(seconds);
             },
-            &view_};
+            &view_,
+            saved_.get()};
   }
 
  private:
@@ -799,6 +808,10 @@ EMSCRIPTEN_KEEPALIVE void ft_page_gone() {
 }
 EMSCRIPTEN_KEEPALIVE void ft_page_back() {
   if (Running()) Running()->Back();
+}
+// The page holds the records' lock.
+EMSCRIPTEN_KEEPALIVE void ft_records_write() {
+  if (Running()) Running()->WriteRecords();
 }
 
 EMSCRIPTEN_KEEPALIVE const float* ft_synth_clip(int clip, int sampleRate) {

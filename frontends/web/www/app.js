@@ -87,9 +87,10 @@ function seedFromPage() {
 }
 
 class App {
-  constructor(module, art, sound) {
+  constructor(module, art, sound, storage) {
     this.module = module;
     this.sound = sound;
+    this.storage = storage;
     readWords(module);
     const kinds = moduleNames(module, module._ft_kind_count(), (i) => module._ft_kind_name(i));
     const arts = moduleNames(module, module._ft_art_count(), (i) => module._ft_art_name(i));
@@ -122,7 +123,7 @@ class App {
     document.addEventListener('visibilitychange', () => this.visibilityChanged());
     window.addEventListener('pagehide', () => this.module._ft_page_gone());
     window.addEventListener('pageshow', (e) => {
-      if (e.persisted) this.module._ft_page_back();
+      if (e.persisted) this.storage.claimGame().then(() => this.module._ft_page_back());
     });
     machine.addEventListener('pointerdown', (e) => this.pointerDown(e));
     // Some browsers let sound out only at the end of a touch.
@@ -357,6 +358,10 @@ async function boot() {
   if (typeof createFruitTrails !== 'function') throw new Error('the game\u2019s code did not load');
   const sound = new Sound();
   const storage = new PageStorage();
+  // Asked for while the game loads: the game starts knowing whether it keeps
+  // the game in progress.
+  const claimed = storage.claimGame();
+  let game = null;
   const settings = fetchSiteSettings();
   let siteSettings = null;
   const host = {
@@ -366,6 +371,8 @@ async function boot() {
     openLink,
     storageRead: (key) => storage.read(key),
     storageWrite: (key, value) => storage.write(key, value),
+    gameLock: (release) => storage.gameLockState(release),
+    recordsLock: () => storage.recordsLock(() => game._ft_records_write()),
     setVolume: (volume) => sound.setVolume(volume),
     // The game says when; where there is nothing to vibrate (a browser
     // without it, a desktop's) the setting is not offered.
@@ -376,11 +383,12 @@ async function boot() {
   const loaded = new Promise((resolve, reject) => {
     createFruitTrails({ host, onAbort: () => reject(damaged()) }).then(resolve, () => reject(damaged()));
   });
-  const [module, art] = await Promise.all([loaded, loadArt()]);
+  const [module, art] = await Promise.all([loaded, loadArt(), claimed]);
+  game = module;
   siteSettings = await settings;
   const [high, low] = seedFromPage();
   module._ft_start(high, low);
-  const app = new App(module, art, sound);
+  const app = new App(module, art, sound, storage);
   app.start();
   app.watchSharedLink();
   sound.attach(module);
