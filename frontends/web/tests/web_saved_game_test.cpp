@@ -339,5 +339,27 @@ TEST(WebSavedGame, ARecordTooLongToKeepLeavesItsGameInTheRecall) {
   EXPECT_EQ(storage.At(WebSavedGame::kRecordsKey), "");
 }
 
+// Ten long records need not fit the most the page's storage reads back:
+// the newest keep theirs, the oldest games stay in the recall without.
+TEST(WebSavedGame, TheRecordsKeptFitWhatTheStorageReadsBack) {
+  MemoryStorage storage;
+  double clock = 6'000'000;
+  Page page(storage, clock, "a");
+  for (int game = 0; game < 10; ++game) {
+    page.run.game.Invoke(Operation::SpinReels);
+    while (page.run.game.recorder.text().size() < 40 * 1024) page.run.game.Invoke(Operation::HideCredits);
+    page.run.game.shared.gameState = GameState::GoToGameOver;
+    page.Play(1);
+    clock += 1000;
+  }
+  EXPECT_LE(storage.At(WebSavedGame::kRecordsKey).size(), KeyValueStorage::kMaxValueBytes);
+  page.saved.Release(page.run.game);
+  Page next(storage, clock, "b");
+  ASSERT_EQ(next.saved.recent().size(), 10u);
+  EXPECT_FALSE(next.saved.recent().front().record.empty()) << "the newest keeps its record";
+  EXPECT_TRUE(next.saved.recent().back().record.empty());
+  EXPECT_TRUE(next.lines.empty()) << next.lines.front();
+}
+
 }  // namespace
 }  // namespace ft::web
