@@ -285,7 +285,7 @@ class WebGame {
       }
       return true;
     }
-    if (!view_.SettingsShowing() && recall_.TakePress(x, y, game_, platform_.adverts, saved_->recent())) {
+    if (!view_.OwnPanelShowing() && recall_.TakePress(x, y, game_, platform_.adverts, saved_->recent())) {
       AnswerRecall();
       return true;
     }
@@ -326,7 +326,7 @@ class WebGame {
   bool Key(int code) {
     if (view_.AsksToTurnUpright()) return false;
     if (replay_.watching()) {
-      if (code == 27 && !view_.SettingsShowing()) {
+      if (code == 27 && !view_.OwnPanelShowing()) {
         replay_.Stop(game_);
       } else if (code == 27) {
         view::CloseTopmost(view_, game_, platform_.adverts);
@@ -338,15 +338,17 @@ class WebGame {
       return true;
     }
     if (code == 27) {
-      if (!platform_.adverts.showing() && !view_.SettingsShowing() && recall_.Close(game_, platform_.adverts))
+      if (!platform_.adverts.showing() && !view_.OwnPanelShowing() && recall_.Close(game_, platform_.adverts))
         return true;
       const bool closed = view::CloseTopmost(view_, game_, platform_.adverts);
       saved_->SaveNow(game_);
       return closed;
     }
     if (SoundKey(code)) return true;
+    if (view::kHowToPlayShown && code == view::kHowToPlayKey && !platform_.adverts.showing())
+      return view_.ToggleHowToPlay();
     // The advert and the settings take no presses of the machine's keys while they show.
-    if (platform_.adverts.showing() || view_.SettingsShowing()) return false;
+    if (platform_.adverts.showing() || view_.OwnPanelShowing()) return false;
     if (recall_.recallShowing() && RecallKey(code)) {
       AnswerRecall();
       return true;
@@ -382,7 +384,7 @@ class WebGame {
     items_.resize(items_.size() - panelCount_);
     panelItems_.clear();
     // The card asking to turn the phone stands over everything.
-    if (!view_.SettingsShowing() && !view_.AsksToTurnUpright())
+    if (!view_.OwnPanelShowing() && !view_.AsksToTurnUpright())
       recall_.AddItems(game_, platform_.adverts, panelItems_);
     if (!view_.AsksToTurnUpright()) replay_.AddItems(view_, panelItems_);
     Append(panelItems_, items_);
@@ -438,6 +440,9 @@ class WebGame {
   int PlaysText() { return TextOf(game_.game.playsText); }
   int BankText() { return TextOf(game_.game.bankText); }
   int StatusText() { return view_.Status().empty() ? -1 : texts_.Id(view_.Status()); }
+  int PanelText() {
+    return !view::kHowToPlayShown || view_.HowToPlayText().empty() ? -1 : texts_.Id(view_.HowToPlayText());
+  }
 
   // The page is hidden: this may be the last chance to save (the game in
   // progress, saved as a replay began, not the replay).
@@ -591,7 +596,7 @@ class WebGame {
       viewTargets_.push_back({nullptr, view_.AdvertPlayTarget(), view::Hit::What::AdvertPlay});
       viewTargets_.push_back({nullptr, view_.AdvertCloseTarget(), view::Hit::What::AdvertClose});
     }
-    if (view_.SettingsShowing() || view_.AsksToTurnUpright()) {
+    if (view_.OwnPanelShowing() || view_.AsksToTurnUpright()) {
       panelTargets_.clear();
     } else if (replay_.watching()) {
       // Only the replay's banner and the view's own controls while watching.
@@ -601,7 +606,7 @@ class WebGame {
       recall_.Targets(game_, platform_.adverts, panelTargets_);
     }
     // While the recall or the result card shows, nothing under it can be pressed.
-    if (!recall_.Showing(game_, platform_.adverts) || view_.SettingsShowing()) {
+    if (!recall_.Showing(game_, platform_.adverts) || view_.OwnPanelShowing()) {
       for (const view::ScreenView::Target& t : viewTargets_) {
         view_.NameOf(t, name_);
         targets_.push_back({t.rect.x, t.rect.y, t.rect.w, t.rect.h, texts_.Id(name_)});
@@ -799,6 +804,7 @@ EMSCRIPTEN_KEEPALIVE int ft_message_text() { return Running() ? Running()->Messa
 EMSCRIPTEN_KEEPALIVE int ft_plays_text() { return Running() ? Running()->PlaysText() : -1; }
 EMSCRIPTEN_KEEPALIVE int ft_bank_text() { return Running() ? Running()->BankText() : -1; }
 EMSCRIPTEN_KEEPALIVE int ft_status_text() { return Running() ? Running()->StatusText() : -1; }
+EMSCRIPTEN_KEEPALIVE int ft_panel_text() { return Running() ? Running()->PanelText() : -1; }
 
 EMSCRIPTEN_KEEPALIVE void ft_flush() {
   if (Running()) Running()->Flush();

@@ -21,6 +21,8 @@ const stage = document.getElementById('stage');
 const machine = document.getElementById('machine');
 const canvas = document.getElementById('screen');
 const controls = document.getElementById('controls');
+// The words of the view's panel that shows (how to play), for screen readers.
+const panelText = document.getElementById('panel-text');
 const live = {
   message: document.getElementById('say-message'),
   plays: document.getElementById('say-plays'),
@@ -99,7 +101,7 @@ class App {
     this.clock = new Float64Array(1);
     this.running = false;
     this.needsPaint = true;
-    this.said = { message: -2, plays: -2, bank: -2, status: -2 };
+    this.said = { message: -2, plays: -2, bank: -2, status: -2, panel: -2 };
     this.targetSerial = -1;
     this.buttons = [];
     // The safe area the view last placed the machine for, and the size of
@@ -225,6 +227,7 @@ class App {
       plays = m._ft_plays_text(),
       bank = m._ft_bank_text();
     const status = m._ft_status_text();
+    const panel = m._ft_panel_text();
     // Asking for them may have numbered texts the painter has not seen.
     this.painter.syncTexts();
     const texts = this.painter.texts;
@@ -232,6 +235,22 @@ class App {
     this.sayOne('plays', plays, texts);
     this.sayOne('bank', bank, texts);
     this.sayOne('status', status, texts);
+    this.showPanelText(panel, texts);
+  }
+
+  // The panel's words as paragraphs in the page, one a line of its text,
+  // before its buttons in reading order.
+  showPanelText(id, texts) {
+    if (this.said.panel === id) return;
+    this.said.panel = id;
+    const lines = id >= 0 ? texts[id].split('\n') : [];
+    panelText.replaceChildren(
+      ...lines.map((line) => {
+        const p = document.createElement('p');
+        p.textContent = line;
+        return p;
+      }),
+    );
   }
 
   sayOne(what, id, texts) {
