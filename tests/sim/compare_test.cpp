@@ -171,11 +171,12 @@ TEST(Compare, MergeAndReaderRefuseWhatIsNotOneComparison) {
   const CompareTotals whole = withLookahead(1, 0, 1);
   EXPECT_EQ(kept.run.perPolicy, whole.perPolicy) << "the lookahead's shards are its whole run";
   EXPECT_EQ(kept.run.paired, whole.paired);
-  EXPECT_NE(CompareText(kept.run).find("policies lookahead (rollouts 1, base climber), cautious"),
+  EXPECT_NE(CompareText(kept.run).find("policies lookahead (rollouts 1, base climber+odds=6), cautious"),
             std::string::npos);
-  EXPECT_EQ(MergeCompares({withLookahead(1, 0), withLookahead(2, 1)}).error,
-            "file 2 was played by another policy (lookahead (rollouts 2, base climber)) than the first file "
-            "(lookahead (rollouts 1, base climber))");
+  EXPECT_EQ(
+      MergeCompares({withLookahead(1, 0), withLookahead(2, 1)}).error,
+      "file 2 was played by another policy (lookahead (rollouts 2, base climber+odds=6)) than the first file "
+      "(lookahead (rollouts 1, base climber+odds=6))");
 
   // Paired sums each in range whose total is not.
   std::vector<CompareTotals> halves = {CompareOf(12, 2, 0, 2), CompareOf(12, 2, 1, 2)};
