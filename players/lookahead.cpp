@@ -172,9 +172,16 @@ void RolloutScorer::Score(Game& game, std::span<const Choice> choices, std::span
                                    [](const Choice& c) { return c.kind == Choice::Kind::AsBase; });
   if (asBase == choices.end()) return;
   const auto a = static_cast<std::size_t>(asBase - choices.begin());
+  bool overruled = false;
   for (std::size_t c = 0; c < choices.size(); ++c) {
-    if (c != a && !(PairedLowerBound(c, a) > 0)) scores[c] = -std::numeric_limits<double>::infinity();
+    if (c == a) continue;
+    if (PairedLowerBound(c, a) > 0) {
+      overruled = true;
+    } else {
+      scores[c] = -std::numeric_limits<double>::infinity();
+    }
   }
+  if (overruled) stats_.overruled += 1;
 }
 
 // The lower end of the 95 % interval of choice's lead over against, paired

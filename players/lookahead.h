@@ -98,6 +98,8 @@ struct LookaheadStats {
   // ...of which the chosen choice's interval (95 %, paired over the
   // rollouts) lies wholly above the next best's.
   std::uint64_t separated = 0;
+  // ...of which a choice overruled the base policy's own play.
+  std::uint64_t overruled = 0;
   std::uint64_t rollouts = 0;
   std::uint64_t rolloutFrames = 0;
 };

@@ -53,8 +53,9 @@ double ProcessCpuSeconds() {
 
 // The lookahead at R rollouts a choice with a base policy, one game after
 // another on one thread: games and rollout frames per CPU second, and how
-// often the chosen choice's paired interval lay wholly above the next best's
-// (separated_share). The first row is its defaults.
+// often the best choice's paired interval lay wholly above the next best's
+// (separated_share) and how often a choice overruled the base policy's own
+// play (overruled_share).
 void BM_Lookahead(benchmark::State& state) {
   ft::script::LookaheadSettings settings;
   settings.rollouts = static_cast<int>(state.range(0));
@@ -79,6 +80,7 @@ void BM_Lookahead(benchmark::State& state) {
     const ft::script::LookaheadStats& s = scorer->stats();
     stats.decisions += s.decisions;
     stats.separated += s.separated;
+    stats.overruled += s.overruled;
     stats.rollouts += s.rollouts;
     stats.rolloutFrames += s.rolloutFrames;
   }
@@ -92,6 +94,8 @@ void BM_Lookahead(benchmark::State& state) {
   state.counters["decisions_per_game"] = static_cast<double>(stats.decisions) / games;
   state.counters["separated_share"] =
       stats.decisions == 0 ? 0 : static_cast<double>(stats.separated) / static_cast<double>(stats.decisions);
+  state.counters["overruled_share"] =
+      stats.decisions == 0 ? 0 : static_cast<double>(stats.overruled) / static_cast<double>(stats.decisions);
   state.counters["frames_per_game"] = static_cast<double>(frames) / games;
 }
 // The same games for every row, enough of them that a few long ones do not

@@ -268,6 +268,7 @@ TEST(Lookahead, ItsThinkingLeavesNoTraceInTheGame) {
   const script::LookaheadStats& stats = rollouts.stats();
   EXPECT_EQ(stats.decisions, static_cast<std::uint64_t>(checker.decisions));
   EXPECT_LE(stats.separated, stats.decisions);
+  EXPECT_LE(stats.overruled, stats.decisions);
   EXPECT_GE(stats.rollouts, 2 * stats.decisions * 2);
   EXPECT_GT(stats.rolloutFrames, stats.rollouts);
 }
