@@ -89,6 +89,7 @@ constexpr std::array<std::string_view, 3> kAdvertCloseIn = {"CLOSE", "CLOSE IN 1
 constexpr std::string_view kHeld = "HELD";
 constexpr float kHeldWidth = 170, kHeldHeight = 48, kHeldTop = 6, kHeldSize = 34, kHeldRadius = 10;
 constexpr float kHintSize = 34;
+constexpr float kMostSymbolScale = 1.3f;
 // Lamp captions grow no larger than this on taller lamps, so the longest
 // still fit at nearly the size of the rest.
 constexpr float kLampTextSize = 33;
@@ -176,7 +177,7 @@ ScreenView::ScreenView(const Game& game) : game_(game) {
   ReadControls();
   SetScreen(kDesignWidth, kDesignHeight);
   // Every control may give an item and a caption, and the view adds its own.
-  items_.reserve(controls_.size() * 2 + 3 * 2 * kStripLength + kViewItems + kOwnItems);
+  items_.reserve(controls_.size() * 2 + 3 * 2 * kStripLength + kViewItems + kOwnItems + kHowToPlayItems);
 }
 
 void ScreenView::ReadControls() {
@@ -639,7 +640,10 @@ void ScreenView::AddReels(int firstIndex) {
   for (int n = 1; n <= 3; ++n) {
     const Rect window = ReelWindow(n);
     const float row = window.h / 3;
-    const float scale = row / layoutRow;
+    // The windows keep their width: the symbols and marks grow with the
+    // rows only so far as they still stand side by side in it (a tall
+    // landscape tablet's rows grow half as much again).
+    const float scale = std::min(row / layoutRow, kMostSymbolScale);
     const float size = std::round(kReelSymbolSize * scale), markSize = std::round(kMarkSize * scale);
     const float middle = window.y + window.h / 2;
     for (std::size_t i = static_cast<std::size_t>(firstIndex); i < controls_.size(); ++i) {
@@ -750,13 +754,20 @@ void ScreenView::PlaceTouchTargets() {
       buttons.push_back(controls_[i].placed);
       indices.push_back(static_cast<int>(i));
     }
-    // The SOUND button stands among the machine's buttons.
-    if (panel == PanelId::None) buttons.push_back(SoundButtonRect());
+    // The SOUND and HELP buttons stand among the machine's buttons.
+    const std::size_t sound = buttons.size();
+    if (panel == PanelId::None) {
+      buttons.push_back(SoundButtonRect());
+      if (kHowToPlayShown) buttons.push_back(HowToPlayButtonRect());
+    }
     const Rect bounds = panel == PanelId::None ? Rect{0, 0, designWidth_, designHeight_} : PanelCard(panel);
     const std::vector<Rect> targets = EnlargeTouchTargets(buttons, bounds);
     for (std::size_t k = 0; k < indices.size(); ++k)
       controls_[static_cast<std::size_t>(indices[k])].target = targets[k];
-    if (panel == PanelId::None) ownTargets_[static_cast<int>(Hit::What::OpenSettings)] = targets.back();
+    if (panel == PanelId::None) {
+      ownTargets_[static_cast<int>(Hit::What::OpenSettings)] = targets[sound];
+      ownTargets_[static_cast<int>(Hit::What::OpenHowToPlay)] = targets.back();
+    }
   }
   PlaceSettingsTargets();
   const std::vector<Rect> advert =
@@ -807,6 +818,10 @@ void ScreenView::PressableTargets(const HouseAdvert& advert, std::vector<Target>
   if (shown == PanelId::None && settings_ != nullptr) {
     out.push_back(
         {nullptr, ownTargets_.at(static_cast<int>(Hit::What::OpenSettings)), Hit::What::OpenSettings});
+    if (kHowToPlayShown) {
+      out.push_back(
+          {nullptr, ownTargets_.at(static_cast<int>(Hit::What::OpenHowToPlay)), Hit::What::OpenHowToPlay});
+    }
   }
 }
 
@@ -860,6 +875,11 @@ void Press(const Hit& hit, Game& game, HouseAdvert& advert, Links& links) {
     case Hit::What::HintsOnOff:
     case Hit::What::FastPlayOnOff:
     case Hit::What::VibrationOnOff:
+    case Hit::What::OpenHowToPlay:
+    case Hit::What::HowToPlayBack:
+    case Hit::What::HowToPlayNext:
+    case Hit::What::CloseHowToPlay:
+    case Hit::What::HowToPlayCard:
       break;
   }
 }
@@ -872,6 +892,7 @@ void Press(const Hit& hit, ScreenView& view, Game& game, HouseAdvert& advert, Li
 bool CloseTopmost(ScreenView& view, Game& game, HouseAdvert& advert) {
   if (advert.Close(true)) return true;
   if (view.SettingsShowing()) return view.PressOwn({Hit::What::CloseSettings});
+  if (view.HowToPlayShowing()) return view.PressOwn({Hit::What::CloseHowToPlay});
   return CloseTopmost(game, advert);
 }
 

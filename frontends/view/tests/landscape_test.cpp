@@ -87,6 +87,20 @@ TEST(Landscape, TheMachineFillsAWideScreenSideBySide) {
     const Rect reels = v.view.ReelWindow(1);
     EXPECT_GE(reels.x, kDesignWidth);
     EXPECT_LT(reels.y, 0.1f * h);
+    // The reels' rows grow taller than their windows grow wide: a symbol
+    // and the number mark beside it still stand apart inside the window.
+    const std::vector<Item>& items = v.Frame();
+    for (const Item& mark : items) {
+      if (mark.kind != ItemKind::ReelMark) continue;
+      const Rect window = v.view.ReelWindow(mark.reel);
+      EXPECT_LE(mark.rect.x + mark.rect.w, window.x + window.w);
+      for (const Item& symbol : items) {
+        if (symbol.kind == ItemKind::ReelSymbol && symbol.id + 1 == mark.id) {
+          EXPECT_GE(symbol.rect.x, window.x);
+          EXPECT_LE(symbol.rect.x + symbol.rect.w, mark.rect.x) << "a mark over its symbol";
+        }
+      }
+    }
   }
 }
 
@@ -186,6 +200,7 @@ const Overlay kOverlays[] = {
     {"the rate prompt", [](Wide& v) { v.run.game.layout.RateMyAppCanvas.visible = true; }},
     {"the sound settings", [](Wide& v) { v.Tap(Hit::What::OpenSettings); }},
     {"the house advert", [](Wide& v) { v.advert.ShowDefault(); }},
+    {"how to play", [](Wide& v) { v.Tap(Hit::What::OpenHowToPlay); }},
     {"the recall",
      [](Wide& v) {
        // Recorded games, so that WATCH and the host's action show too.

@@ -13,6 +13,7 @@
 
 import { Painter, loadArt } from './painter.js';
 import { TARGET_WORDS, T_H, T_NAME, T_W, T_X, T_Y, moduleNames, readWords } from './paint/items.js';
+import { shareRecord, sharedRecordIn, unpackRecord } from './share.js';
 import { Sound } from './sound.js';
 import { PageStorage } from './storage.js';
 
@@ -20,6 +21,8 @@ const stage = document.getElementById('stage');
 const machine = document.getElementById('machine');
 const canvas = document.getElementById('screen');
 const controls = document.getElementById('controls');
+// The words of the view's panel that shows (how to play), for screen readers.
+const panelText = document.getElementById('panel-text');
 const live = {
   message: document.getElementById('say-message'),
   plays: document.getElementById('say-plays'),
@@ -37,7 +40,8 @@ function showFault(line) {
 }
 
 // The desktop's keys, sent to the game as the character they type.
-const NAMED_KEYS = { Enter: 13, Escape: 27, ' ': 32, Spacebar: 32 };
+// The arrows, which type no character, by the arrows' code points.
+const NAMED_KEYS = { Enter: 13, Escape: 27, ' ': 32, Spacebar: 32, ArrowUp: 0x2191, ArrowDown: 0x2193 };
 function keyCode(e) {
   if (e.key in NAMED_KEYS) return NAMED_KEYS[e.key];
   if (e.key.length === 1) return e.key.toLowerCase().charCodeAt(0);
@@ -97,7 +101,7 @@ class App {
     this.clock = new Float64Array(1);
     this.running = false;
     this.needsPaint = true;
-    this.said = { message: -2, plays: -2, bank: -2, status: -2 };
+    this.said = { message: -2, plays: -2, bank: -2, status: -2, panel: -2 };
     this.targetSerial = -1;
     this.buttons = [];
     // The safe area the view last placed the machine for, and the size of
@@ -223,6 +227,7 @@ class App {
       plays = m._ft_plays_text(),
       bank = m._ft_bank_text();
     const status = m._ft_status_text();
+    const panel = m._ft_panel_text();
     // Asking for them may have numbered texts the painter has not seen.
     this.painter.syncTexts();
     const texts = this.painter.texts;
@@ -230,6 +235,22 @@ class App {
     this.sayOne('plays', plays, texts);
     this.sayOne('bank', bank, texts);
     this.sayOne('status', status, texts);
+    this.showPanelText(panel, texts);
+  }
+
+  // The panel's words as paragraphs in the page, one a line of its text,
+  // before its buttons in reading order.
+  showPanelText(id, texts) {
+    if (this.said.panel === id) return;
+    this.said.panel = id;
+    const lines = id >= 0 ? texts[id].split('\n') : [];
+    panelText.replaceChildren(
+      ...lines.map((line) => {
+        const p = document.createElement('p');
+        p.textContent = line;
+        return p;
+      }),
+    );
   }
 
   sayOne(what, id, texts) {
@@ -257,6 +278,7 @@ class App {
       b.addEventListener('click', () => {
         this.sound.unlock();
         m._ft_press_target(index);
+        this.shareIfAsked();
         this.paintNow();
       });
       controls.appendChild(b);
@@ -288,6 +310,7 @@ class App {
     if (x < 0 || y < 0 || x >= this.designWidth || y >= this.designHeight) return;
     // The press shows in this very frame, not the next.
     if (this.module._ft_press_at(x, y)) this.paintNow();
+    this.shareIfAsked();
   }
 
   keyDown(e) {
@@ -300,6 +323,50 @@ class App {
       e.preventDefault();
       this.paintNow();
     }
+    this.shareIfAsked();
+  }
+
+  // Text handed to the game, in the module's memory it keeps for the page.
+  handText(text) {
+    const bytes = new TextEncoder().encode(text);
+    const at = this.module._ft_page_text(bytes.length);
+    this.module.HEAPU8.set(bytes, at);
+  }
+
+  // A line on the status line.
+  report(line) {
+    this.handText(line);
+    this.module._ft_report_page_text();
+    this.paintNow();
+  }
+
+  // A press asked to share a game: its link goes on the clipboard (or to the
+  // system's share sheet).
+  shareIfAsked() {
+    const m = this.module;
+    const at = m._ft_take_share();
+    if (!at) return;
+    const record = new TextDecoder().decode(m.HEAPU8.slice(at, at + m._ft_share_length()));
+    shareRecord(record).then(
+      (line) => this.report(line),
+      (e) => this.report(`the game cannot be shared: ${e && e.message ? e.message : e}`),
+    );
+  }
+
+  // Opened from a shared link: the game plays again, then the player's own
+  // machine comes back; a reload no longer replays it.
+  watchSharedLink() {
+    const packed = sharedRecordIn(location.hash);
+    if (packed === null) return;
+    history.replaceState(null, '', `${location.pathname}${location.search}`);
+    unpackRecord(packed).then(
+      (record) => {
+        this.handText(record);
+        this.module._ft_watch_page_text();
+        this.paintNow();
+      },
+      (e) => this.report(`the shared game cannot be shown: ${e.message}`),
+    );
   }
 }
 
@@ -342,6 +409,7 @@ async function boot() {
   module._ft_start(high, low);
   const app = new App(module, art, sound, storage);
   app.start();
+  app.watchSharedLink();
   sound.attach(module);
   if (hook) hook.attach(app);
 }
