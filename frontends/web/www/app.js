@@ -90,6 +90,7 @@ class App {
     this.said = { message: -2, plays: -2, bank: -2, status: -2 };
     this.targetSerial = -1;
     this.buttons = [];
+    this.placed = [];
     // The safe area the view last placed the machine for, and the height of
     // the design it chose for it (1080 wide).
     this.screen = { width: -1, height: -1, ratio: 0 };
@@ -235,16 +236,33 @@ class App {
       });
       controls.appendChild(b);
       this.buttons.push(b);
+      // Where it was last put (its box and the design's height): the page
+      // touches its style only when that changes.
+      this.placed.push(new Float32Array(5));
     }
     let w = m._ft_targets() >> 2;
     for (let i = 0; i < this.buttons.length; i++, w += TARGET_WORDS) {
       const b = this.buttons[i];
-      b.hidden = i >= count;
+      if (b.hidden !== i >= count) b.hidden = i >= count;
       if (b.hidden) continue;
-      b.style.left = `${(f32[w + T_X] / DESIGN_WIDTH) * 100}%`;
-      b.style.top = `${(f32[w + T_Y] / this.designHeight) * 100}%`;
-      b.style.width = `${(f32[w + T_W] / DESIGN_WIDTH) * 100}%`;
-      b.style.height = `${(f32[w + T_H] / this.designHeight) * 100}%`;
+      const placed = this.placed[i];
+      if (
+        placed[0] !== f32[w + T_X] ||
+        placed[1] !== f32[w + T_Y] ||
+        placed[2] !== f32[w + T_W] ||
+        placed[3] !== f32[w + T_H] ||
+        placed[4] !== this.designHeight
+      ) {
+        placed[0] = f32[w + T_X];
+        placed[1] = f32[w + T_Y];
+        placed[2] = f32[w + T_W];
+        placed[3] = f32[w + T_H];
+        placed[4] = this.designHeight;
+        b.style.left = `${(f32[w + T_X] / DESIGN_WIDTH) * 100}%`;
+        b.style.top = `${(f32[w + T_Y] / this.designHeight) * 100}%`;
+        b.style.width = `${(f32[w + T_W] / DESIGN_WIDTH) * 100}%`;
+        b.style.height = `${(f32[w + T_H] / this.designHeight) * 100}%`;
+      }
       const name = texts[i32[w + T_NAME]];
       if (b.getAttribute('aria-label') !== name) b.setAttribute('aria-label', name);
     }
