@@ -50,6 +50,7 @@ set(FT_HEADLESS_SOURCES
 set(FT_PLAYERS_SOURCES
   players/player.cpp
   players/policies.cpp
+  players/lookahead.cpp
 )
 
 # The script engine: the scripted runner's language, the terminal demo and
@@ -103,9 +104,11 @@ set(FT_VIEW_SOURCES
   frontends/view/haptics.cpp
   frontends/view/hints.cpp
   frontends/view/house_advert.cpp
+  frontends/view/how_to_play.cpp
   frontends/view/keys.cpp
   frontends/view/lettering.cpp
   frontends/view/own_controls.cpp
+  frontends/view/placement.cpp
   frontends/view/recall.cpp
   frontends/view/replay.cpp
   frontends/view/screen_view.cpp

@@ -194,27 +194,40 @@ class FieldWalker {
     std::memcpy(name_, prefix.data(), prefix.size());
   }
 
-  void operator()(std::string_view name, int& f) { sink_.Value(Named(name), f); }
-  void operator()(std::string_view name, float& f) { sink_.Value(Named(name), f); }
-  void operator()(std::string_view name, bool& f) { sink_.Value(Named(name), f); }
-  void operator()(std::string_view name, Color& f) { sink_.Value(Named(name), f); }
-  void operator()(std::string_view name, GameState& f) { sink_.Value(Named(name), f); }
-  void operator()(std::string_view, std::string_view&) {}
+  // A name comes as the literal a component hands over, and is taken as a
+  // pointer: a view made at each of the hundreds of calls would be most of
+  // the code that walks them.
+  void operator()(const char* name, int& f) { Leaf(name, f); }
+  void operator()(const char* name, float& f) { Leaf(name, f); }
+  void operator()(const char* name, bool& f) { Leaf(name, f); }
+  void operator()(const char* name, Color& f) { Leaf(name, f); }
+  void operator()(const char* name, GameState& f) { Leaf(name, f); }
+  void operator()(const char*, std::string_view&) {}
   template <typename Control>
-  void operator()(std::string_view, Control*) {}
+  void operator()(const char*, Control*) {}
 
   template <typename X, std::size_t N>
-  void operator()(std::string_view name, std::array<X, N>& items) {
+  void operator()(const char* name, std::array<X, N>& items) {
+    // "name[i]", written by hand: the browser's build carries no printf.
     char element[kNameCapacity];
+    const std::size_t stem = std::min(std::strlen(name), kNameCapacity - 24);
+    std::memcpy(element, name, stem);
+    element[stem] = '[';
     for (std::size_t i = 0; i < N; ++i) {
-      const int n =
-          std::snprintf(element, sizeof element, "%.*s[%zu]", static_cast<int>(name.size()), name.data(), i);
-      (*this)(std::string_view(element, static_cast<std::size_t>(n)), items[i]);
+      char* end = std::to_chars(element + stem + 1, element + kNameCapacity - 2, i).ptr;
+      *end++ = ']';
+      *end = '\0';
+      (*this)(static_cast<const char*>(element), items[i]);
     }
   }
 
  private:
   static constexpr std::size_t kNameCapacity = 96;
+
+  template <typename T>
+  void Leaf(std::string_view name, T& f) {
+    sink_.Value(Named(name), f);
+  }
 
   std::string_view Named(std::string_view name) {
     const std::size_t n = std::min(name.size(), kNameCapacity - prefixLength_);
@@ -319,7 +332,7 @@ class Hasher {
 
   // The fields a component hands over, as FieldWalker takes them.
   template <typename T>
-  void operator()(std::string_view, T& f) {
+  void operator()(const char*, T& f) {
     if constexpr (std::is_pointer_v<T> || std::is_same_v<T, std::string_view>) {
       return;
     } else {
@@ -327,7 +340,7 @@ class Hasher {
     }
   }
   template <typename X, std::size_t N>
-  void operator()(std::string_view name, std::array<X, N>& items) {
+  void operator()(const char* name, std::array<X, N>& items) {
     for (X& item : items) (*this)(name, item);
   }
 
@@ -612,11 +625,50 @@ const Range* RangeOf(std::string_view name) {
   return nullptr;
 }
 
+// A refused value as printf's "%g" writes it (six significant digits,
+// trailing zeros dropped, an exponent outside 1e-4 to 1e6), written by hand:
+// the browser's build carries no printf.
 std::string NumberText(double v) {
   if (v == std::trunc(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+  if (!std::isfinite(v)) return std::isnan(v) ? "nan" : v < 0 ? "-inf" : "inf";
+  // The first six digits and the exponent, by tens (pow is a large piece of
+  // the browser's code).
+  double a = std::fabs(v);
+  int e = 0;
+  for (; a >= 10; a /= 10) ++e;
+  for (; a < 1; a *= 10) --e;
+  auto digits = static_cast<long long>(a * 100000 + 0.5);
+  if (digits >= 1000000) {
+    digits /= 10;
+    ++e;
+  }
+  const bool exponent = e < -4 || e >= 6;
+  const int point = exponent ? 0 : e;  // the point stands after this digit
+  char six[8];
+  std::to_chars(six, six + sizeof six, digits);
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  return buf;
+  char* p = buf;
+  if (v < 0) *p++ = '-';
+  if (point < 0) {
+    *p++ = '0';
+    *p++ = '.';
+    for (int i = -1; i > point; --i) *p++ = '0';
+  }
+  for (int i = 0; i < 6; ++i) {
+    *p++ = six[i];
+    if (i == point && i < 5) *p++ = '.';
+  }
+  if (point < 5) {
+    while (p[-1] == '0') --p;
+    if (p[-1] == '.') --p;
+  }
+  if (exponent) {
+    *p++ = 'e';
+    *p++ = e < 0 ? '-' : '+';
+    if (std::abs(e) < 10) *p++ = '0';
+    p = std::to_chars(p, buf + sizeof buf, std::abs(e)).ptr;
+  }
+  return std::string(buf, p);
 }
 
 // The values the checks of the machine's state read, kept as they are staged.
@@ -906,7 +958,8 @@ bool StageRecord(Lines& lines, GameRecorder::Saved& saved, std::string& reason) 
     if (e.kind == RecordEntry::Kind::Step) lastStep = e.seconds;
   }
   const long long lastFrame = parsed.entries.empty() ? 0 : parsed.entries.back().frame;
-  if (saved.frames < lastFrame || lastStep != step || (parsed.result && parsed.result->frames != saved.frames)) {
+  if (saved.frames < lastFrame || lastStep != step ||
+      (parsed.result && parsed.result->frames != saved.frames)) {
     reason = where + "the recorder's frames do not match its record";
     return false;
   }
@@ -1071,8 +1124,9 @@ bool StageSnapshot(std::string_view text, Game& game, StagedSnapshot& staged, st
     return false;
   std::string_view extra;
   if (lines.Next(extra)) {
-    reason = lines.Where() + "unexpected line after the " +
-             (staged.record_.phase == GameRecorder::Phase::Idle ? "random engine's position" : "game's record");
+    reason =
+        lines.Where() + "unexpected line after the " +
+        (staged.record_.phase == GameRecorder::Phase::Idle ? "random engine's position" : "game's record");
     return false;
   }
   return true;

@@ -230,9 +230,10 @@ class DesktopRun {
     if (!OpenWindow(offscreen, error)) return Fail(error);
     view_ = std::make_unique<view::ScreenView>(*game_);
     view_->AttachSettings(*sound_);
-    recall_.SetGameAction("EXPORT", "Export the chosen game as a record file");
+    recall_.SetGameAction("EXPORT", "Export the game as a record file");
     status_.ShowOn(*view_);
     renderer_ = std::make_unique<ScreenRenderer>(sdlRenderer_, *view_);
+    FitToWindow();
     if (!renderer_->Load(FindAssetDir(), kFontPath, error)) return Fail(error);
     platform_->adverts.ArtLoaded();
     if (SDL_Surface* icon = renderer_->Icon()) SDL_SetWindowIcon(window_, icon);
@@ -332,7 +333,10 @@ class DesktopRun {
   bool OpenWindow(bool offscreen, std::string& error) {
     int w = ScreenRenderer::kWidth, h = ScreenRenderer::kHeight;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (!offscreen) {
+    if (o_.width > 0) {
+      w = o_.width;
+      h = o_.height;
+    } else if (!offscreen) {
       SDL_Rect usable{};
       if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
         h = usable.h * 92 / 100;
@@ -342,14 +346,15 @@ class DesktopRun {
           h = w * 16 / 9;
         }
       }
-      if (o_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
+    if (!offscreen && o_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (window_ == nullptr) {
       error = std::string("cannot open the window (") + SDL_GetError() + ")";
       return false;
     }
-    SDL_SetWindowMinimumSize(window_, 270, 480);
+    // Upright or on its side: no narrower or lower than this.
+    SDL_SetWindowMinimumSize(window_, 270, 270);
     if (!offscreen) {
       sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
       vsync_ = sdlRenderer_ != nullptr;
@@ -361,6 +366,18 @@ class DesktopRun {
     }
     SDL_RenderSetLogicalSize(sdlRenderer_, ScreenRenderer::kWidth, ScreenRenderer::kHeight);
     return true;
+  }
+
+  // The view places the machine for the window's shape (side by side when
+  // it is wider than tall), the recall and result card with it, and the
+  // renderer draws that design letterboxed into the window.
+  void FitToWindow() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    view_->SetScreen(static_cast<float>(w), static_cast<float>(h), view::Device::Desktop);
+    recall_.SetDesign(view_->DesignWidth(), view_->DesignHeight());
+    SDL_RenderSetLogicalSize(sdlRenderer_, renderer_->width(), renderer_->height());
   }
 
   // One frame of the game.
@@ -434,7 +451,7 @@ class DesktopRun {
   void DrawAndPresent() {
     panelItems_.clear();
     // The sound settings stand over the view's other panels.
-    if (!view_->SettingsShowing()) recall_.AddItems(*game_, platform_->adverts, panelItems_);
+    if (!view_->OwnPanelShowing()) recall_.AddItems(*game_, platform_->adverts, panelItems_);
     replay_.AddItems(*view_, panelItems_);
     status_.Deliver();
     renderer_->Draw(platform_->adverts, panelItems_);
@@ -508,7 +525,7 @@ class DesktopRun {
     platform_->audio->WaitUntilReady();
     std::printf("first frame: %.1f ms\n", firstFrame);
     std::printf("median frame: %.2f ms (logic and drawing, %d frames at %dx%d)\n", median, o_.benchFrames,
-                ScreenRenderer::kWidth, ScreenRenderer::kHeight);
+                renderer_->width(), renderer_->height());
     std::printf("peak memory: %.1f MB\n", static_cast<double>(PeakResidentKilobytes()) / 1024);
     return 0;
   }
@@ -549,6 +566,7 @@ class DesktopRun {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(true);
         if (e.window.event == SDL_WINDOWEVENT_HIDDEN) Save();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FitToWindow();
         if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
             e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
           SetPaused(false);
@@ -617,13 +635,14 @@ class DesktopRun {
       default:
         break;
     }
+    if (HowToPlayKey(key)) return;
     // A replay takes the machine's keys: F speeds it up.
     if (replay_.watching()) {
       if (key == SDLK_f) replay_.Faster();
       return;
     }
     // The advert and the sound settings take no presses of the machine's keys while they show.
-    if (platform_->adverts.showing() || view_->SettingsShowing()) return;
+    if (platform_->adverts.showing() || view_->OwnPanelShowing()) return;
     if (recall_.recallShowing() && RecallKey(key)) {
       AnswerRecall();
       return;
@@ -642,6 +661,19 @@ class DesktopRun {
     if (b == nullptr) return;
     game_->Press(*b);
     Save();
+  }
+
+  // I opens and closes how to play (not while the advert shows); while it shows, Right and Left (or Page Down and Page Up)
+  // turn its pages and it takes every other key.
+  bool HowToPlayKey(SDL_Keycode key) {
+    if (MachineKey(key) == view::kHowToPlayKey && !platform_->adverts.showing()) {
+      view_->ToggleHowToPlay();
+      return true;
+    }
+    if (!view_->HowToPlayShowing()) return false;
+    if (key == SDLK_RIGHT || key == SDLK_PAGEDOWN) view_->TurnHowToPlayPage(1);
+    if (key == SDLK_LEFT || key == SDLK_PAGEUP) view_->TurnHowToPlayPage(-1);
+    return true;
   }
 
   // The recall's own keys: Up and Down choose a game, W (or Enter) watches
@@ -666,11 +698,11 @@ class DesktopRun {
   }
 
   void CloseSomethingOrQuit() {
-    if (replay_.watching() && !view_->SettingsShowing()) {
+    if (replay_.watching() && !view_->OwnPanelShowing()) {
       replay_.Stop(*game_);
       return;
     }
-    if (!platform_->adverts.showing() && !view_->SettingsShowing() &&
+    if (!platform_->adverts.showing() && !view_->OwnPanelShowing() &&
         recall_.Close(*game_, platform_->adverts))
       return;
     if (!view::CloseTopmost(*view_, *game_, platform_->adverts)) running_ = false;
@@ -687,7 +719,7 @@ class DesktopRun {
       }
       return;
     }
-    if (!view_->SettingsShowing() && recall_.TakePress(x, y, *game_, platform_->adverts, Recent())) {
+    if (!view_->OwnPanelShowing() && recall_.TakePress(x, y, *game_, platform_->adverts, Recent())) {
       AnswerRecall();
       return;
     }

@@ -1,10 +1,11 @@
 // The view's own controls, which the game knows nothing of: the SOUND button
 // and its settings panel (mute and volume, for phones that have no keys), the
+// HELP button that opens how to play (its panel: how_to_play.cpp), the
 // status line for the front end's one-line reports, the names a screen reader
 // gives the buttons, and the slower decorative lamps of reduced motion.
 
 #include <cctype>
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 #include <string_view>
 
@@ -21,6 +22,8 @@ namespace {
 // Places, in design units: the SOUND button sits in the corner of the title
 // plate, the status line in the strip between the gamble row and the reels.
 constexpr Rect kSoundButton{904, 13, 150, 44};
+// HELP stands in the title plate's other corner, clear of the jackpot title.
+constexpr Rect kHowToPlayButton{26, 13, 150, 44};
 constexpr float kSoundCaptionSize = kLeastTextSize;
 constexpr Rect kStatusStrip{20, 974, 1040, 42};
 constexpr Rect kReplayBanner{20, 64, 1040, 140};
@@ -77,6 +80,8 @@ enum OwnItem : int {
   kFastPlayCaptionItem,
   kVibrationItem,
   kVibrationCaptionItem,
+  kHowToPlayButtonItem,
+  kHowToPlayCaptionItem,
   kOwnItemCount,
 };
 static_assert(kOwnItemCount <= ScreenView::kOwnItems);
@@ -85,6 +90,10 @@ static_assert(kOwnItemCount <= ScreenView::kOwnItems);
 constexpr Hit::What kSettingsRows[] = {Hit::What::SoundOnOff,     Hit::What::Quieter,
                                        Hit::What::HintsOnOff,     Hit::What::FastPlayOnOff,
                                        Hit::What::VibrationOnOff, Hit::What::CloseSettings};
+
+// The HOW TO PLAY panel's buttons, in reading order.
+constexpr Hit::What kHowToPlayButtons[] = {Hit::What::HowToPlayBack, Hit::What::CloseHowToPlay,
+                                           Hit::What::HowToPlayNext};
 
 // What a player calls each button of the layout; its caption follows where
 // it says more (a hold button that nudges).
@@ -123,6 +132,10 @@ constexpr OwnName kOwnNames[] = {
     {Hit::What::FastPlayOnOff, "Fast play on or off"},
     {Hit::What::VibrationOnOff, "Vibration on or off"},
     {Hit::What::CloseSettings, "Close the sound settings"},
+    {Hit::What::OpenHowToPlay, "How to play"},
+    {Hit::What::HowToPlayBack, "Previous page"},
+    {Hit::What::HowToPlayNext, "Next page"},
+    {Hit::What::CloseHowToPlay, "Close how to play"},
     {Hit::What::AdvertPlay, "Play Vortane"},
     {Hit::What::AdvertClose, "Close the advert"},
 };
@@ -140,9 +153,11 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
 }  // namespace
 
 Rect ScreenView::SoundButtonRect() const { return Placed(kSoundButton); }
+Rect ScreenView::HowToPlayButtonRect() const { return Placed(kHowToPlayButton); }
 Rect ScreenView::ReplayBanner() const { return Placed(kReplayBanner); }
 
-// The settings card for this placement: a column of rows, centred.
+// The settings card for this placement: a column of rows, centred; side by
+// side, two columns, so that the card stays within the screen's height.
 void ScreenView::PlaceSettings() {
   SettingsPlaces& p = settingsPlaces_;
   p.buttons.clear();
@@ -151,15 +166,20 @@ void ScreenView::PlaceSettings() {
     if (row != Hit::What::VibrationOnOff || (settings_ != nullptr && settings_->canVibrate()))
       rows.push_back(row);
   }
-  const auto count = static_cast<float>(rows.size());
-  const float width = kSettingsButtonW + 2 * kSettingsMargin;
-  const float height = kSettingsRowTop + (count - 1) * kSettingsRowPitch + kSettingsButtonH + kSettingsMargin;
-  p.card = OverMachine({(kDesignWidth - width) / 2, kSettingsCentreY - height / 2, width, height});
+  const std::size_t columns = landscape_ ? 2 : 1;
+  const std::size_t perColumn = (rows.size() + columns - 1) / columns;
+  const auto across = static_cast<float>(columns);
+  const float width = across * kSettingsButtonW + (across + 1) * kSettingsMargin;
+  const float height = kSettingsRowTop + static_cast<float>(perColumn - 1) * kSettingsRowPitch +
+                       kSettingsButtonH + kSettingsMargin;
+  p.card = landscape_
+               ? Rect{(designWidth_ - width) / 2, (designHeight_ - height) / 2, width, height}
+               : OverMachine({(kDesignWidth - width) / 2, kSettingsCentreY - height / 2, width, height});
   p.title = {p.card.x, p.card.y + 30, p.card.w, kSettingsTitleHeight};
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const Rect row{p.card.x + kSettingsMargin,
-                   p.card.y + kSettingsRowTop + static_cast<float>(i) * kSettingsRowPitch, kSettingsButtonW,
-                   kSettingsButtonH};
+    const auto column = static_cast<float>(i / perColumn), line = static_cast<float>(i % perColumn);
+    const Rect row{p.card.x + kSettingsMargin + column * (kSettingsButtonW + kSettingsMargin),
+                   p.card.y + kSettingsRowTop + line * kSettingsRowPitch, kSettingsButtonW, kSettingsButtonH};
     if (rows[i] != Hit::What::Quieter) {
       p.buttons.push_back({rows[i], row});
       continue;
@@ -191,11 +211,13 @@ void ScreenView::PlaceSettingsTargets() {
     for (const Control& c : controls_) {
       const Rect &a = controls_[i].entry->rect, &b = c.entry->rect;
       if (c.entry->kind == ControlKind::Label && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h) {
-        captionOf_.emplace(controls_[i].entry->control, static_cast<const Label*>(c.entry->control));
+        if (controls_[i].caption == nullptr)
+          controls_[i].caption = static_cast<const Label*>(c.entry->control);
       }
     }
   }
   volumeText_.reserve(32);
+  PlaceHowToPlay();
 }
 
 // --- Drawing --------------------------------------------------------------------
@@ -205,12 +227,13 @@ void ScreenView::PlaceSettingsTargets() {
 // second; anything that changes what the player can do draws at once.
 bool ScreenView::HoldFrame(const HouseAdvert& advert) {
   const auto flag = [](bool b, int bit) { return static_cast<std::uint32_t>(b ? 1 : 0) << bit; };
-  const std::uint32_t look =
+  const std::uint64_t look =
       static_cast<std::uint32_t>(game_.shared.gameState) | flag(game_.layout.CreditsCanvas.visible, 8) |
       flag(game_.layout.RateMyAppCanvas.visible, 9) | flag(advert.showing(), 10) |
       flag(advert.closable(), 11) | flag(settingsShowing_, 12) | flag(pressShownFor_ > 0, 13) |
-      static_cast<std::uint32_t>(status_.size() & 0xff) << 16 |
-      static_cast<std::uint32_t>(settings_ != nullptr ? settings_->audible() : 0) << 24;
+      flag(howToPlayShowing_, 14) | static_cast<std::uint32_t>(status_.size() & 0xff) << 16 |
+      static_cast<std::uint32_t>(settings_ != nullptr ? settings_->audible() : 0) << 24 |
+      static_cast<std::uint64_t>(howToPlayPage_) << 32;
   held_ = reducedMotion_ && TraitsOf(game_.shared.gameState).decorative && look == drawnLook_ &&
           sinceDrawn_ < kReducedMotionSeconds && !items_.empty();
   if (held_) return true;
@@ -237,6 +260,7 @@ void ScreenView::ShowPress(const Hit& hit) {
     at = AdvertCloseButton();
   } else {
     at = hit.what == Hit::What::OpenSettings ? SoundButtonRect() : SettingsButton(hit.what);
+    if (kHowToPlayShown && at.w <= 0) at = HowToPlayButton(hit.what);
   }
   if (at.w <= 0) return;
   pressed_ = at;
@@ -257,8 +281,12 @@ void ScreenView::AddOwnControls() {
   if (settings_ == nullptr) return;
   if (settingsShowing_) {
     AddSettingsPanel();
+  } else if (kHowToPlayShown && howToPlayShowing_) {
+    AddHowToPlayPanel();
   } else if (!PanelShows(PanelId::Credits) && !PanelShows(PanelId::RateMyApp)) {
     AddOwnButton(OwnId(kSoundButtonItem), SoundButtonRect(), "SOUND", kSoundCaptionSize, !settings_->muted());
+    if (kHowToPlayShown)
+      AddOwnButton(OwnId(kHowToPlayButtonItem), HowToPlayButtonRect(), "HELP", kSoundCaptionSize, true);
   }
 }
 
@@ -275,9 +303,13 @@ void ScreenView::AddSettingsPanel() {
   onOff(kOnOffItem, Hit::What::SoundOnOff, on, "SOUND ON", "SOUND OFF");
   AddOwnButton(OwnId(kQuieterItem), SettingsButton(Hit::What::Quieter), "-", kSignSize,
                settings_->volume() > SoundSettings::kLeast);
-  char volume[32];
-  std::snprintf(volume, sizeof volume, "VOLUME %d%%", settings_->volume());
-  volumeText_.assign(volume);
+  // Written by hand into the text's own storage: the browser's build carries
+  // no printf, and a warm frame allocates nothing.
+  char number[16];
+  const char* end = std::to_chars(number, number + sizeof number, settings_->volume()).ptr;
+  volumeText_.assign("VOLUME ");
+  volumeText_.append(number, static_cast<std::size_t>(end - number));
+  volumeText_ += '%';
   AddText(OwnId(kVolumeItem), p.volume, volumeText_, on ? kWhite : kIdleInk,
           FittedSize(volumeText_, p.volume.w, kPanelCaptionSize));
   AddOwnButton(OwnId(kLouderItem), SettingsButton(Hit::What::Louder), "+", kSignSize,
@@ -301,13 +333,30 @@ Hit ScreenView::OwnHitAt(float x, float y) const {
     // The panel takes every press while it shows.
     return {Hit::What::SettingsCard};
   }
+  if (kHowToPlayShown && howToPlayShowing_) {
+    for (const Hit::What what : kHowToPlayButtons) {
+      if (ownTargets_.at(static_cast<int>(what)).Contains(x, y)) return {what};
+    }
+    return {Hit::What::HowToPlayCard};
+  }
   if (PanelShows(PanelId::Credits) || PanelShows(PanelId::RateMyApp)) return {};
   if (ownTargets_.at(static_cast<int>(Hit::What::OpenSettings)).Contains(x, y))
     return {Hit::What::OpenSettings};
+  if (kHowToPlayShown && ownTargets_.at(static_cast<int>(Hit::What::OpenHowToPlay)).Contains(x, y))
+    return {Hit::What::OpenHowToPlay};
   return {};
 }
 
 bool ScreenView::AddOwnTargets(std::vector<Target>& out) const {
+  if (kHowToPlayShown && settings_ != nullptr && howToPlayShowing_) {
+    for (const Hit::What what : kHowToPlayButtons) {
+      const bool live =
+          what == Hit::What::CloseHowToPlay ||
+          (what == Hit::What::HowToPlayBack ? howToPlayPage_ > 0 : howToPlayPage_ < HowToPlayPages() - 1);
+      out.push_back({nullptr, ownTargets_.at(static_cast<int>(what)), what, live});
+    }
+    return true;
+  }
   if (settings_ == nullptr || !settingsShowing_) return false;
   for (const auto& b : settingsPlaces_.buttons) {
     out.push_back({nullptr, ownTargets_.at(static_cast<int>(b.first)), b.first});
@@ -344,6 +393,21 @@ bool ScreenView::PressOwn(const Hit& hit) {
       return true;
     case Hit::What::SettingsCard:
       return true;
+    case Hit::What::OpenHowToPlay:
+      howToPlayShowing_ = kHowToPlayShown;
+      howToPlayPage_ = 0;
+      return kHowToPlayShown;
+    case Hit::What::HowToPlayBack:
+      TurnHowToPlayPage(-1);
+      return true;
+    case Hit::What::HowToPlayNext:
+      TurnHowToPlayPage(1);
+      return true;
+    case Hit::What::CloseHowToPlay:
+      howToPlayShowing_ = false;
+      return true;
+    case Hit::What::HowToPlayCard:
+      return true;
     default:
       return false;
   }
@@ -377,15 +441,13 @@ void ScreenView::NameOf(const Target& target, std::string& out) const {
   // k-th offered step, between trails 1 and 2 and between trails 2 and 3.
   if (out.empty() && field.rfind("Exchange", 0) == 0 && field.size() > 10) {
     const bool left = field[8] == '1';
-    char name[64];
-    std::snprintf(name, sizeof name, "Exchange at step %d between trails %s",
-                  kFirstOfferStep + std::atoi(field.data() + 10), left ? "1 and 2" : "2 and 3");
-    out = name;
+    out = "Exchange at step " + std::to_string(kFirstOfferStep + std::atoi(field.data() + 10)) +
+          " between trails " + (left ? "1 and 2" : "2 and 3");
   }
   if (out.empty()) out = field;
-  const auto caption = captionOf_.find(target.button);
-  if (caption == captionOf_.end()) return;
-  const std::string_view words = caption->second->text.view();
+  const Label* caption = controls_[static_cast<std::size_t>(index->second)].caption;
+  if (caption == nullptr) return;
+  const std::string_view words = caption->text.view();
   if (!words.empty() && !ContainsIgnoringCase(out, words)) out.append(", ").append(words);
 }
 

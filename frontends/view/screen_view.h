@@ -16,6 +16,8 @@
 #include "frontends/view/dot_matrix.h"
 #include "frontends/view/draw_list.h"
 #include "frontends/view/house_advert.h"
+#include "frontends/view/how_to_play.h"
+#include "frontends/view/placement.h"
 #include "frontends/view/sorted_map.h"
 #include "frontends/view/sound_settings.h"
 #include "game/game.h"
@@ -26,6 +28,15 @@ namespace ft::view {
 // What a press lands on, in the order they take presses: the house advert's
 // two buttons over everything, then a shown panel (which swallows presses
 // that miss its buttons), then the machine's visible buttons.
+// How to play shows on every front end but the web's for now: its words and
+// their layout (about 6 KB of gzipped code) do not yet fit the code a phone
+// is sent. Everything of it is left out of a build where this is false.
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kHowToPlayShown = false;
+#else
+inline constexpr bool kHowToPlayShown = true;
+#endif
+
 struct Hit {
   enum class What : std::uint8_t {
     Nothing,
@@ -44,6 +55,13 @@ struct Hit {
     HintsOnOff,
     FastPlayOnOff,
     VibrationOnOff,
+    // The button beside SOUND that opens how to play, and that panel's
+    // buttons and card.
+    OpenHowToPlay,
+    HowToPlayBack,
+    HowToPlayNext,
+    CloseHowToPlay,
+    HowToPlayCard,
   };
   What what = What::Nothing;
   const Button* button = nullptr;  // What::Button only
@@ -55,22 +73,35 @@ class ScreenView {
   static constexpr float kReelSymbolSize = 124;
   static constexpr float kMarkSize = 46;
   // Items the view's own controls may add to a frame.
-  static constexpr int kOwnItems = 24;
-  // Where the button that opens the sound settings is drawn.
+  static constexpr int kOwnItems = 26;
+  // Items the HOW TO PLAY panel may add for one page.
+  static constexpr int kHowToPlayItems = 200;
+  // Where the button that opens the sound settings is drawn, and the one
+  // beside it that opens how to play.
   Rect SoundButtonRect() const;
+  Rect HowToPlayButtonRect() const;
 
   explicit ScreenView(const Game& game);
   ScreenView(const ScreenView&) = delete;
   ScreenView& operator=(const ScreenView&) = delete;
 
   // --- The screen ---
-  // The size of the screen's safe area, in any unit (CSS pixels, say). The
-  // design is always 1080 units wide; a screen taller than 9:16 makes it
-  // taller too, and the machine's parts share the extra height, so a phone's
-  // screen is filled; a wider one keeps the 1080 x 1920 design, to be shown
-  // centred. Everything the view gives is placed anew.
-  void SetScreen(float width, float height);
+  // The size of the screen's safe area, in any unit (CSS pixels, say), and
+  // what the front end runs on. A screen as tall as wide or taller gets the
+  // upright design, 1080 units wide; one taller than 9:16 makes it taller
+  // too, and the machine's parts share the extra height, so a phone's screen
+  // is filled. A screen wider than tall gets the side-by-side design
+  // (placement.h): the board on the left, the reels, display, counters and
+  // buttons on the right, each column's parts sharing the screen's height.
+  // A phone on its side too small for that pauses under a card asking to be
+  // turned upright. Everything the view gives is placed anew.
+  void SetScreen(float width, float height, Device device = Device::Desktop);
+  float DesignWidth() const { return designWidth_; }
   float DesignHeight() const { return designHeight_; }
+  bool Landscape() const { return landscape_; }
+  // True while the card asking to turn the phone upright shows: the front
+  // end then runs no game frames and plays no sound, and no press lands.
+  bool AsksToTurnUpright() const { return upright_; }
   // Counts the placements, so a painter knows when to draw the backdrop again.
   int placement() const { return placement_; }
   // Whether the hint line under the message display is shown: the
@@ -99,9 +130,9 @@ class ScreenView {
   Rect AdvertCloseTarget() const { return advertTargets_[1]; }
   // The card of a panel.
   Rect PanelCard(PanelId panel) const;
-  Rect AdvertCard() const { return {90, 300 + overlayShift_, 900, 1260}; }
-  Rect AdvertPlayButton() const { return {260, 1266 + overlayShift_, 560, 110}; }
-  Rect AdvertCloseButton() const { return {260, 1406 + overlayShift_, 560, 110}; }
+  Rect AdvertCard() const { return advert_.card; }
+  Rect AdvertPlayButton() const { return advert_.play; }
+  Rect AdvertCloseButton() const { return advert_.close; }
   Rect ReelWindow(int reel) const;
   // The hint line, under the message display.
   Rect HintLine() const;
@@ -165,6 +196,24 @@ class ScreenView {
     PlaceSettingsTargets();
   }
   bool SettingsShowing() const { return settingsShowing_; }
+  // The HOW TO PLAY panel: the rules in the game's own figures, in pages
+  // (how_to_play.h). Like the settings it belongs to the view: the game runs
+  // on beneath it and never sees it, and no press reaches the machine while
+  // it shows.
+  bool HowToPlayShowing() const { return howToPlayShowing_; }
+  int HowToPlayPage() const { return howToPlayPage_; }
+  int HowToPlayPages() const { return static_cast<int>(howToPlay_.pages.size()); }
+  // The HOW TO PLAY key: opens the panel, or closes it while it shows;
+  // false when another panel stands in the way.
+  bool ToggleHowToPlay();
+  // Turns the shown page by `pages` (the keys' Right and Left), kept within the panel.
+  void TurnHowToPlayPage(int pages);
+  // The shown page's words as a screen reader reads them: one paragraph or
+  // table row a line. Empty while the panel is closed.
+  std::string_view HowToPlayText() const;
+  // True while one of the view's own panels (settings, how to play) shows:
+  // it takes the machine's presses and keys.
+  bool OwnPanelShowing() const { return settingsShowing_ || howToPlayShowing_; }
   // Carries out a hit on one of the view's own controls; false for others.
   bool PressOwn(const Hit& hit);
   // The status line: the newest one-line report of the front end (storage
@@ -195,16 +244,23 @@ class ScreenView {
     Rect placed;  // where it shows on this screen
     float fontSize = 0;
     float wrapWidth = 0;
-    int display = -1;  // dot displays: index in displays_
-    int strip = -1;    // reel symbols: the strip position the image shows (0-25)
+    int display = -1;                // dot displays: index in displays_
+    int strip = -1;                  // reel symbols: the strip position the image shows (0-25)
+    Rect target{};                   // buttons: the area that presses it
+    const Label* caption = nullptr;  // buttons: the label drawn in its place
   };
 
   void ReadControls();
+  void PlaceBands();
+  void PlaceAdvert();
   void PlaceControls();
   void PlaceTouchTargets();
   // The view's own controls (own_controls.cpp).
   void PlaceSettingsTargets();
   void PlaceSettings();
+  void PlaceHowToPlay();
+  void AddHowToPlayPanel();
+  Rect HowToPlayButton(Hit::What what) const;
   Rect SettingsButton(Hit::What what) const;
   bool HoldFrame(const HouseAdvert& advert);
   void AddOwnControls();
@@ -215,8 +271,11 @@ class ScreenView {
   bool AddOwnTargets(std::vector<Target>& out) const;
   int OwnId(int k) const;
   void BuildBackdrop();
-  // From the layout's heights to this screen's.
-  float Y(float layoutY) const;
+  // The band a layout height lies in: the one it starts (a top) or ends (a
+  // bottom) in.
+  static std::size_t BandOf(float layoutY, bool bottom);
+  // From the layout's heights to this screen's, in band b.
+  float Y(float layoutY, std::size_t band) const;
   Rect Placed(const Rect& layoutRect, PanelId panel = PanelId::None) const;
   // A panel's place on the 1920-unit design, centred on this screen's.
   Rect OverMachine(const Rect& designRect) const;
@@ -233,6 +292,7 @@ class ScreenView {
   void AddReels(int index);
   void AddPanelCard(int index, const Control& c);
   void AddAdvert(const HouseAdvert& advert);
+  void AddUprightCard();
   Item& Add(ItemKind kind, int id, const Rect& rect);
   bool PanelShows(PanelId panel) const;
   bool Lit(const Control& c, const Color& color) const;
@@ -240,8 +300,18 @@ class ScreenView {
   const Game& game_;
   float designWidth_ = kDesignWidth;
   float designHeight_ = kDesignHeight;
-  std::array<float, 8> bandTops_{};  // where each band starts on this screen, and the last ends
-  float overlayShift_ = 0;           // panels and the advert stay centred
+  bool landscape_ = false;
+  bool upright_ = false;
+  // Where each band of the machine stands on this screen: its top and
+  // bottom, and the left edge of its column.
+  std::array<float, 7> bandTop_{}, bandBottom_{}, bandX_{};
+  float overlayShift_ = 0;  // panels stay centred
+  // The house advert's card and what stands on it.
+  struct AdvertPlaces {
+    Rect card, picture, title, line, play, close;
+    float lineWrap = 0;
+  };
+  AdvertPlaces advert_;
   int placement_ = 0;
   bool showHints_ = true;
   std::vector<Control> controls_;
@@ -251,8 +321,6 @@ class ScreenView {
   std::vector<Item> backdrop_;
   std::vector<Item> items_;
   int firstViewId_ = 0;  // ids of the view's own items start here
-  // Each button's touch target, by its index in controls_.
-  SortedMap<int, Rect> touchTargets_;
   Rect advertTargets_[2];
   // The view's own controls.
   SoundSettings* settings_ = nullptr;
@@ -264,11 +332,15 @@ class ScreenView {
     std::vector<std::pair<Hit::What, Rect>> buttons;
   };
   SettingsPlaces settingsPlaces_;
+  // The HOW TO PLAY panel's words, placed for this screen.
+  bool howToPlayShowing_ = false;
+  int howToPlayPage_ = 0;
+  HowToPlayPanel howToPlay_;
   std::string status_;
   bool reducedMotion_ = false;
   bool held_ = false;
   float sinceDrawn_ = 0;
-  std::uint32_t drawnLook_ = 0;
+  std::uint64_t drawnLook_ = 0;
   std::string volumeText_;
   Rect pressed_;
   float pressShownFor_ = 0;
@@ -278,8 +350,6 @@ class ScreenView {
   bool messageFollowed_ = false;
   std::uint64_t writesAtFeature_ = 0, writesLastFrame_ = 0;
   Text hint_;
-  // The label drawn in each button's place: its caption.
-  SortedMap<const void*, const Label*> captionOf_;
 };
 
 // Carries out a hit: presses the button through the game's bindings, closes

@@ -10,6 +10,8 @@
 #include <new>
 
 #include "frontends/view/screen_view.h"
+#include "frontends/view/sound_settings.h"
+#include "platform/headless.h"
 #include "players/headless_game.h"
 #include "players/player.h"
 #include "script/script_runner.h"
@@ -184,37 +186,74 @@ TEST(AllocFrame, ARecordedGameAllocatesInNoFrame) {
 
 // The picture of each frame is written into storage the view keeps: once
 // it has drawn a spin, the panels and the advert, drawing them again costs
-// no allocation.
+// no allocation; upright, side by side, and under the card that asks a phone
+// to turn upright.
 TEST(AllocFrame, AWarmViewDrawsAFrameWithoutAllocating) {
+  struct Screen {
+    const char* what;
+    float width, height;
+    view::Device device;
+  };
+  for (const Screen& s : {Screen{"upright", 1080, 1920, view::Device::Desktop},
+                          Screen{"side by side", 1180, 820, view::Device::Tablet},
+                          Screen{"asked to turn", 750, 369, view::Device::Phone}}) {
+    SettledGame t;
+    view::ScreenView screen(t.g);
+    screen.SetScreen(s.width, s.height, s.device);
+    view::HouseAdvert advert;
+    advert.ArtLoaded();
+    auto frames = [&](int n) {
+      for (int i = 0; i < n; ++i) {
+        t.Frame();
+        screen.Frame(advert);
+      }
+    };
+    auto counted = [&](int n) {
+      g_allocations = 0;
+      g_counting = true;
+      frames(n);
+      g_counting = false;
+      return g_allocations;
+    };
+    t.SetState(GameState::Idle);
+    t.g.Invoke(Operation::ShowCredits);
+    advert.ShowDefault();
+    frames(3);
+    t.g.Invoke(Operation::HideCredits);
+    advert.Close(true);
+    t.SpinTo(4, 5, 7);
+    ASSERT_EQ(t.state(), GameState::Spinning) << s.what;
+    EXPECT_EQ(counted(200), 0) << s.what << ": the spin and its count-up";
+    t.g.Invoke(Operation::ShowCredits);
+    advert.ShowDefault();
+    EXPECT_EQ(counted(20), 0) << s.what << ": a panel and the advert";
+  }
+}
+
+// The HOW TO PLAY panel is placed with the screen: turning its pages and
+// drawing them only copies what was placed.
+TEST(AllocFrame, TheHowToPlayPagesDrawWithoutAllocating) {
   SettledGame t;
+  MemoryStore store;
+  view::SoundSettings settings(store);
   view::ScreenView screen(t.g);
+  screen.AttachSettings(settings);
   view::HouseAdvert advert;
-  advert.ArtLoaded();
-  auto frames = [&](int n) {
-    for (int i = 0; i < n; ++i) {
+  t.SetState(GameState::Idle);
+  screen.Frame(advert);
+  ASSERT_TRUE(screen.PressOwn({view::Hit::What::OpenHowToPlay}));
+  ASSERT_GT(screen.HowToPlayPages(), 1);
+  g_allocations = 0;
+  g_counting = true;
+  for (int page = 0; page < screen.HowToPlayPages(); ++page) {
+    for (int i = 0; i < 3; ++i) {
       t.Frame();
       screen.Frame(advert);
     }
-  };
-  auto counted = [&](int n) {
-    g_allocations = 0;
-    g_counting = true;
-    frames(n);
-    g_counting = false;
-    return g_allocations;
-  };
-  t.SetState(GameState::Idle);
-  t.g.Invoke(Operation::ShowCredits);
-  advert.ShowDefault();
-  frames(3);
-  t.g.Invoke(Operation::HideCredits);
-  advert.Close(true);
-  t.SpinTo(4, 5, 7);
-  ASSERT_EQ(t.state(), GameState::Spinning);
-  EXPECT_EQ(counted(200), 0) << "the spin and its count-up";
-  t.g.Invoke(Operation::ShowCredits);
-  advert.ShowDefault();
-  EXPECT_EQ(counted(20), 0) << "a panel and the advert";
+    screen.PressOwn({view::Hit::What::HowToPlayNext});
+  }
+  g_counting = false;
+  EXPECT_EQ(g_allocations, 0);
 }
 
 }  // namespace

@@ -11,8 +11,9 @@
 //   touches and keys
 // - boot: the art, the module (or ?test's test build) and the sound, then App
 
-import { DESIGN_WIDTH, Painter, loadArt } from './painter.js';
+import { Painter, loadArt } from './painter.js';
 import { TARGET_WORDS, T_H, T_NAME, T_W, T_X, T_Y, moduleNames, readWords } from './paint/items.js';
+import { shareRecord, sharedRecordIn, unpackRecord } from './share.js';
 import { Sound } from './sound.js';
 import { PageStorage } from './storage.js';
 
@@ -20,6 +21,8 @@ const stage = document.getElementById('stage');
 const machine = document.getElementById('machine');
 const canvas = document.getElementById('screen');
 const controls = document.getElementById('controls');
+// The words of the view's panel that shows (how to play), for screen readers.
+const panelText = document.getElementById('panel-text');
 const live = {
   message: document.getElementById('say-message'),
   plays: document.getElementById('say-plays'),
@@ -37,7 +40,8 @@ function showFault(line) {
 }
 
 // The desktop's keys, sent to the game as the character they type.
-const NAMED_KEYS = { Enter: 13, Escape: 27, ' ': 32, Spacebar: 32 };
+// The arrows, which type no character, by the arrows' code points.
+const NAMED_KEYS = { Enter: 13, Escape: 27, ' ': 32, Spacebar: 32, ArrowUp: 0x2191, ArrowDown: 0x2193 };
 function keyCode(e) {
   if (e.key in NAMED_KEYS) return NAMED_KEYS[e.key];
   if (e.key.length === 1) return e.key.toLowerCase().charCodeAt(0);
@@ -53,6 +57,15 @@ function openLink(address) {
   }
   if (url.protocol !== 'http:' && url.protocol !== 'https:') return;
   window.open(url.href, '_blank', 'noopener,noreferrer');
+}
+
+// What the page runs on, for the view (0 a desktop, 1 a tablet, 2 a phone):
+// a touch screen whose shorter side is under 600 CSS px is a phone's.
+const PHONE_SHORTER_SIDE = 600;
+function deviceKind() {
+  const touch = window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
+  if (!touch) return 0;
+  return Math.min(screen.width, screen.height) < PHONE_SHORTER_SIDE ? 2 : 1;
 }
 
 // The site's settings file beside the page (links.conf): its text, null when
@@ -76,9 +89,10 @@ function seedFromPage() {
 }
 
 class App {
-  constructor(module, art, sound) {
+  constructor(module, art, sound, storage) {
     this.module = module;
     this.sound = sound;
+    this.storage = storage;
     readWords(module);
     const kinds = moduleNames(module, module._ft_kind_count(), (i) => module._ft_kind_name(i));
     const arts = moduleNames(module, module._ft_art_count(), (i) => module._ft_art_name(i));
@@ -87,14 +101,17 @@ class App {
     this.clock = new Float64Array(1);
     this.running = false;
     this.needsPaint = true;
-    this.said = { message: -2, plays: -2, bank: -2, status: -2 };
+    this.said = { message: -2, plays: -2, bank: -2, status: -2, panel: -2 };
     this.targetSerial = -1;
     this.buttons = [];
-    this.placed = [];
-    // The safe area the view last placed the machine for, and the height of
-    // the design it chose for it (1080 wide).
+    // The safe area the view last placed the machine for, and the size of
+    // the design it chose for it (1080 wide upright, 2160 side by side).
     this.screen = { width: -1, height: -1, ratio: 0 };
+    this.designWidth = module._ft_design_width();
     this.designHeight = module._ft_design_height();
+    // True while the view asks a phone on its side to be turned upright: no
+    // game frames run and no sound plays.
+    this.upright = false;
     this.tick = this.tick.bind(this);
   }
 
@@ -108,7 +125,7 @@ class App {
     document.addEventListener('visibilitychange', () => this.visibilityChanged());
     window.addEventListener('pagehide', () => this.module._ft_page_gone());
     window.addEventListener('pageshow', (e) => {
-      if (e.persisted) this.module._ft_page_back();
+      if (e.persisted) this.storage.claimGame().then(() => this.module._ft_page_back());
     });
     machine.addEventListener('pointerdown', (e) => this.pointerDown(e));
     // Some browsers let sound out only at the end of a touch.
@@ -127,10 +144,10 @@ class App {
     this.resume();
   }
 
-  // The view places the machine for the safe area's shape (a tall phone
-  // gets a taller machine, a wider screen the 9:16 one); the canvas takes the
-  // design's shape, as large as fits inside the safe area, centred, with a
-  // pixel for every device pixel.
+  // The view places the machine for the safe area's shape and the device (a
+  // tall phone gets a taller machine, a screen wider than tall the machine
+  // side by side); the canvas takes the design's shape, as large as fits
+  // inside the safe area, centred, with a pixel for every device pixel.
   fit() {
     const style = getComputedStyle(stage);
     const width = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
@@ -139,18 +156,29 @@ class App {
     if (width === this.screen.width && height === this.screen.height && ratio === this.screen.ratio) return;
     this.screen = { width, height, ratio };
     if (width > 0 && height > 0) {
-      this.module._ft_set_screen(width, height);
+      this.module._ft_set_screen(width, height, deviceKind());
+      this.designWidth = this.module._ft_design_width();
       this.designHeight = this.module._ft_design_height();
       this.targetSerial = -1;
+      this.setUpright(this.module._ft_asks_upright() === 1);
     }
-    const scale = Math.max(0.01, Math.min(width / DESIGN_WIDTH, height / this.designHeight));
+    const scale = Math.max(0.01, Math.min(width / this.designWidth, height / this.designHeight));
     // Rounded, not cut: the side that fills the area fills it to the pixel.
-    const cssWidth = Math.max(1, Math.min(Math.floor(width), Math.round(DESIGN_WIDTH * scale)));
+    const cssWidth = Math.max(1, Math.min(Math.floor(width), Math.round(this.designWidth * scale)));
     const cssHeight = Math.max(1, Math.min(Math.floor(height), Math.round(this.designHeight * scale)));
     machine.style.width = `${cssWidth}px`;
     machine.style.height = `${cssHeight}px`;
-    this.painter.resize(cssWidth, cssHeight, ratio);
+    this.painter.resize(cssWidth, cssHeight, ratio, this.designWidth);
     this.paintNow();
+  }
+
+  // The card asking to turn the phone upright pauses the game under it;
+  // turned back, the game goes on from where it stood.
+  setUpright(asks) {
+    if (asks === this.upright) return;
+    this.upright = asks;
+    this.sound.pause(asks || document.hidden);
+    if (!asks) this.module._ft_resume();
   }
 
   resume() {
@@ -167,7 +195,7 @@ class App {
       this.sound.pause(true);
       this.module._ft_flush();
     } else {
-      this.sound.pause(false);
+      this.sound.pause(this.upright);
       this.resume();
     }
   }
@@ -176,7 +204,8 @@ class App {
     if (!this.running) return;
     const seconds = this.clock[0] === 0 ? 0 : (now - this.clock[0]) / 1000;
     this.clock[0] = now;
-    if (this.module._ft_advance(seconds) > 0 || this.needsPaint) this.paintNow(this.needsPaint);
+    const stepped = !this.upright && this.module._ft_advance(seconds) > 0;
+    if (stepped || this.needsPaint) this.paintNow(this.needsPaint);
     requestAnimationFrame(this.tick);
   }
 
@@ -198,6 +227,7 @@ class App {
       plays = m._ft_plays_text(),
       bank = m._ft_bank_text();
     const status = m._ft_status_text();
+    const panel = m._ft_panel_text();
     // Asking for them may have numbered texts the painter has not seen.
     this.painter.syncTexts();
     const texts = this.painter.texts;
@@ -205,6 +235,22 @@ class App {
     this.sayOne('plays', plays, texts);
     this.sayOne('bank', bank, texts);
     this.sayOne('status', status, texts);
+    this.showPanelText(panel, texts);
+  }
+
+  // The panel's words as paragraphs in the page, one a line of its text,
+  // before its buttons in reading order.
+  showPanelText(id, texts) {
+    if (this.said.panel === id) return;
+    this.said.panel = id;
+    const lines = id >= 0 ? texts[id].split('\n') : [];
+    panelText.replaceChildren(
+      ...lines.map((line) => {
+        const p = document.createElement('p');
+        p.textContent = line;
+        return p;
+      }),
+    );
   }
 
   sayOne(what, id, texts) {
@@ -232,37 +278,21 @@ class App {
       b.addEventListener('click', () => {
         this.sound.unlock();
         m._ft_press_target(index);
+        this.shareIfAsked();
         this.paintNow();
       });
       controls.appendChild(b);
       this.buttons.push(b);
-      // Where it was last put (its box and the design's height): the page
-      // touches its style only when that changes.
-      this.placed.push(new Float32Array(5));
     }
     let w = m._ft_targets() >> 2;
     for (let i = 0; i < this.buttons.length; i++, w += TARGET_WORDS) {
       const b = this.buttons[i];
-      if (b.hidden !== i >= count) b.hidden = i >= count;
+      b.hidden = i >= count;
       if (b.hidden) continue;
-      const placed = this.placed[i];
-      if (
-        placed[0] !== f32[w + T_X] ||
-        placed[1] !== f32[w + T_Y] ||
-        placed[2] !== f32[w + T_W] ||
-        placed[3] !== f32[w + T_H] ||
-        placed[4] !== this.designHeight
-      ) {
-        placed[0] = f32[w + T_X];
-        placed[1] = f32[w + T_Y];
-        placed[2] = f32[w + T_W];
-        placed[3] = f32[w + T_H];
-        placed[4] = this.designHeight;
-        b.style.left = `${(f32[w + T_X] / DESIGN_WIDTH) * 100}%`;
-        b.style.top = `${(f32[w + T_Y] / this.designHeight) * 100}%`;
-        b.style.width = `${(f32[w + T_W] / DESIGN_WIDTH) * 100}%`;
-        b.style.height = `${(f32[w + T_H] / this.designHeight) * 100}%`;
-      }
+      b.style.left = `${(f32[w + T_X] / this.designWidth) * 100}%`;
+      b.style.top = `${(f32[w + T_Y] / this.designHeight) * 100}%`;
+      b.style.width = `${(f32[w + T_W] / this.designWidth) * 100}%`;
+      b.style.height = `${(f32[w + T_H] / this.designHeight) * 100}%`;
       const name = texts[i32[w + T_NAME]];
       if (b.getAttribute('aria-label') !== name) b.setAttribute('aria-label', name);
     }
@@ -275,11 +305,12 @@ class App {
     e.preventDefault();
     this.sound.unlock();
     const r = canvas.getBoundingClientRect();
-    const x = ((e.clientX - r.left) / r.width) * DESIGN_WIDTH;
+    const x = ((e.clientX - r.left) / r.width) * this.designWidth;
     const y = ((e.clientY - r.top) / r.height) * this.designHeight;
-    if (x < 0 || y < 0 || x >= DESIGN_WIDTH || y >= this.designHeight) return;
+    if (x < 0 || y < 0 || x >= this.designWidth || y >= this.designHeight) return;
     // The press shows in this very frame, not the next.
     if (this.module._ft_press_at(x, y)) this.paintNow();
+    this.shareIfAsked();
   }
 
   keyDown(e) {
@@ -292,6 +323,50 @@ class App {
       e.preventDefault();
       this.paintNow();
     }
+    this.shareIfAsked();
+  }
+
+  // Text handed to the game, in the module's memory it keeps for the page.
+  handText(text) {
+    const bytes = new TextEncoder().encode(text);
+    const at = this.module._ft_page_text(bytes.length);
+    this.module.HEAPU8.set(bytes, at);
+  }
+
+  // A line on the status line.
+  report(line) {
+    this.handText(line);
+    this.module._ft_report_page_text();
+    this.paintNow();
+  }
+
+  // A press asked to share a game: its link goes on the clipboard (or to the
+  // system's share sheet).
+  shareIfAsked() {
+    const m = this.module;
+    const at = m._ft_take_share();
+    if (!at) return;
+    const record = new TextDecoder().decode(m.HEAPU8.slice(at, at + m._ft_share_length()));
+    shareRecord(record).then(
+      (line) => this.report(line),
+      (e) => this.report(`the game cannot be shared: ${e && e.message ? e.message : e}`),
+    );
+  }
+
+  // Opened from a shared link: the game plays again, then the player's own
+  // machine comes back; a reload no longer replays it.
+  watchSharedLink() {
+    const packed = sharedRecordIn(location.hash);
+    if (packed === null) return;
+    history.replaceState(null, '', `${location.pathname}${location.search}`);
+    unpackRecord(packed).then(
+      (record) => {
+        this.handText(record);
+        this.module._ft_watch_page_text();
+        this.paintNow();
+      },
+      (e) => this.report(`the shared game cannot be shown: ${e.message}`),
+    );
   }
 }
 
@@ -302,6 +377,10 @@ async function boot() {
   if (typeof createFruitTrails !== 'function') throw new Error('the game\u2019s code did not load');
   const sound = new Sound();
   const storage = new PageStorage();
+  // Asked for while the game loads: the game starts knowing whether it keeps
+  // the game in progress.
+  const claimed = storage.claimGame();
+  let game = null;
   const settings = fetchSiteSettings();
   let siteSettings = null;
   const host = {
@@ -311,6 +390,8 @@ async function boot() {
     openLink,
     storageRead: (key) => storage.read(key),
     storageWrite: (key, value) => storage.write(key, value),
+    gameLock: (release) => storage.gameLockState(release),
+    recordsLock: () => storage.recordsLock(() => game._ft_records_write()),
     setVolume: (volume) => sound.setVolume(volume),
     // The game says when; where there is nothing to vibrate (a browser
     // without it, a desktop's) the setting is not offered.
@@ -321,12 +402,14 @@ async function boot() {
   const loaded = new Promise((resolve, reject) => {
     createFruitTrails({ host, onAbort: () => reject(damaged()) }).then(resolve, () => reject(damaged()));
   });
-  const [module, art] = await Promise.all([loaded, loadArt()]);
+  const [module, art] = await Promise.all([loaded, loadArt(), claimed]);
+  game = module;
   siteSettings = await settings;
   const [high, low] = seedFromPage();
   module._ft_start(high, low);
-  const app = new App(module, art, sound);
+  const app = new App(module, art, sound, storage);
   app.start();
+  app.watchSharedLink();
   sound.attach(module);
   if (hook) hook.attach(app);
 }
