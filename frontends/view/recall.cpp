@@ -41,6 +41,9 @@ constexpr float kColumnW[] = {250, 160, 200, 200, 200};
 constexpr float kHeadingsY = 170;
 constexpr float kHeadingsH = 60;
 
+constexpr std::string_view kNoGames = "NO GAME FINISHED YET";
+constexpr std::string_view kTapToContinue = "TAP TO CONTINUE";
+
 // The result card's rows and columns.
 constexpr const char* kCardRows[] = {"BANK", "BEST WIN", "FEATURES"};
 constexpr float kCardColumnX[] = {150, 440, 700};
@@ -246,26 +249,45 @@ void RecallPanels::Targets(const Game& game, const HouseAdvert& advert, std::vec
       out.push_back({WatchButton(), "Watch the chosen game again"});
       if (!actionCaption_.empty()) out.push_back({ActionButton(), actionName_});
     }
-    out.push_back({CloseButton(), "Close the recent games"});
+    out.push_back({CloseButton(), "Close the recent games", true});
   } else if (CreditsShowing(game, advert)) {
     out.push_back({CreditsRecallButton(), "Recent games"});
   } else if (cardShowing(game, advert)) {
     if (CardAction()) out.push_back({CardActionButton(), actionName_});
-    out.push_back({ResultCard(), "Continue"});
+    out.push_back({ResultCard(), "Continue", true});
   }
+}
+
+bool RecallPanels::Read(const Game& game, const HouseAdvert& advert, PanelReading& out) const {
+  if (recall_ && !advert.showing()) {
+    out.Start(PanelKind::Recall);
+    out.columns = static_cast<int>(std::size(kHeadings));
+    for (const char* heading : kHeadings) out.cells.push_back(heading);
+    for (const std::string& cell : recallLines_) out.cells.push_back(cell);
+    if (recallLines_.empty()) out.lines.push_back(kNoGames);
+    return true;
+  }
+  if (!cardShowing(game, advert)) return false;
+  out.Start(PanelKind::ResultCard);
+  // The headings stand over the two columns of figures, none over the rows' names.
+  out.columns = 3;
+  out.cells.push_back({});
+  for (const std::string& cell : cardLines_) out.cells.push_back(cell);
+  out.lines.push_back(kTapToContinue);
+  return true;
 }
 
 void RecallPanels::AddItems(const Game& game, const HouseAdvert& advert, std::vector<Item>& items) {
   if (recall_ && !advert.showing()) {
     const Rect card = RecallCard();
-    AddCard(items, card, designHeight_, "RECENT GAMES");
+    AddCard(items, card, designHeight_, PanelTitle(PanelKind::Recall));
     int id = kCells;
     for (int c = 0; c < 5; ++c) {
       AddText(items, id++, {kColumnX[c], shift_ + kHeadingsY, kColumnW[c], kHeadingsH}, kHeadings[c], kFaint,
               34);
     }
     if (recallLines_.empty()) {
-      AddText(items, id++, RowRect(1), "NO GAME FINISHED YET", kInk, 44);
+      AddText(items, id++, RowRect(1), kNoGames, kInk, 44);
     }
     if (chosen_ < recorded_.size())
       Add(items, ItemKind::Highlight, kChosen, RowRect(chosen_)).color = kChosenRow;
@@ -288,7 +310,7 @@ void RecallPanels::AddItems(const Game& game, const HouseAdvert& advert, std::ve
   }
   if (cardShowing(game, advert)) {
     const Rect card = ResultCard();
-    AddCard(items, card, designHeight_, "GAME OVER");
+    AddCard(items, card, designHeight_, PanelTitle(PanelKind::ResultCard));
     int id = kCells;
     // Headings over the two columns of numbers, then a row for each value.
     for (int c = 0; c < 2; ++c) {
@@ -304,10 +326,10 @@ void RecallPanels::AddItems(const Game& game, const HouseAdvert& advert, std::ve
       }
     }
     if (CardAction()) {
-      AddText(items, id++, {card.x, card.y + 620, card.w, 70}, "TAP TO CONTINUE", kFaint, 36);
+      AddText(items, id++, {card.x, card.y + 620, card.w, 70}, kTapToContinue, kFaint, 36);
       AddButton(items, CardActionButton(), actionCaption_, kAction);
     } else {
-      AddText(items, id++, {card.x, card.y + card.h - 130, card.w, 80}, "TAP TO CONTINUE", kFaint, 36);
+      AddText(items, id++, {card.x, card.y + card.h - 130, card.w, 80}, kTapToContinue, kFaint, 36);
     }
   }
 }

@@ -70,7 +70,7 @@ constexpr float kAdvertPictureTop = 50;
 constexpr float kAdvertTitleTop = 610, kAdvertTitleSize = 124;
 constexpr float kAdvertLineTop = 790, kAdvertLineSize = 38, kAdvertLineMargin = 140;
 constexpr float kAdvertPlaySize = 48, kAdvertCloseSize = 44;
-constexpr std::string_view kAdvertTitle = "VORTANE";
+constexpr std::string_view kAdvertTitle = PanelTitle(PanelKind::Advert);
 constexpr std::string_view kAdvertLine = "THE NEW GAME FROM THE MAKERS OF FRUIT TRAILS";
 constexpr std::string_view kAdvertPlay = "PLAY VORTANE";
 constexpr std::string_view kAdvertClose = "CLOSE";
@@ -629,6 +629,34 @@ void ScreenView::AddAdvert(const HouseAdvert& advert) {
           kAdvertCloseSize);
 }
 
+// --- Panels as read aloud --------------------------------------------------------
+
+bool ScreenView::ReadOverlay(const HouseAdvert& advert, PanelReading& out) const {
+  if (advert.showing()) {
+    out.Start(PanelKind::Advert);
+    out.lines.push_back(kAdvertLine);
+    return true;
+  }
+  if (!settingsShowing_) return false;
+  ReadSettings(out);
+  return true;
+}
+
+// A game's panel says the words on its card that are not a button's caption.
+bool ScreenView::ReadGamePanel(PanelReading& out) const {
+  const PanelId shown = PanelShows(PanelId::Credits)     ? PanelId::Credits
+                        : PanelShows(PanelId::RateMyApp) ? PanelId::RateMyApp
+                                                         : PanelId::None;
+  if (shown == PanelId::None) return false;
+  out.Start(shown == PanelId::Credits ? PanelKind::Credits : PanelKind::RatePrompt);
+  for (const Control& c : controls_) {
+    if (c.entry->panel != shown || c.entry->kind != ControlKind::Label || c.role.on != nullptr) continue;
+    const std::string_view words = static_cast<const Label*>(c.entry->control)->text.view();
+    if (!words.empty()) out.lines.push_back(words);
+  }
+  return true;
+}
+
 // --- Places -------------------------------------------------------------------
 
 Color ScreenView::MarkInk(int reel) {
@@ -701,7 +729,14 @@ Rect ScreenView::PanelCard(PanelId panel) const {
 
 void ScreenView::PressableTargets(const HouseAdvert& advert, std::vector<Target>& out) const {
   out.clear();
-  if (advert.showing() || AddOwnTargets(out)) return;
+  if (advert.showing()) {
+    out.push_back({nullptr, AdvertPlayTarget(), Hit::What::AdvertPlay});
+    Target& close = out.emplace_back(Target{nullptr, AdvertCloseTarget(), Hit::What::AdvertClose});
+    close.live = advert.closable();
+    close.closes = true;
+    return;
+  }
+  if (AddOwnTargets(out)) return;
   // A shown panel takes every press that lands on it; the credits lie over the rate prompt.
   const PanelId shown = game_.layout.CreditsCanvas.visible     ? PanelId::Credits
                         : game_.layout.RateMyAppCanvas.visible ? PanelId::RateMyApp
@@ -712,7 +747,11 @@ void ScreenView::PressableTargets(const HouseAdvert& advert, std::vector<Target>
     if (shown == PanelId::None && !button->image.visible) continue;
     Target& t = out.emplace_back(Target{button, TouchTarget(*button)});
     t.live = game_.WouldPress(*button);
-    if (const int reel = HoldReelOf(game_.layout, button); reel != 0) t.pressed = ReelHeld(reel);
+    if (const int reel = HoldReelOf(game_.layout, button); reel != 0) {
+      t.toggles = true;
+      t.pressed = ReelHeld(reel);
+    }
+    t.closes = button == &game_.layout.CreditsCloseButton || button == &game_.layout.RateCloseButton;
   }
   if (shown == PanelId::None && settings_ != nullptr) {
     out.push_back(

@@ -1,18 +1,39 @@
 // The page around the game: loads the module and the art, sizes the canvas
 // to the screen, steps and paints the game on every animation frame, turns
 // touches, clicks and keys into presses, keeps focusable buttons over the
-// canvas for keyboards and screen readers, mirrors the machine's words into a
-// live region, and pauses while the page is hidden.
+// canvas for keyboards and screen readers (a panel's in a dialog), puts the
+// machine's words in the page and the view's announcements in a live region,
+// and pauses while the page is hidden.
 //
 // Index of this file:
 // - the page's elements, faults, keys, links and the seed of ?seed=N
 // - App: starting, fitting the screen, pausing, the frame loop (tick,
-//   paintNow), the live region (say), the focusable buttons (placeTargets),
-//   touches and keys
+//   paintNow), the words (say), the focusable buttons (placeTargets), the
+//   panels as dialogs (showPanel, focusPanel, trapTab), touches and keys
 // - boot: the art, the module (or ?test's test build) and the sound, then App
 
 import { DESIGN_WIDTH, Painter, loadArt } from './painter.js';
-import { TARGET_WORDS, T_H, T_NAME, T_W, T_X, T_Y, moduleNames, readWords } from './paint/items.js';
+import {
+  R_CELLS,
+  R_COLUMNS,
+  R_HINT,
+  R_LINES,
+  R_PANEL,
+  R_SAID,
+  R_TEXTS,
+  R_TITLE,
+  TARGET_WORDS,
+  T_CLOSES,
+  T_H,
+  T_LIVE,
+  T_NAME,
+  T_PRESSED,
+  T_W,
+  T_X,
+  T_Y,
+  moduleNames,
+  readWords,
+} from './paint/items.js';
 import { Sound } from './sound.js';
 import { PageStorage } from './storage.js';
 
@@ -20,12 +41,19 @@ const stage = document.getElementById('stage');
 const machine = document.getElementById('machine');
 const canvas = document.getElementById('screen');
 const controls = document.getElementById('controls');
-const live = {
+const panel = document.getElementById('panel');
+const panelTitle = document.getElementById('panel-title');
+const panelWords = document.getElementById('panel-words');
+// The machine's words, there to be read; only the view's announcements and
+// the status line's reports are spoken as they come.
+const words = {
   message: document.getElementById('say-message'),
   plays: document.getElementById('say-plays'),
   bank: document.getElementById('say-bank'),
   status: document.getElementById('say-status'),
+  hint: document.getElementById('hint'),
 };
+const said = document.getElementById('said');
 const params = new URLSearchParams(location.search);
 
 // Shows one plain line in place of the game when it cannot run.
@@ -78,9 +106,13 @@ class App {
     this.clock = new Float64Array(1);
     this.running = false;
     this.needsPaint = true;
-    this.said = { message: -2, plays: -2, bank: -2, status: -2 };
+    this.said = { message: -2, plays: -2, bank: -2, status: -2, hint: -2 };
     this.targetSerial = -1;
+    this.panelSerial = -1;
     this.buttons = [];
+    // The panels open, the lowest first, each with the name of the button
+    // that had the focus when it opened over the one below.
+    this.openPanels = [];
     // The safe area the view last placed the machine for, and the height of
     // the design it chose for it (1080 wide).
     this.screen = { width: -1, height: -1, ratio: 0 };
@@ -177,11 +209,13 @@ class App {
     if (always || m._ft_frame_changed()) this.painter.paint(count);
     this.needsPaint = false;
     this.say();
-    if (m._ft_target_serial() !== this.targetSerial) this.placeTargets();
+    const panelSerial = m.HEAP32[(m._ft_reading() >> 2) + R_PANEL];
+    if (m._ft_target_serial() !== this.targetSerial || panelSerial !== this.panelSerial) this.placeTargets();
   }
 
-  // The live region: the message line, plays, bank and the status line, each
-  // rewritten only when it changes.
+  // The machine's words in the page: the message line, plays, bank, the
+  // status line and the hint, each rewritten only when it changes; and the
+  // line the view announces now, if any, in the live region.
   say() {
     const m = this.module;
     const message = m._ft_message_text(),
@@ -191,20 +225,26 @@ class App {
     // Asking for them may have numbered texts the painter has not seen.
     this.painter.syncTexts();
     const texts = this.painter.texts;
+    const reading = m._ft_reading() >> 2;
     this.sayOne('message', message, texts);
     this.sayOne('plays', plays, texts);
     this.sayOne('bank', bank, texts);
     this.sayOne('status', status, texts);
+    this.sayOne('hint', m.HEAP32[reading + R_HINT], texts);
+    const line = m.HEAP32[reading + R_SAID];
+    if (line >= 0) said.textContent = texts[line];
   }
 
   sayOne(what, id, texts) {
     if (this.said[what] === id) return;
     this.said[what] = id;
-    live[what].textContent = id >= 0 ? texts[id] : '';
+    words[what].textContent = id >= 0 ? texts[id] : '';
   }
 
   // One real button over each control that can be pressed now, in the
-  // order the game lists them, named as a player would name them.
+  // order the game lists them, named as a player would name them, disabled
+  // while a press would do nothing, a Hold button pressed while its reel is
+  // held; a panel's in its dialog.
   placeTargets() {
     const m = this.module,
       texts = this.painter.texts;
@@ -213,7 +253,20 @@ class App {
     const count = m._ft_target_count();
     const f32 = m.HEAPF32,
       i32 = m.HEAP32;
+    const reading = m._ft_reading() >> 2;
+    const title = i32[reading + R_TITLE];
+    if (i32[reading + R_PANEL] !== this.panelSerial) {
+      this.panelSerial = i32[reading + R_PANEL];
+      this.showPanel(reading);
+    }
+    const host = title >= 0 ? panel : controls;
     const focused = this.buttons.indexOf(document.activeElement);
+    const focusedName = focused >= 0 ? this.buttons[focused].getAttribute('aria-label') : null;
+    // Into the dialog as a panel opens, out as it closes, in their order.
+    if (this.buttons.length > 0 && this.buttons[0].parentNode !== host) {
+      for (const b of this.buttons) host.appendChild(b);
+    }
+    let closes = null;
     while (this.buttons.length < count) {
       const b = document.createElement('button');
       b.type = 'button';
@@ -224,7 +277,7 @@ class App {
         m._ft_press_target(index);
         this.paintNow();
       });
-      controls.appendChild(b);
+      host.appendChild(b);
       this.buttons.push(b);
     }
     let w = m._ft_targets() >> 2;
@@ -238,8 +291,98 @@ class App {
       b.style.height = `${(f32[w + T_H] / this.designHeight) * 100}%`;
       const name = texts[i32[w + T_NAME]];
       if (b.getAttribute('aria-label') !== name) b.setAttribute('aria-label', name);
+      if (i32[w + T_LIVE]) b.removeAttribute('aria-disabled');
+      else b.setAttribute('aria-disabled', 'true');
+      const pressed = i32[w + T_PRESSED];
+      if (pressed < 0) b.removeAttribute('aria-pressed');
+      else b.setAttribute('aria-pressed', pressed ? 'true' : 'false');
+      if (i32[w + T_CLOSES] && closes === null) closes = b;
     }
-    if (focused >= count && count > 0) this.buttons[0].focus();
+    this.focusPanel(title >= 0 ? texts[title] : null, closes, focusedName, focused >= 0 && focused < count);
+  }
+
+  // The button of this name that can be pressed now, if any.
+  button(name) {
+    return this.buttons.find((b) => !b.hidden && b.getAttribute('aria-label') === name) ?? null;
+  }
+
+  // Where the keyboard's focus goes as the buttons change: to a panel's
+  // close or continue control as it opens, back to where it was as it
+  // closes, and otherwise it stays with the button of the same name.
+  focusPanel(title, closes, focusedName, stillShown) {
+    const open = this.openPanels;
+    const top = open.length > 0 ? open[open.length - 1].title : null;
+    if (title !== null && title !== top) {
+      const below = open.findIndex((p) => p.title === title);
+      if (below >= 0) {
+        // Back to a panel under the one that closed.
+        const from = open[below + 1].from;
+        open.length = below + 1;
+        (this.button(from) ?? closes ?? this.buttons[0]).focus();
+      } else {
+        open.push({ title, from: focusedName });
+        closes?.focus();
+      }
+      return;
+    }
+    if (title === null && open.length > 0) {
+      const from = open[0].from;
+      open.length = 0;
+      const back = from === null ? null : this.button(from);
+      if (back) back.focus();
+      else if (document.activeElement instanceof HTMLButtonElement) document.activeElement.blur();
+      return;
+    }
+    if (focusedName === null) return;
+    const same = this.button(focusedName);
+    if (same) same.focus();
+    else if (!stillShown) (closes ?? this.buttons.find((b) => !b.hidden))?.focus();
+  }
+
+  // The shown panel's title and words, laid out as text in its dialog: its
+  // table (the first row its headings), then its lines.
+  showPanel(reading) {
+    const m = this.module,
+      i32 = m.HEAP32,
+      texts = this.painter.texts;
+    const title = i32[reading + R_TITLE];
+    panel.hidden = title < 0;
+    panelTitle.textContent = title >= 0 ? texts[title] : '';
+    const lines = i32[reading + R_LINES],
+      columns = i32[reading + R_COLUMNS],
+      cells = i32[reading + R_CELLS];
+    const ids = i32.subarray(i32[reading + R_TEXTS] >> 2, (i32[reading + R_TEXTS] >> 2) + lines + cells);
+    const shown = [];
+    if (columns > 0 && cells > 0) {
+      const table = document.createElement('table');
+      for (let row = 0; row * columns < cells; row++) {
+        const tr = table.insertRow();
+        for (let c = 0; c < columns && row * columns + c < cells; c++) {
+          const cell = document.createElement(row === 0 ? 'th' : 'td');
+          if (row === 0) cell.scope = 'col';
+          cell.textContent = texts[ids[lines + row * columns + c]];
+          tr.appendChild(cell);
+        }
+      }
+      shown.push(table);
+    }
+    for (let i = 0; i < lines; i++) {
+      const p = document.createElement('p');
+      p.textContent = texts[ids[i]];
+      shown.push(p);
+    }
+    panelWords.replaceChildren(...shown);
+  }
+
+  // Tab and Shift+Tab go round the dialog's buttons and never leave it.
+  trapTab(e) {
+    if (e.key !== 'Tab' || panel.hidden) return;
+    const inside = this.buttons.filter((b) => !b.hidden && b.parentNode === panel);
+    if (inside.length === 0) return;
+    e.preventDefault();
+    const at = inside.indexOf(document.activeElement);
+    const next = at < 0 ? 0 : (at + (e.shiftKey ? inside.length - 1 : 1)) % inside.length;
+    inside[next].focus();
   }
 
   pointerDown(e) {
@@ -257,6 +400,7 @@ class App {
 
   keyDown(e) {
     this.sound.unlock();
+    this.trapTab(e);
     if (e.repeat || e.ctrlKey || e.metaKey || e.altKey) return;
     // A focused button takes Enter and Space itself.
     if ((e.key === 'Enter' || e.key === ' ') && e.target instanceof HTMLButtonElement) return;
