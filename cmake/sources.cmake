@@ -100,6 +100,7 @@ set(FT_VIEW_SOURCES
   frontends/view/announcer.cpp
   frontends/view/control_table.cpp
   frontends/view/dot_matrix.cpp
+  frontends/view/haptics.cpp
   frontends/view/hints.cpp
   frontends/view/house_advert.cpp
   frontends/view/keys.cpp

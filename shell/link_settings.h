@@ -4,6 +4,7 @@
 // A build can replace the defaults (FT_LINK_* definitions, see the top-level
 // CMakeLists.txt), and a settings file can replace them at run time.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,10 @@
 #endif
 
 namespace ft {
+
+// Four addresses and a few comments fit in a settings file many times over;
+// anything larger is not one and is not read whole.
+inline constexpr std::size_t kLinkSettingsLimit = 64 * 1024;
 
 struct LinkSettings {
   std::string storePage = FT_LINK_STORE_PAGE;

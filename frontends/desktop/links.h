@@ -13,9 +13,7 @@
 namespace ft::desktop {
 
 inline constexpr const char* kLinksFileName = "links.conf";
-// Four addresses and a few comments fit many times over; anything larger is
-// not a links file and is not read whole.
-inline constexpr std::size_t kLinksFileLimit = 64 * 1024;
+inline constexpr std::size_t kLinksFileLimit = kLinkSettingsLimit;
 
 // The built-in addresses, or those of dataDir/links.conf. A file that cannot
 // be read, is too large or holds a fault (an address that is not a web page,

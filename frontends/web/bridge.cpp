@@ -25,6 +25,7 @@
 #include "frontends/view/announcer.h"
 #include "frontends/view/draw_list.h"
 #include "frontends/view/fixed_step.h"
+#include "frontends/view/haptics.h"
 #include "frontends/view/house_advert.h"
 #include "frontends/view/keys.h"
 #include "frontends/view/panel_reading.h"
@@ -231,11 +232,14 @@ class WebGame {
  public:
   explicit WebGame(std::uint64_t seed)
       : platform_(seed, [this](std::string_view line) { Report(line); }),
-        game_(platform_.View()),
+        game_(platform_.View(), SiteLinks()),
         view_(game_),
         settings_(platform_.store) {
+    // The view is there to show it now.
+    if (!siteFault_.empty()) Report(siteFault_);
     // The page starts the game once its art has loaded.
     platform_.adverts.ArtLoaded();
+    settings_.SetCanVibrate(PageCanVibrate());
     view_.AttachSettings(settings_);
     SendVolume();
     game_.Start();
@@ -274,6 +278,7 @@ class WebGame {
     platform_.adverts.Advance(kStep);
     view_.Tick(kStep);
     sinceRead_ += kStep;
+    if (const int pulse = haptics_.After(game_, settings_); pulse > 0) VibratePage(pulse);
   }
   void Resume() { stepper_.Reset(); }
 
@@ -553,7 +558,14 @@ class WebGame {
     return name;
   }
 
+  // The site's link addresses, read before the game that opens them.
+  LinkSettings SiteLinks() {
+    std::string text;
+    return ReadSiteSettings(PageSiteSettings(text), [this](std::string_view line) { siteFault_ = line; });
+  }
+
   WebPlatform platform_;
+  std::string siteFault_;  // what was wrong with the site's settings, reported once the view is up
   Game game_;
   std::unique_ptr<WebSavedGame> saved_;
   view::RecallPanels recall_;
@@ -562,6 +574,7 @@ class WebGame {
   std::vector<view::RecallPanels::Target> panelTargets_;  // the panels' items at the end of items_
   view::ScreenView view_;
   view::SoundSettings settings_;
+  view::Haptics haptics_;
   int sentVolume_ = -1;
   view::FixedStep stepper_;
   std::string name_;

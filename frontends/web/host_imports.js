@@ -34,8 +34,25 @@ mergeInto(LibraryManager.library, {
       return -2;
     }
   },
+  ft_host_site_settings: function (out, capacity, error, errorCapacity) {
+    var found = Module['host'].siteSettings();
+    if (found === null) return -1;
+    if (found.error) {
+      stringToUTF8(found.error, error, errorCapacity);
+      return -2;
+    }
+    var length = lengthBytesUTF8(found.text);
+    if (length < capacity) stringToUTF8(found.text, out, capacity);
+    return length;
+  },
   ft_host_set_volume: function (volume) {
     Module['host'].setVolume(volume);
+  },
+  ft_host_can_vibrate: function () {
+    return Module['host'].canVibrate ? 1 : 0;
+  },
+  ft_host_vibrate: function (milliseconds) {
+    Module['host'].vibrate(milliseconds);
   },
   ft_host_now: function () {
     return Date.now();

@@ -27,4 +27,25 @@ export const CONTENT_TYPES = {
   '.png': 'image/png',
   '.svg': 'image/svg+xml',
   '.txt': 'text/plain; charset=utf-8',
+  '.conf': 'text/plain; charset=utf-8',
 };
+
+// The files worth compressing (text and the wasm; the icons are compressed
+// already). The build leaves a brotli and a gzip copy beside each, and a
+// server sends the best copy the browser accepts, brotli first.
+export const COMPRESSIBLE = new Set([
+  '.html',
+  '.js',
+  '.mjs',
+  '.css',
+  '.wasm',
+  '.webmanifest',
+  '.json',
+  '.svg',
+  '.txt',
+  '.conf',
+]);
+export const COMPRESSED_COPIES = [
+  { encoding: 'br', suffix: '.br' },
+  { encoding: 'gzip', suffix: '.gz' },
+];

@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // A small static server for the built web game: the right types for the wasm,
 // the manifest and the service worker, the page's security policy as a
-// header, nothing outside the folder it serves (nor what its links lead to).
+// header, the build's brotli or gzip copy of a file to a browser that takes
+// it, nothing outside the folder it serves (nor what its links lead to).
 // A file that cannot be read is answered with an error and the server keeps
 // serving; idle or slow connections are closed after a while, so that they
 // cannot hold it. `./play web` runs it.
@@ -14,7 +15,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { readOptions, wholeNumber } from './options.mjs';
-import { CONTENT_TYPES, HEADER_POLICY } from './policy.mjs';
+import { COMPRESSED_COPIES, COMPRESSIBLE, CONTENT_TYPES, HEADER_POLICY } from './policy.mjs';
 
 const DEFAULTS = { root: 'build/web/site', host: '127.0.0.1', port: 8080 };
 
@@ -38,6 +39,26 @@ function failureStatus(error) {
 
 function contentType(file) {
   return CONTENT_TYPES[path.extname(file).toLowerCase()] ?? 'application/octet-stream';
+}
+
+const compressible = (file) => COMPRESSIBLE.has(path.extname(file).toLowerCase());
+
+// The encodings a request's Accept-Encoding takes (a q of 0 refuses one;
+// `*` takes any not named).
+export function acceptedEncodings(header) {
+  const taken = new Set();
+  const refused = new Set();
+  let any = false;
+  for (const part of String(header ?? '').split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    if (!name) continue;
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    const accepted = q === undefined || Number(q.slice(2)) > 0;
+    if (name === '*') any = accepted;
+    else (accepted ? taken : refused).add(name);
+  }
+  if (any) for (const { encoding } of COMPRESSED_COPIES) if (!refused.has(encoding)) taken.add(encoding);
+  return taken;
 }
 
 // The file a request path names inside root, or null when it names none
@@ -65,7 +86,35 @@ function sendText(response, status, text, extraHeaders = {}) {
   response.end(text);
 }
 
-async function handle(root, request, response) {
+// Opens a file whose real place is inside realRoot; throws as open does
+// (ENOENT for one outside).
+async function openInside(realRoot, file) {
+  const real = await realpath(file);
+  if (!real.startsWith(realRoot + path.sep)) throw Object.assign(new Error('outside'), { code: 'ENOENT' });
+  return open(real, 'r');
+}
+
+// The build's compressed copy of a file for this request, opened, or null:
+// only a regular file inside the folder, no older than the file itself.
+async function compressedCopy(realRoot, file, real, info, request) {
+  if (!compressible(file)) return null;
+  const taken = acceptedEncodings(request.headers['accept-encoding']);
+  for (const { encoding, suffix } of COMPRESSED_COPIES) {
+    if (!taken.has(encoding)) continue;
+    let copy = null;
+    try {
+      copy = await openInside(realRoot, real + suffix);
+      const copyInfo = await copy.stat();
+      if (copyInfo.isFile() && copyInfo.mtimeMs >= info.mtimeMs) return { handle: copy, info: copyInfo, encoding };
+    } catch {
+      // no usable copy: the next, or the file itself
+    }
+    await copy?.close().catch(() => {});
+  }
+  return null;
+}
+
+async function handle(root, request, response, compressed) {
   if (request.method !== 'GET' && request.method !== 'HEAD') {
     sendText(response, 405, 'Only GET and HEAD are served.\n', { Allow: 'GET, HEAD' });
     return;
@@ -99,10 +148,15 @@ async function handle(root, request, response) {
     return;
   }
   try {
-    const info = await handle.stat();
+    let info = await handle.stat();
     if (!info.isFile()) {
       sendText(response, 404, 'Not found.\n');
       return;
+    }
+    const copy = compressed ? await compressedCopy(realRoot, file, real, info, request) : null;
+    if (copy !== null) {
+      await handle.close();
+      ({ handle, info } = copy);
     }
     const headers = {
       ...SECURITY_HEADERS,
@@ -110,8 +164,11 @@ async function handle(root, request, response) {
       // Always ask again (a new build must reach the service worker on the
       // next visit), but an unchanged file costs only a 304.
       'Cache-Control': 'no-cache',
-      ETag: `"${info.size.toString(36)}-${Math.trunc(info.mtimeMs).toString(36)}"`,
+      ETag: `"${info.size.toString(36)}-${Math.trunc(info.mtimeMs).toString(36)}${copy ? `-${copy.encoding}` : ''}"`,
     };
+    if (copy !== null) headers['Content-Encoding'] = copy.encoding;
+    // What is sent depends on what the browser accepts, so caches keep a copy per encoding.
+    if (compressible(file)) headers.Vary = 'Accept-Encoding';
     if (request.headers['if-none-match'] === headers.ETag) {
       response.writeHead(304, headers);
       response.end();
@@ -147,12 +204,14 @@ async function handle(root, request, response) {
 }
 
 // Starts serving root; resolves to the listening server once it listens.
-// `timeouts` replaces TIMEOUTS (the tests shorten them).
+// `timeouts` replaces TIMEOUTS (the tests shorten them); `compressed: false`
+// sends every file as it is (the benchmark's "before").
 export function startServer({
   root = DEFAULTS.root,
   host = DEFAULTS.host,
   port = DEFAULTS.port,
   timeouts = TIMEOUTS,
+  compressed = true,
 } = {}) {
   const server = http.createServer(
     {
@@ -163,7 +222,7 @@ export function startServer({
       connectionsCheckingInterval: Math.min(1000, timeouts.headersMs),
     },
     (request, response) => {
-      handle(root, request, response).catch(() => {
+      handle(root, request, response, compressed).catch(() => {
         if (!response.headersSent) sendText(response, 500, 'The file could not be read.\n');
         else response.destroy();
       });

@@ -3,6 +3,8 @@
 #  - the page's scripts, bundled and minified by esbuild (bundle_page.mjs,
 #    from the locked npm packages): app.js with every module it imports,
 #    and install.js; and the players' glue, minified after each link;
+#  - the wasm optimised for size once more after each link, which takes out
+#    about 0.2 KB (gzipped) that Emscripten's own passes leave;
 #  - the test build: the same game with the script engine and the test hook,
 #    in ${FT_WEB_SITE_DIR}/test, which only a page opened with ?test loads;
 #  - the icons, the manifest, the policy in the page and the service worker
@@ -10,6 +12,7 @@
 
 find_program(FT_NODE node REQUIRED)
 find_program(FT_RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(FT_WASM_OPT wasm-opt REQUIRED)
 
 # The test build is the players' build plus the hook, with the same options.
 get_target_property(ft_web_sources fruit-trails-web SOURCES)
@@ -30,7 +33,13 @@ set_target_properties(fruit-trails-test PROPERTIES
 add_custom_command(TARGET fruit-trails-web POST_BUILD
                    COMMAND ${FT_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/bundle_page.mjs
                            --glue $<TARGET_FILE:fruit-trails-web>
-                   COMMENT "Minifying the game's glue"
+                   COMMAND ${FT_WASM_OPT} -Oz $<TARGET_FILE_DIR:fruit-trails-web>/fruit-trails.wasm
+                           -o $<TARGET_FILE_DIR:fruit-trails-web>/fruit-trails.wasm
+                   COMMENT "Minifying the game's glue and its wasm"
+                   VERBATIM)
+add_custom_command(TARGET fruit-trails-test POST_BUILD
+                   COMMAND ${FT_WASM_OPT} -Oz $<TARGET_FILE_DIR:fruit-trails-test>/fruit-trails-test.wasm
+                           -o $<TARGET_FILE_DIR:fruit-trails-test>/fruit-trails-test.wasm
                    VERBATIM)
 add_custom_command(OUTPUT ${FT_WEB_SITE_DIR}/app.js ${FT_WEB_SITE_DIR}/install.js
                    COMMAND ${FT_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/bundle_page.mjs

@@ -1,20 +1,23 @@
 #!/usr/bin/env node
 // Finishes the built web game for shipping: draws the icons from the SVG art,
-// writes the manifest, puts the security policy and the install links into
-// the page, and writes the service worker that keeps every file of the build
-// under a cache named after their contents.
+// writes the manifest, minifies the style, puts the security policy, the
+// description and the install links into the page, writes the service
+// worker that keeps every file of the build under a cache named after their
+// contents, and leaves a brotli and a gzip copy beside every text and wasm
+// file for servers that send them as they are.
 //
 //   node frontends/web/ship_site.mjs SITE_DIR
 
 import { spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { gzipSync } from 'node:zlib';
+import { brotliCompressSync, constants as zlib, gzipSync } from 'node:zlib';
 
 import { INSTALL, NOT_FOR_PLAYERS } from './install.mjs';
-import { CONTENT_SECURITY_POLICY } from './policy.mjs';
+import { COMPRESSED_COPIES, COMPRESSIBLE, CONTENT_SECURITY_POLICY } from './policy.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const projectRoot = path.resolve(here, '..', '..');
@@ -28,6 +31,14 @@ export const CODE_LIMIT = 120 * 1024;
 const CODE_EXTENSIONS = new Set(['.wasm', '.js', '.mjs', '.html', '.css', '.webmanifest']);
 const HEAD_BEGIN = '<!-- shipped: begin -->';
 const HEAD_END = '<!-- shipped: end -->';
+
+function esbuild() {
+  try {
+    return createRequire(import.meta.url)('esbuild');
+  } catch (error) {
+    throw new Error(`cannot load esbuild (run npm ci --ignore-scripts in the project's root): ${error.message}`);
+  }
+}
 
 function iconFile(size) {
   return `icons/icon-${size}.png`;
@@ -85,7 +96,16 @@ function writeManifest(site) {
       { src: iconFile(size), sizes: `${size}x${size}`, type: 'image/png', purpose: 'maskable' },
     ]),
   };
-  writeFileSync(path.join(site, MANIFEST_FILE), `${JSON.stringify(manifest, null, 2)}\n`);
+  writeFileSync(path.join(site, MANIFEST_FILE), `${JSON.stringify(manifest)}\n`);
+}
+
+// The style sheets, minified in place (minifying one twice changes nothing).
+function minifyStyles(site) {
+  for (const file of siteFiles(site).filter((name) => name.endsWith('.css'))) {
+    const where = path.join(site, file);
+    const { code } = esbuild().transformSync(readFileSync(where, 'utf8'), { loader: 'css', minify: true });
+    writeFileSync(where, code);
+  }
 }
 
 function escapeAttribute(text) {
@@ -101,6 +121,7 @@ export function shippedPage(html, art = []) {
   const lines = [
     HEAD_BEGIN,
     `<meta http-equiv="Content-Security-Policy" content="${escapeAttribute(CONTENT_SECURITY_POLICY)}">`,
+    `<meta name="description" content="${escapeAttribute(INSTALL.description)}">`,
     `<meta name="theme-color" content="${INSTALL.themeColor}">`,
     `<link rel="manifest" href="${MANIFEST_FILE}">`,
     `<link rel="icon" type="image/png" sizes="192x192" href="${iconFile(192)}">`,
@@ -117,14 +138,59 @@ export function shippedPage(html, art = []) {
   return `${page.slice(0, at)}${lines.join('\n')}\n${page.slice(at)}`;
 }
 
-// Every file of the site, relative to it, in a stable order.
-function siteFiles(site, folder = '') {
+// The brotli and gzip copies of a file, beside it.
+function isCompressedCopy(file) {
+  return COMPRESSED_COPIES.some(({ suffix }) => file.endsWith(suffix));
+}
+
+// Every file of the site, relative to it, in a stable order; with `copies`
+// the compressed copies too.
+function siteFiles(site, { copies = false } = {}, folder = '') {
   return readdirSync(path.join(site, folder), { withFileTypes: true })
     .flatMap((entry) => {
       const relative = folder ? `${folder}/${entry.name}` : entry.name;
-      return entry.isDirectory() ? siteFiles(site, relative) : [relative];
+      if (entry.isDirectory()) return siteFiles(site, { copies }, relative);
+      return copies || !isCompressedCopy(relative) ? [relative] : [];
     })
     .sort();
+}
+
+const COMPRESSORS = {
+  br: (bytes) =>
+    brotliCompressSync(bytes, {
+      params: {
+        [zlib.BROTLI_PARAM_QUALITY]: zlib.BROTLI_MAX_QUALITY,
+        [zlib.BROTLI_PARAM_SIZE_HINT]: bytes.length,
+        [zlib.BROTLI_PARAM_MODE]: zlib.BROTLI_MODE_GENERIC,
+      },
+    }),
+  gzip: (bytes) => gzipSync(bytes, { level: 9 }),
+};
+
+// A brotli and a gzip copy beside every text and wasm file, made again only
+// when the file is newer than its copy; copies whose file is gone go too.
+// Returns how many copies were made.
+export function writeCompressedCopies(site) {
+  let made = 0;
+  for (const file of siteFiles(site)) {
+    if (!COMPRESSIBLE.has(path.extname(file).toLowerCase())) continue;
+    const source = path.join(site, file);
+    const sourceTime = statSync(source).mtimeMs;
+    let bytes = null;
+    for (const { encoding, suffix } of COMPRESSED_COPIES) {
+      const copy = `${source}${suffix}`;
+      if (existsSync(copy) && statSync(copy).mtimeMs >= sourceTime) continue;
+      bytes ??= readFileSync(source);
+      writeFileSync(copy, COMPRESSORS[encoding](bytes));
+      made++;
+    }
+  }
+  for (const file of siteFiles(site, { copies: true }).filter(isCompressedCopy)) {
+    const source = file.slice(0, file.lastIndexOf('.'));
+    if (!existsSync(path.join(site, source)) || !COMPRESSIBLE.has(path.extname(source).toLowerCase()))
+      rmSync(path.join(site, file));
+  }
+  return made;
 }
 
 export function playerFiles(site) {
@@ -141,11 +207,13 @@ function writeWorker(site) {
     hash.update(readFileSync(path.join(site, file)));
   }
   const cacheName = `fruit-trails-${hash.digest('hex').slice(0, 16)}`;
-  const body = readFileSync(path.join(here, 'offline_worker.js'), 'utf8');
+  const body = esbuild().transformSync(readFileSync(path.join(here, 'offline_worker.js'), 'utf8'), {
+    minify: true,
+    legalComments: 'none',
+  }).code;
   const worker = [
     `const CACHE_NAME = ${JSON.stringify(cacheName)};`,
-    `const BUILD_FILES = ${JSON.stringify(['./', ...files], null, 2)};`,
-    '',
+    `const BUILD_FILES = ${JSON.stringify(['./', ...files])};`,
     body,
   ].join('\n');
   writeFileSync(path.join(site, WORKER_FILE), worker);
@@ -154,15 +222,30 @@ function writeWorker(site) {
 
 // What a phone fetches on its first visit, file by file (the page, the
 // code, the art, the icons and the worker that keeps them; the test hook is
-// never sent), raw and gzipped at level 9; `code` is the part that is code.
+// never sent), raw and gzipped at level 9, and the size of its brotli copy
+// where the build made one (else the raw size: it is sent as it is);
+// `code` is the part that is code.
 export function sentFiles(site) {
   const rows = [...playerFiles(site), WORKER_FILE].map((file) => {
     const bytes = readFileSync(path.join(site, file));
-    return { file, raw: bytes.length, gzipped: gzipSync(bytes, { level: 9 }).length };
+    const brotli = path.join(site, `${file}.br`);
+    return {
+      file,
+      raw: bytes.length,
+      gzipped: gzipSync(bytes, { level: 9 }).length,
+      brotli: existsSync(brotli) ? statSync(brotli).size : bytes.length,
+    };
   });
   const code = rows.filter((row) => CODE_EXTENSIONS.has(path.extname(row.file)));
   const sum = (list, key) => list.reduce((total, row) => total + row[key], 0);
-  return { rows, code, codeGzipped: sum(code, 'gzipped'), allGzipped: sum(rows, 'gzipped'), allRaw: sum(rows, 'raw') };
+  return {
+    rows,
+    code,
+    codeGzipped: sum(code, 'gzipped'),
+    allGzipped: sum(rows, 'gzipped'),
+    allRaw: sum(rows, 'raw'),
+    allBrotli: sum(rows, 'brotli'),
+  };
 }
 
 export const kilobytes = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
@@ -179,13 +262,15 @@ export function shipSite(site) {
   }
   drawIcons(site);
   writeManifest(site);
+  minifyStyles(site);
   try {
     const art = playerFiles(site).filter((file) => file.startsWith('assets/') && file.endsWith('.svg'));
     writeFileSync(pageFile, shippedPage(html, art));
   } catch (error) {
     throw new Error(`${pageFile}: ${error.message}`);
   }
-  return writeWorker(site);
+  const worker = writeWorker(site);
+  return { ...worker, compressed: writeCompressedCopies(site) };
 }
 
 function main() {

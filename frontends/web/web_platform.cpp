@@ -12,9 +12,14 @@ void ft_host_open_link(const char* address);
 int ft_host_storage_read(const char* key, char* out, int capacity, char* error, int errorCapacity);
 // 0 when written, -2 when storage failed.
 int ft_host_storage_write(const char* key, const char* value, char* error, int errorCapacity);
+// The site settings' length in bytes (copied only if it fits), -1 when the
+// site has none, -2 when it could not be fetched (the reason is in error).
+int ft_host_site_settings(char* out, int capacity, char* error, int errorCapacity);
 double ft_host_now();
 int ft_host_random();
 void ft_host_set_volume(int volume);
+int ft_host_can_vibrate();
+void ft_host_vibrate(int milliseconds);
 }
 
 namespace ft::web {
@@ -89,10 +94,30 @@ KeyValueStorage::Status PageStorage::Write(std::string_view key, std::string_vie
   return Status::Failed;
 }
 
+SiteSettingsFile PageSiteSettings(std::string& text) {
+  static_assert(kLinkSettingsLimit < 1 << 30);
+  // One byte more than may be read, so that a larger file shows as larger.
+  text.assign(kLinkSettingsLimit + 2, '\0');
+  char errorText[kErrorCapacity] = {};
+  const int n = ft_host_site_settings(text.data(), static_cast<int>(text.size()), errorText, kErrorCapacity);
+  if (n == -1) return {};
+  if (n < 0) {
+    text = errorText;
+    return {SiteSettingsFile::Found::Failed, {}, 0, text};
+  }
+  const auto size = static_cast<std::size_t>(n);
+  text.resize(size < text.size() ? size : 0);
+  return {SiteSettingsFile::Found::Text, text, size, {}};
+}
+
 double PageTime() { return ft_host_now(); }
 
 std::uint32_t PageRandom() { return static_cast<std::uint32_t>(ft_host_random()); }
 
 void SetPageVolume(int volume) { ft_host_set_volume(volume); }
+
+bool PageCanVibrate() { return ft_host_can_vibrate() != 0; }
+
+void VibratePage(int milliseconds) { ft_host_vibrate(milliseconds); }
 
 }  // namespace ft::web

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontends/web/site_settings.h"
 #include "frontends/web/web_address.h"
 #include "frontends/web/web_store.h"
 #include "platform/platform.h"
@@ -59,6 +60,10 @@ class PageStorage final : public KeyValueStorage {
   Status Write(std::string_view key, std::string_view value, std::string& error) override;
 };
 
+// The site settings file the page fetched before the game started (its text,
+// or the reason it could not be fetched, is kept in `text`).
+SiteSettingsFile PageSiteSettings(std::string& text);
+
 // Milliseconds since 1970, from the page.
 double PageTime();
 
@@ -67,5 +72,9 @@ std::uint32_t PageRandom();
 
 // Sets the page's sound to a volume from 0 (silent) to 100.
 void SetPageVolume(int volume);
+
+// Whether the page's device can vibrate, and a pulse of it.
+bool PageCanVibrate();
+void VibratePage(int milliseconds);
 
 }  // namespace ft::web

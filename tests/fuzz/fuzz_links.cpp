@@ -4,25 +4,19 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "shell/link_settings.h"
+#include "tests/fuzz/link_checks.h"
 
 namespace {
 
 [[noreturn]] void Fail(const char* what, std::string_view detail, std::string_view text) {
-  std::fprintf(stderr, "%s: %.*s\nlinks file:\n%.*s\n", what, static_cast<int>(detail.size()), detail.data(),
-               static_cast<int>(text.size()), text.data());
-  std::abort();
+  ft::fuzz::Fail(what, detail, "links file", text);
 }
 
-bool Same(const ft::LinkSettings& a, const ft::LinkSettings& b) {
-  return a.storePage == b.storePage && a.otherGamePage == b.otherGamePage &&
-         a.privacyPolicy == b.privacyPolicy && a.developerPage == b.developerPage;
-}
+using ft::fuzz::Same;
 
 }  // namespace
 

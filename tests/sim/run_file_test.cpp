@@ -92,6 +92,12 @@ TEST(RunFile, DamagedFilesAreRefusedWithTheirPlace) {
       {"rules for a policy without",
        Damaged(good, "\"policy\": \"random\"", "\"policy\": \"random\", \"policy_rules\": {}"),
        "policy_rules: given for a policy that takes none"},
+      {"a name that is not its rules",
+       Damaged(Damaged(good, "\"policy\": \"random\"", "\"policy\": \"cautious\""), "\"policy_rule\"",
+               "\"policy_choice\": \"cautious\", \"policy_rules\": {\"features\": 0, \"cash\": 0, "
+               "\"nudges\": 0, \"hi\": 6, \"odds\": 0, \"steps\": \"no\", \"exchange\": \"no\", \"holds\": "
+               "\"pair\", \"repeat\": \"any\"}, \"policy_rule\""),
+       "policy_choice: disagrees with policy_rules"},
       {"a policy without its rules", Damaged(good, "\"policy\": \"random\"", "\"policy\": \"cautious\""),
        "policy_rules: missing"},
       {"unknown policy", Damaged(good, "\"policy\": \"random\"", "\"policy\": \"reckless\""),

@@ -120,7 +120,11 @@ CompareFigures FiguresOf(const CompareTotals& run) {
 
 std::string CompareText(const CompareTotals& run) {
   const CompareFigures f = FiguresOf(run);
-  const std::size_t kName = 28, kColumn = 34;
+  const std::size_t kName = 28;
+  // A column as wide as its figures, or as a long policy name with its rules.
+  std::size_t column = 34;
+  for (const script::PolicyChoice& p : run.policies)
+    column = std::max(column, script::ChoiceName(p).size() + 2);
   std::string out = "Fruit Trails comparison: policies " + NamesOf(run.policies) +
                     " on the same games: seed " + std::to_string(run.spec.seed) + ", games 0 to " +
                     std::to_string(run.spec.games - 1) + " (shards " +
@@ -128,11 +132,11 @@ std::string CompareText(const CompareTotals& run) {
                     MachinesText(run.spec) + "\n";
   if (run.partial) out += "PARTIAL: the figures cover only the games finished\n";
   out += "\n" + Pad("", kName);
-  for (const script::PolicyChoice& p : run.policies) out += Pad(script::ChoiceName(p), kColumn);
+  for (const script::PolicyChoice& p : run.policies) out += Pad(script::ChoiceName(p), column);
   out += "\n";
   auto row = [&](std::string label, auto cell) {
     out += Pad(std::move(label), kName);
-    for (const Summary& s : f.perPolicy) out += Pad(cell(s), kColumn);
+    for (const Summary& s : f.perPolicy) out += Pad(cell(s), column);
     out += "\n";
   };
   row("games", [](const Summary& s) { return std::to_string(s.games); });

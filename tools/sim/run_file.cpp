@@ -204,6 +204,12 @@ void ReadRules(Reader& r, const Json& o, RunSpec& spec) {
     rules.*rule.field = *value;
   }
   spec.rules = rules == *preset ? std::nullopt : std::optional<script::PlayRules>(rules);
+  // The name written beside the rules must be theirs: a file edited in one
+  // place and not the other is not trusted.
+  const Json* name = r.Member(o, "policy_choice", "policy_choice");
+  if (name != nullptr &&
+      name->AsString() != std::optional<std::string_view>(script::ChoiceName(spec.Choice())))
+    r.Fail("policy_choice", "disagrees with policy_rules");
 }
 
 // The games a file's shards hold are exactly theirs: all of them, or no

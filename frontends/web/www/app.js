@@ -83,6 +83,15 @@ function openLink(address) {
   window.open(url.href, '_blank', 'noopener,noreferrer');
 }
 
+// The site's settings file beside the page (links.conf): its text, null when
+// the site has none, or why it could not be fetched. The game reads it.
+function fetchSiteSettings() {
+  return fetch('links.conf').then(
+    (r) => (r.status === 404 ? null : r.ok ? r.text().then((text) => ({ text })) : { error: `HTTP ${r.status}` }),
+    () => ({ error: 'no connection' }),
+  );
+}
+
 function seedFromPage() {
   const asked = params.get('seed');
   if (asked !== null && /^\d{1,15}$/.test(asked)) {
@@ -419,19 +428,27 @@ async function boot() {
   if (typeof createFruitTrails !== 'function') throw new Error('the game\u2019s code did not load');
   const sound = new Sound();
   const storage = new PageStorage();
+  const settings = fetchSiteSettings();
+  let siteSettings = null;
   const host = {
+    siteSettings: () => siteSettings,
     playClip: (clip) => sound.playClip(clip),
     music: (index, on) => sound.setMusic(index, on),
     openLink,
     storageRead: (key) => storage.read(key),
     storageWrite: (key, value) => storage.write(key, value),
     setVolume: (volume) => sound.setVolume(volume),
+    // The game says when; where there is nothing to vibrate (a browser
+    // without it, a desktop's) the setting is not offered.
+    canVibrate: typeof navigator.vibrate === 'function' && matchMedia('(pointer: coarse)').matches,
+    vibrate: (ms) => navigator.vibrate(ms),
   };
   const damaged = () => new Error('the game\u2019s WebAssembly is missing or damaged');
   const loaded = new Promise((resolve, reject) => {
     createFruitTrails({ host, onAbort: () => reject(damaged()) }).then(resolve, () => reject(damaged()));
   });
   const [module, art] = await Promise.all([loaded, loadArt()]);
+  siteSettings = await settings;
   const [high, low] = seedFromPage();
   module._ft_start(high, low);
   const app = new App(module, art, sound);

@@ -1,9 +1,14 @@
 // The game's sounds through WebAudio. Browsers keep audio silent until the
 // player touches the page, and opening an audio device is slow, so the
-// context is made on the first press (which lets the sound out); the
-// module's synthesiser then renders each clip and both music loops into
-// buffers. A hidden page suspends the sound. How many clips and loops there
-// are, the module says: the page keeps no count of its own.
+// context is made on the first press (which lets the sound out). The
+// module's synthesiser renders each clip and then both music loops before
+// that, one at a time in the page's idle moments after the first frame, so
+// the first press answers as quickly as any other. A hidden page suspends the
+// sound. How many clips and loops there are, the module says: the page keeps
+// no count of its own.
+
+// The rate the sounds are rendered at; a context of another rate resamples them.
+const RENDER_RATE = 48000;
 
 export class Sound {
   constructor() {
@@ -18,9 +23,10 @@ export class Sound {
     this.paused = false;
   }
 
-  // The module whose synthesiser makes the sounds.
+  // The module whose synthesiser makes the sounds; they are rendered from now on.
   attach(module) {
     this.module = module;
+    if (typeof AudioBuffer === 'function') this.renderWhenIdle();
   }
 
   // Called on every press: the first one opens the sound.
@@ -33,38 +39,64 @@ export class Sound {
       this.gain = this.ctx.createGain();
       this.gain.connect(this.ctx.destination);
       this.applyVolume();
-      this.prepare();
+      // A press before the idle moments came renders the clips still missing
+      // now, so that it is heard.
+      for (let clip = this.missingClip(); clip < this.module._ft_clip_count(); clip = this.missingClip())
+        this.renderClip(clip);
+      this.wanted.forEach((on, i) => on && this.startMusic(i));
     }
     if (this.ctx.state === 'suspended') this.ctx.resume();
   }
 
-  // Renders the clips at once, so the press that opened the sound is heard,
-  // and the longer music loops one per task after it.
-  prepare() {
-    const module = this.module,
-      rate = this.ctx.sampleRate;
-    const clipCount = module._ft_clip_count(),
-      musicCount = module._ft_music_count();
-    for (let c = 0; c < clipCount; c++) this.clips[c] = this.render(module._ft_synth_clip(c, rate));
-    let loop = 0;
-    const next = () => {
-      if (loop === musicCount) {
-        module._ft_synth_release();
-        return;
-      }
-      const i = loop++;
-      this.music[i] = this.render(module._ft_synth_music(i, rate));
-      if (this.wanted[i]) this.startMusic(i);
-      setTimeout(next, 0);
+  // The clips, then the music loops, in idle moments (as many as each has
+  // time for); the synthesiser's buffer is let go after the last.
+  renderWhenIdle() {
+    const idle = window.requestIdleCallback
+      ? (next) => window.requestIdleCallback(next, { timeout: 500 })
+      : (next) => setTimeout(next, 16);
+    const next = (deadline) => {
+      do {
+        if (!this.renderNext()) {
+          this.module._ft_synth_release();
+          return;
+        }
+      } while (deadline?.timeRemaining() > 4);
+      idle(next);
     };
-    setTimeout(next, 0);
+    idle(next);
+  }
+
+  // Renders the first clip or loop not yet rendered; false when none is left.
+  renderNext() {
+    const module = this.module;
+    const clipCount = module._ft_clip_count();
+    const clip = this.missingClip();
+    if (clip < clipCount) {
+      this.renderClip(clip);
+      return true;
+    }
+    const loop = this.music.length;
+    if (loop === module._ft_music_count()) return false;
+    this.music[loop] = this.render(module._ft_synth_music(loop, RENDER_RATE));
+    this.startMusic(loop);
+    return true;
+  }
+
+  missingClip() {
+    let clip = 0;
+    while (clip < this.module._ft_clip_count() && this.clips[clip] !== undefined) clip++;
+    return clip;
+  }
+
+  renderClip(clip) {
+    this.clips[clip] = this.render(this.module._ft_synth_clip(clip, RENDER_RATE));
   }
 
   render(pointer) {
     const module = this.module;
     const length = module._ft_synth_length();
     if (!pointer || length === 0) return null;
-    const buffer = this.ctx.createBuffer(1, length, this.ctx.sampleRate);
+    const buffer = new AudioBuffer({ length, sampleRate: RENDER_RATE, numberOfChannels: 1 });
     buffer.copyToChannel(module.HEAPF32.subarray(pointer >> 2, (pointer >> 2) + length), 0);
     return buffer;
   }
@@ -93,7 +125,7 @@ export class Sound {
   }
 
   startMusic(index) {
-    if (!this.ctx || this.playing[index] || !this.music[index]) return;
+    if (!this.ctx || !this.wanted[index] || this.playing[index] || !this.music[index]) return;
     const source = this.ctx.createBufferSource();
     source.buffer = this.music[index];
     source.loop = true;
