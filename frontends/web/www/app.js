@@ -275,7 +275,7 @@ class App {
     if (this.buttons.length > 0 && this.buttons[0].parentNode !== host) {
       for (const b of this.buttons) host.appendChild(b);
     }
-    let closes = null;
+    let closes;
     while (this.buttons.length < count) {
       const b = document.createElement('button');
       b.type = 'button';
@@ -300,98 +300,74 @@ class App {
       b.style.height = `${(f32[w + T_H] / this.designHeight) * 100}%`;
       const name = texts[i32[w + T_NAME]];
       if (b.getAttribute('aria-label') !== name) b.setAttribute('aria-label', name);
+      const pressed = i32[w + T_PRESSED];
       if (i32[w + T_LIVE]) b.removeAttribute('aria-disabled');
       else b.setAttribute('aria-disabled', 'true');
-      const pressed = i32[w + T_PRESSED];
       if (pressed < 0) b.removeAttribute('aria-pressed');
-      else b.setAttribute('aria-pressed', pressed ? 'true' : 'false');
-      if (i32[w + T_CLOSES] && closes === null) closes = b;
+      else b.setAttribute('aria-pressed', pressed > 0);
+      if (i32[w + T_CLOSES]) closes ??= b;
     }
     this.focusPanel(title >= 0 ? texts[title] : null, closes, focusedName, focused >= 0 && focused < count);
   }
 
   // The button of this name that can be pressed now, if any.
   button(name) {
-    return this.buttons.find((b) => !b.hidden && b.getAttribute('aria-label') === name) ?? null;
+    return this.buttons.find((b) => !b.hidden && b.getAttribute('aria-label') === name);
   }
 
   // Where the keyboard's focus goes as the buttons change: to a panel's
   // close or continue control as it opens, back to where it was as it
-  // closes, and otherwise it stays with the button of the same name.
+  // closes (to the panel below, if one lay under it), and otherwise it
+  // stays with the button of the same name.
   focusPanel(title, closes, focusedName, stillShown) {
     const open = this.openPanels;
-    const top = open.length > 0 ? open[open.length - 1].title : null;
-    if (title !== null && title !== top) {
+    let to = focusedName && this.button(focusedName);
+    if (title !== (open.at(-1)?.title ?? null)) {
       const below = open.findIndex((p) => p.title === title);
-      if (below >= 0) {
-        // Back to a panel under the one that closed.
-        const from = open[below + 1].from;
-        open.length = below + 1;
-        (this.button(from) ?? closes ?? this.buttons[0]).focus();
-      } else {
-        open.push({ title, from: focusedName });
-        closes?.focus();
-      }
-      return;
-    }
-    if (title === null && open.length > 0) {
-      const from = open[0].from;
-      open.length = 0;
-      const back = from === null ? null : this.button(from);
-      if (back) back.focus();
-      else if (document.activeElement instanceof HTMLButtonElement) document.activeElement.blur();
-      return;
-    }
-    if (focusedName === null) return;
-    const same = this.button(focusedName);
-    if (same) same.focus();
-    else if (!stillShown) (closes ?? this.buttons.find((b) => !b.hidden))?.focus();
+      const from = below >= 0 || title === null ? open[below + 1]?.from : null;
+      if (below < 0 && title !== null) open.push({ title, from: focusedName });
+      else open.length = below + 1;
+      to = (from && this.button(from)) || closes;
+      if (!to && title === null) document.activeElement?.blur();
+    } else if (!to && !stillShown) to = closes ?? this.buttons.find((b) => !b.hidden);
+    to?.focus();
   }
 
   // The shown panel's title and words, laid out as text in its dialog: its
   // table (the first row its headings), then its lines.
   showPanel(reading) {
-    const m = this.module,
-      i32 = m.HEAP32,
+    const i32 = this.module.HEAP32,
       texts = this.painter.texts;
-    const title = i32[reading + R_TITLE];
+    const [title, lines, columns, cells, at] = [R_TITLE, R_LINES, R_COLUMNS, R_CELLS, R_TEXTS].map(
+      (word) => i32[reading + word],
+    );
+    const text = (tag, i) => {
+      const e = document.createElement(tag);
+      e.textContent = texts[i32[(at >> 2) + i]];
+      return e;
+    };
     panel.hidden = title < 0;
     panelTitle.textContent = title >= 0 ? texts[title] : '';
-    const lines = i32[reading + R_LINES],
-      columns = i32[reading + R_COLUMNS],
-      cells = i32[reading + R_CELLS];
-    const ids = i32.subarray(i32[reading + R_TEXTS] >> 2, (i32[reading + R_TEXTS] >> 2) + lines + cells);
     const shown = [];
-    if (columns > 0 && cells > 0) {
+    if (columns > 0) {
       const table = document.createElement('table');
-      for (let row = 0; row * columns < cells; row++) {
-        const tr = table.insertRow();
-        for (let c = 0; c < columns && row * columns + c < cells; c++) {
-          const cell = document.createElement(row === 0 ? 'th' : 'td');
-          if (row === 0) cell.scope = 'col';
-          cell.textContent = texts[ids[lines + row * columns + c]];
-          tr.appendChild(cell);
-        }
+      for (let i = 0; i < cells; i++) {
+        if (i % columns === 0) table.insertRow();
+        table.rows[table.rows.length - 1].append(text(i < columns ? 'th' : 'td', lines + i));
       }
       shown.push(table);
     }
-    for (let i = 0; i < lines; i++) {
-      const p = document.createElement('p');
-      p.textContent = texts[ids[i]];
-      shown.push(p);
-    }
+    for (let i = 0; i < lines; i++) shown.push(text('p', i));
     panelWords.replaceChildren(...shown);
   }
 
   // Tab and Shift+Tab go round the dialog's buttons and never leave it.
   trapTab(e) {
-    if (e.key !== 'Tab' || panel.hidden) return;
     const inside = this.buttons.filter((b) => !b.hidden && b.parentNode === panel);
-    if (inside.length === 0) return;
+    if (e.key !== 'Tab' || panel.hidden || !inside.length) return;
     e.preventDefault();
     const at = inside.indexOf(document.activeElement);
-    const next = at < 0 ? 0 : (at + (e.shiftKey ? inside.length - 1 : 1)) % inside.length;
-    inside[next].focus();
+    inside[at < 0 ? 0 : (at + (e.shiftKey ? inside.length - 1 : 1)) % inside.length].focus();
   }
 
   pointerDown(e) {
