@@ -194,27 +194,34 @@ class FieldWalker {
     std::memcpy(name_, prefix.data(), prefix.size());
   }
 
-  void operator()(std::string_view name, int& f) { sink_.Value(Named(name), f); }
-  void operator()(std::string_view name, float& f) { sink_.Value(Named(name), f); }
-  void operator()(std::string_view name, bool& f) { sink_.Value(Named(name), f); }
-  void operator()(std::string_view name, Color& f) { sink_.Value(Named(name), f); }
-  void operator()(std::string_view name, GameState& f) { sink_.Value(Named(name), f); }
-  void operator()(std::string_view, std::string_view&) {}
+  // A name comes as the literal a component hands over, and is taken as a
+  // pointer: a view made at each of the hundreds of calls would be most of
+  // the code that walks them.
+  void operator()(const char* name, int& f) { Leaf(name, f); }
+  void operator()(const char* name, float& f) { Leaf(name, f); }
+  void operator()(const char* name, bool& f) { Leaf(name, f); }
+  void operator()(const char* name, Color& f) { Leaf(name, f); }
+  void operator()(const char* name, GameState& f) { Leaf(name, f); }
+  void operator()(const char*, std::string_view&) {}
   template <typename Control>
-  void operator()(std::string_view, Control*) {}
+  void operator()(const char*, Control*) {}
 
   template <typename X, std::size_t N>
-  void operator()(std::string_view name, std::array<X, N>& items) {
+  void operator()(const char* name, std::array<X, N>& items) {
     char element[kNameCapacity];
     for (std::size_t i = 0; i < N; ++i) {
-      const int n =
-          std::snprintf(element, sizeof element, "%.*s[%zu]", static_cast<int>(name.size()), name.data(), i);
-      (*this)(std::string_view(element, static_cast<std::size_t>(n)), items[i]);
+      std::snprintf(element, sizeof element, "%s[%zu]", name, i);
+      (*this)(element, items[i]);
     }
   }
 
  private:
   static constexpr std::size_t kNameCapacity = 96;
+
+  template <typename T>
+  void Leaf(std::string_view name, T& f) {
+    sink_.Value(Named(name), f);
+  }
 
   std::string_view Named(std::string_view name) {
     const std::size_t n = std::min(name.size(), kNameCapacity - prefixLength_);
@@ -360,7 +367,7 @@ class Hasher {
 
   // The fields a component hands over, as FieldWalker takes them.
   template <typename T>
-  void operator()(std::string_view, T& f) {
+  void operator()(const char*, T& f) {
     if constexpr (std::is_pointer_v<T> || std::is_same_v<T, std::string_view>) {
       return;
     } else {
@@ -368,7 +375,7 @@ class Hasher {
     }
   }
   template <typename X, std::size_t N>
-  void operator()(std::string_view name, std::array<X, N>& items) {
+  void operator()(const char* name, std::array<X, N>& items) {
     for (X& item : items) (*this)(name, item);
   }
 
@@ -947,7 +954,8 @@ bool StageRecord(Lines& lines, GameRecorder::Saved& saved, std::string& reason) 
     if (e.kind == RecordEntry::Kind::Step) lastStep = e.seconds;
   }
   const long long lastFrame = parsed.entries.empty() ? 0 : parsed.entries.back().frame;
-  if (saved.frames < lastFrame || lastStep != step || (parsed.result && parsed.result->frames != saved.frames)) {
+  if (saved.frames < lastFrame || lastStep != step ||
+      (parsed.result && parsed.result->frames != saved.frames)) {
     reason = where + "the recorder's frames do not match its record";
     return false;
   }
@@ -1112,8 +1120,9 @@ bool StageSnapshot(std::string_view text, Game& game, StagedSnapshot& staged, st
     return false;
   std::string_view extra;
   if (lines.Next(extra)) {
-    reason = lines.Where() + "unexpected line after the " +
-             (staged.record_.phase == GameRecorder::Phase::Idle ? "random engine's position" : "game's record");
+    reason =
+        lines.Where() + "unexpected line after the " +
+        (staged.record_.phase == GameRecorder::Phase::Idle ? "random engine's position" : "game's record");
     return false;
   }
   return true;

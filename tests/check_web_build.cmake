@@ -4,7 +4,7 @@
 # same output: the random engine and every rule must give the same game on
 # both builds.
 #
-# -DEMXX=em++ -DNODE=node -DSOURCE_DIR=... -DOUT_DIR=... -DNATIVE_CLI=... -DVERSION=0.1.0
+# -DEMXX=em++ -DNODE=node -DNINJA=ninja -DSOURCE_DIR=... -DOUT_DIR=... -DNATIVE_CLI=... -DVERSION=0.1.0
 
 # The same files as the native build of fruit-trails-cli.
 include(${SOURCE_DIR}/cmake/sources.cmake)
@@ -25,12 +25,44 @@ endif()
 
 # Debian's emscripten finds acorn through NODE_PATH.
 set(ENV{NODE_PATH} /usr/share/nodejs)
-execute_process(
-  COMMAND ${EMXX} -std=c++20 -O1 -Wall -Wextra -Wpedantic -Werror -I${SOURCE_DIR} -I${OUT_DIR}/generated ${sources}
-          -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1 -o ${web_cli}
-  RESULT_VARIABLE built ERROR_VARIABLE build_errors)
+
+# Compiled a file at a time, several at once, by a build file of its own, so
+# that a later run compiles only what changed. The runner's memory grows as
+# a script needs it (every `dump` of a long script is kept until it ends),
+# as the native runner's does.
+set(jobs 4)
+function(ninja_path out path)
+  string(REPLACE "$" "$$" path "${path}")
+  string(REPLACE " " "$ " path "${path}")
+  string(REPLACE ":" "$:" path "${path}")
+  set(${out} "${path}" PARENT_SCOPE)
+endfunction()
+set(flags "-std=c++20 -O1 -Wall -Wextra -Wpedantic -Werror -I${SOURCE_DIR} -I${OUT_DIR}/generated")
+set(rules "rule compile\n  command = ${EMXX} ${flags} -MD -MF $out.d -c $in -o $out\n"
+          "  depfile = $out.d\n  deps = gcc\n  description = em++ $in\n"
+          "rule link\n  command = ${EMXX} -O1 $in -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1 "
+          "-sALLOW_MEMORY_GROWTH=1 -o $out\n  description = linking $out\n")
+string(CONCAT ninja ${rules})
+set(objects "")
+foreach(source IN LISTS sources)
+  file(RELATIVE_PATH rel ${SOURCE_DIR} ${source})
+  ninja_path(object "objects/${rel}.o")
+  ninja_path(input "${source}")
+  string(APPEND ninja "build ${object}: compile ${input}\n")
+  string(APPEND objects " ${object}")
+endforeach()
+string(APPEND ninja "build fruit-trails-cli.js: link${objects}\n")
+set(old_ninja "")
+if(EXISTS ${OUT_DIR}/build.ninja)
+  file(READ ${OUT_DIR}/build.ninja old_ninja)
+endif()
+if(NOT old_ninja STREQUAL ninja)
+  file(WRITE ${OUT_DIR}/build.ninja "${ninja}")
+endif()
+execute_process(COMMAND ${NINJA} -C ${OUT_DIR} -j ${jobs} RESULT_VARIABLE built OUTPUT_VARIABLE build_output
+                ERROR_VARIABLE build_errors)
 if(NOT built EQUAL 0)
-  message(FATAL_ERROR "the web build failed:\n${build_errors}")
+  message(FATAL_ERROR "the web build failed:\n${build_output}${build_errors}")
 endif()
 
 # Runs one command line on both builds and fails unless both exit with the

@@ -233,6 +233,7 @@ class DesktopRun {
     recall_.SetGameAction("EXPORT", "Export the chosen game as a record file");
     status_.ShowOn(*view_);
     renderer_ = std::make_unique<ScreenRenderer>(sdlRenderer_, *view_);
+    FitToWindow();
     if (!renderer_->Load(FindAssetDir(), kFontPath, error)) return Fail(error);
     platform_->adverts.ArtLoaded();
     if (SDL_Surface* icon = renderer_->Icon()) SDL_SetWindowIcon(window_, icon);
@@ -332,7 +333,10 @@ class DesktopRun {
   bool OpenWindow(bool offscreen, std::string& error) {
     int w = ScreenRenderer::kWidth, h = ScreenRenderer::kHeight;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (!offscreen) {
+    if (o_.width > 0) {
+      w = o_.width;
+      h = o_.height;
+    } else if (!offscreen) {
       SDL_Rect usable{};
       if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
         h = usable.h * 92 / 100;
@@ -342,14 +346,15 @@ class DesktopRun {
           h = w * 16 / 9;
         }
       }
-      if (o_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
+    if (!offscreen && o_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (window_ == nullptr) {
       error = std::string("cannot open the window (") + SDL_GetError() + ")";
       return false;
     }
-    SDL_SetWindowMinimumSize(window_, 270, 480);
+    // Upright or on its side: no narrower or lower than this.
+    SDL_SetWindowMinimumSize(window_, 270, 270);
     if (!offscreen) {
       sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
       vsync_ = sdlRenderer_ != nullptr;
@@ -361,6 +366,18 @@ class DesktopRun {
     }
     SDL_RenderSetLogicalSize(sdlRenderer_, ScreenRenderer::kWidth, ScreenRenderer::kHeight);
     return true;
+  }
+
+  // The view places the machine for the window's shape (side by side when
+  // it is wider than tall), the recall and result card with it, and the
+  // renderer draws that design letterboxed into the window.
+  void FitToWindow() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    view_->SetScreen(static_cast<float>(w), static_cast<float>(h), view::Device::Desktop);
+    recall_.SetDesign(view_->DesignWidth(), view_->DesignHeight());
+    SDL_RenderSetLogicalSize(sdlRenderer_, renderer_->width(), renderer_->height());
   }
 
   // One frame of the game.
@@ -508,7 +525,7 @@ class DesktopRun {
     platform_->audio->WaitUntilReady();
     std::printf("first frame: %.1f ms\n", firstFrame);
     std::printf("median frame: %.2f ms (logic and drawing, %d frames at %dx%d)\n", median, o_.benchFrames,
-                ScreenRenderer::kWidth, ScreenRenderer::kHeight);
+                renderer_->width(), renderer_->height());
     std::printf("peak memory: %.1f MB\n", static_cast<double>(PeakResidentKilobytes()) / 1024);
     return 0;
   }
@@ -549,6 +566,7 @@ class DesktopRun {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(true);
         if (e.window.event == SDL_WINDOWEVENT_HIDDEN) Save();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FitToWindow();
         if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
             e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
           SetPaused(false);

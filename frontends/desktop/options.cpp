@@ -1,5 +1,10 @@
 #include "frontends/desktop/options.h"
 
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "tools/options/options.h"
 
 namespace ft::desktop {
@@ -7,6 +12,8 @@ namespace ft::desktop {
 namespace {
 
 constexpr std::uint64_t kMaxFrames = 100'000'000;
+// A window's sides, in pixels.
+constexpr int kLeastSide = 270, kMostSide = 8192;
 
 constexpr options::Option kOptions[] = {
     {"--data-dir", "DIR",
@@ -14,6 +21,9 @@ constexpr options::Option kOptions[] = {
      "if there, sets the link addresses: storePage = https://...)"},
     {"--seed", "N", "seed the machine's random numbers (a whole number)"},
     {"--fullscreen", "", "start full screen (F11 toggles)"},
+    {"--size", "WxH",
+     "open the window W x H pixels (with --screenshot, the picture's size); wider than tall\n"
+     "shows the machine side by side"},
     {"--mute", "", "start with the sound off (M toggles)"},
     {"--no-stats", "", "record no usage statistics"},
     {"--screenshot", "FILE", "run without a window, save the screen as a PNG and exit"},
@@ -34,6 +44,25 @@ constexpr options::Option kOptions[] = {
 };
 
 constexpr options::Command kCommand{"fruit-trails", "", "[options]", "", kOptions, ""};
+
+// "1920x1080": both sides within the window's limits, or nothing.
+std::optional<std::pair<int, int>> ReadSize(std::string_view text) {
+  const auto side = [](std::string_view digits) -> std::optional<int> {
+    if (digits.empty() || digits.size() > 4) return std::nullopt;
+    int n = 0;
+    for (const char c : digits) {
+      if (c < '0' || c > '9') return std::nullopt;
+      n = n * 10 + (c - '0');
+    }
+    if (n < kLeastSide || n > kMostSide) return std::nullopt;
+    return n;
+  };
+  const std::size_t x = text.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  const auto w = side(text.substr(0, x)), h = side(text.substr(x + 1));
+  if (!w || !h) return std::nullopt;
+  return std::pair{*w, *h};
+}
 
 }  // namespace
 
@@ -57,6 +86,15 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   if (auto v = a.Value("--data-dir")) o.dataDir = *v;
   o.seed = a.WholeNumber("--seed");
   o.fullscreen = a.Given("--fullscreen");
+  if (auto v = a.Value("--size")) {
+    if (const auto size = ReadSize(*v)) {
+      o.width = size->first;
+      o.height = size->second;
+    } else {
+      a.Refuse("--size needs WIDTHxHEIGHT, each from " + std::to_string(kLeastSide) + " to " +
+               std::to_string(kMostSide) + " pixels, got " + options::Quoted(*v));
+    }
+  }
   o.mute = a.Given("--mute");
   o.noStats = a.Given("--no-stats");
   if (auto v = a.Value("--screenshot")) o.screenshot = *v;

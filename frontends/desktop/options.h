@@ -15,6 +15,9 @@ struct Options {
   bool fullscreen = false;
   bool mute = false;
   bool noStats = false;
+  // The window's size in pixels (with --screenshot, the picture's); 0: the
+  // upright machine's, fitted to the display.
+  int width = 0, height = 0;
   std::string screenshot;  // empty: play in a window
   int frames = 1;          // frames run before the screenshot is taken
   std::string script;

@@ -85,10 +85,24 @@ ScreenRenderer::ScreenRenderer(SDL_Renderer* renderer, view::ScreenView& view)
 bool ScreenRenderer::Load(const std::string& assetDir, const std::string& fontPath, std::string& error) {
   if (!art_.Load(assetDir, error)) return false;
   if (!fonts_.Open(fontPath, error)) return false;
-  cabinet_ = Paint(kWidth, kHeight, SDL_BLENDMODE_NONE, [this](Canvas& c, SDL_Surface* pixels) {
+  if (!PlaceCabinet() || !MakeReelArt() || !MakeCards()) {
+    error = std::string("cannot draw the machine's art (") + SDL_GetError() + ")";
+    return false;
+  }
+  return true;
+}
+
+// The cabinet and the dot displays for the view's placement; what was found
+// to lie under each control belongs to the last one.
+bool ScreenRenderer::PlaceCabinet() {
+  placement_ = view_.placement();
+  uniformUnder_.clear();
+  underById_.clear();
+  cabinet_ = Paint(width(), height(), SDL_BLENDMODE_NONE, [this](Canvas& c, SDL_Surface* pixels) {
     for (const Item& item : view_.Backdrop()) PaintBackdrop(c, item);
     FindWhatLiesUnder(pixels);
   });
+  displays_.clear();
   for (const view::DotDisplay& d : view_.Displays()) {
     Display shown;
     shown.matrix = std::make_unique<DotMatrix>(d);
@@ -98,11 +112,7 @@ bool ScreenRenderer::Load(const std::string& assetDir, const std::string& fontPa
     if (shown.texture) SDL_SetTextureBlendMode(shown.texture.get(), SDL_BLENDMODE_NONE);
     displays_.push_back(std::move(shown));
   }
-  if (!cabinet_ || !MakeReelArt() || !MakeCards()) {
-    error = std::string("cannot draw the machine's art (") + SDL_GetError() + ")";
-    return false;
-  }
-  return true;
+  return cabinet_ != nullptr;
 }
 
 template <typename Painter>
@@ -161,9 +171,9 @@ void ScreenRenderer::PaintBackdrop(Canvas& c, const Item& item) const {
       c.RoundBox(b, 0, top);
       break;
     case ItemKind::WinLineMarker: {
-      // Each marker points at the reels from its side.
+      // Each marker points at the reels from its side: beside reel 1 or reel 3.
       const float mid = b.y + b.h / 2;
-      if (b.x < view::kDesignWidth / 2) {
+      if (item.reel != 3) {
         c.Triangle(b.x, b.y, b.x + b.w, mid, b.x, b.y + b.h, top);
       } else {
         c.Triangle(b.x + b.w, b.y, b.x, mid, b.x + b.w, b.y + b.h, top);
@@ -348,6 +358,7 @@ bool CaptionOf(const Item& lamp, const Item& next) {
 void ScreenRenderer::Draw(const view::HouseAdvert& advert) { Draw(advert, {}); }
 
 void ScreenRenderer::Draw(const view::HouseAdvert& advert, const std::vector<view::Item>& over) {
+  if (placement_ != view_.placement()) PlaceCabinet();
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, cabinet_.get(), nullptr, nullptr);

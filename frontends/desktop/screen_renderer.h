@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,6 +30,7 @@ namespace ft::desktop {
 
 class ScreenRenderer {
  public:
+  // The upright design's size, which a window opens at.
   static constexpr int kWidth = static_cast<int>(view::kDesignWidth);
   static constexpr int kHeight = static_cast<int>(view::kDesignHeight);
 
@@ -39,7 +41,13 @@ class ScreenRenderer {
   // Draws the art and opens the font; false with a one-line reason.
   bool Load(const std::string& assetDir, const std::string& fontPath, std::string& error);
 
-  // Draws the whole screen (the caller presents it).
+  // The size of the view's design now, in whole pixels: what the renderer's
+  // logical size is set to.
+  int width() const { return static_cast<int>(std::lround(view_.DesignWidth())); }
+  int height() const { return static_cast<int>(std::lround(view_.DesignHeight())); }
+
+  // Draws the whole screen (the caller presents it); a new placement of the
+  // view (the window turned wide or tall) paints the cabinet again first.
   void Draw(const view::HouseAdvert& advert);
   // The same, with the items of the view's own panels drawn over it.
   void Draw(const view::HouseAdvert& advert, const std::vector<view::Item>& over);
@@ -70,6 +78,7 @@ class ScreenRenderer {
   using RectKey = std::tuple<int, int, int, int>;
   using PlateKey = std::tuple<int, int, std::uint32_t, int>;  // size, colour, corner radius
 
+  bool PlaceCabinet();
   void PaintBackdrop(Canvas& c, const view::Item& item) const;
   void FindWhatLiesUnder(SDL_Surface* cabinet);
   std::optional<Rgba> UnderOf(const view::Item& item);
@@ -107,6 +116,7 @@ class ScreenRenderer {
   Fonts fonts_;
   std::vector<Display> displays_;
   Texture cabinet_;
+  int placement_ = -1;  // the view's placement the cabinet was painted for
   // What lies under each composed control, where it is one plain colour.
   std::map<RectKey, Rgba> uniformUnder_;
   std::unordered_map<int, std::optional<Rgba>> underById_;

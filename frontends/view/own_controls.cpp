@@ -142,7 +142,8 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
 Rect ScreenView::SoundButtonRect() const { return Placed(kSoundButton); }
 Rect ScreenView::ReplayBanner() const { return Placed(kReplayBanner); }
 
-// The settings card for this placement: a column of rows, centred.
+// The settings card for this placement: a column of rows, centred; side by
+// side, two columns, so that the card stays within the screen's height.
 void ScreenView::PlaceSettings() {
   SettingsPlaces& p = settingsPlaces_;
   p.buttons.clear();
@@ -151,15 +152,20 @@ void ScreenView::PlaceSettings() {
     if (row != Hit::What::VibrationOnOff || (settings_ != nullptr && settings_->canVibrate()))
       rows.push_back(row);
   }
-  const auto count = static_cast<float>(rows.size());
-  const float width = kSettingsButtonW + 2 * kSettingsMargin;
-  const float height = kSettingsRowTop + (count - 1) * kSettingsRowPitch + kSettingsButtonH + kSettingsMargin;
-  p.card = OverMachine({(kDesignWidth - width) / 2, kSettingsCentreY - height / 2, width, height});
+  const std::size_t columns = landscape_ ? 2 : 1;
+  const std::size_t perColumn = (rows.size() + columns - 1) / columns;
+  const auto across = static_cast<float>(columns);
+  const float width = across * kSettingsButtonW + (across + 1) * kSettingsMargin;
+  const float height = kSettingsRowTop + static_cast<float>(perColumn - 1) * kSettingsRowPitch +
+                       kSettingsButtonH + kSettingsMargin;
+  p.card = landscape_
+               ? Rect{(designWidth_ - width) / 2, (designHeight_ - height) / 2, width, height}
+               : OverMachine({(kDesignWidth - width) / 2, kSettingsCentreY - height / 2, width, height});
   p.title = {p.card.x, p.card.y + 30, p.card.w, kSettingsTitleHeight};
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const Rect row{p.card.x + kSettingsMargin,
-                   p.card.y + kSettingsRowTop + static_cast<float>(i) * kSettingsRowPitch, kSettingsButtonW,
-                   kSettingsButtonH};
+    const auto column = static_cast<float>(i / perColumn), line = static_cast<float>(i % perColumn);
+    const Rect row{p.card.x + kSettingsMargin + column * (kSettingsButtonW + kSettingsMargin),
+                   p.card.y + kSettingsRowTop + line * kSettingsRowPitch, kSettingsButtonW, kSettingsButtonH};
     if (rows[i] != Hit::What::Quieter) {
       p.buttons.push_back({rows[i], row});
       continue;
@@ -191,7 +197,8 @@ void ScreenView::PlaceSettingsTargets() {
     for (const Control& c : controls_) {
       const Rect &a = controls_[i].entry->rect, &b = c.entry->rect;
       if (c.entry->kind == ControlKind::Label && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h) {
-        captionOf_.emplace(controls_[i].entry->control, static_cast<const Label*>(c.entry->control));
+        if (controls_[i].caption == nullptr)
+          controls_[i].caption = static_cast<const Label*>(c.entry->control);
       }
     }
   }
@@ -410,9 +417,9 @@ void ScreenView::NameOf(const Target& target, std::string& out) const {
     out = name;
   }
   if (out.empty()) out = field;
-  const auto caption = captionOf_.find(target.button);
-  if (caption == captionOf_.end()) return;
-  const std::string_view words = caption->second->text.view();
+  const Label* caption = controls_[static_cast<std::size_t>(index->second)].caption;
+  if (caption == nullptr) return;
+  const std::string_view words = caption->text.view();
   if (!words.empty() && !ContainsIgnoringCase(out, words)) out.append(", ").append(words);
 }
 

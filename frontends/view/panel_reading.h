@@ -18,16 +18,29 @@ namespace ft::view {
 class ScreenView;
 class RecallPanels;
 
-enum class PanelKind : std::uint8_t { None, Advert, Settings, Credits, RatePrompt, Recall, ResultCard };
+enum class PanelKind : std::uint8_t {
+  None,
+  TurnUpright,
+  Advert,
+  Settings,
+  Credits,
+  RatePrompt,
+  Recall,
+  ResultCard
+};
 
 struct PanelName {
   PanelKind kind;
   std::string_view title;
 };
 inline constexpr PanelName kPanelNames[] = {
-    {PanelKind::Advert, "VORTANE"},      {PanelKind::Settings, "SETTINGS"},
-    {PanelKind::Credits, "CREDITS"},     {PanelKind::RatePrompt, "RATE FRUIT TRAILS"},
-    {PanelKind::Recall, "RECENT GAMES"}, {PanelKind::ResultCard, "GAME OVER"},
+    {PanelKind::TurnUpright, "TURN UPRIGHT"},
+    {PanelKind::Advert, "VORTANE"},
+    {PanelKind::Settings, "SETTINGS"},
+    {PanelKind::Credits, "CREDITS"},
+    {PanelKind::RatePrompt, "RATE FRUIT TRAILS"},
+    {PanelKind::Recall, "RECENT GAMES"},
+    {PanelKind::ResultCard, "GAME OVER"},
 };
 // The title of a panel; empty for None.
 constexpr std::string_view PanelTitle(PanelKind kind) {
@@ -54,9 +67,10 @@ struct PanelReading {
   std::string_view title() const { return PanelTitle(kind); }
 };
 
-// Reads the topmost panel that shows: the house advert, the settings, the
-// recall or the result card, then the game's own panels (the credits over
-// the rate prompt); kind None when none shows.
+// Reads the topmost panel that shows: the card that asks for a phone to be
+// turned upright (which nothing closes), the house advert, the settings,
+// the recall or the result card, then the game's own panels (the credits
+// over the rate prompt); kind None when none shows.
 void ReadShownPanel(const ScreenView& view, const RecallPanels& recall, const Game& game,
                     const HouseAdvert& advert, PanelReading& out);
 

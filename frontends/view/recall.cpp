@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "frontends/view/lettering.h"
+#include "frontends/view/placement.h"
 
 namespace ft::view {
 
@@ -38,8 +39,21 @@ constexpr const char* kHeadings[] = {"ENDED", "BANK", "BEST WIN", "FEATURES", "J
 // size without running into one another.
 constexpr float kColumnX[] = {30, 280, 440, 640, 840};
 constexpr float kColumnW[] = {250, 160, 200, 200, 200};
-constexpr float kHeadingsY = 170;
+constexpr float kHeadingsY = 130;  // from the card's top
 constexpr float kHeadingsH = 60;
+constexpr float kRowH = 124;
+// Upright: the rows under the headings, and the buttons under the rows.
+constexpr float kFirstRowY = 200;  // from the card's top
+constexpr float kButtonsY = 1470, kButtonW = 320, kButtonGap = 20;
+// Side by side: two tables of five rows, the buttons under them, on a card
+// as wide as the screen allows.
+constexpr std::size_t kRowsATable = 5;
+constexpr float kTablePitch = 1060;
+constexpr float kWideRecallW = 2120, kWideRecallH = 990, kWideButtonsY = 840;
+// The game's credits card, to stand the recall's button beside; the middle
+// of the game's panels, which side by side stand centred on the screen.
+constexpr float kCreditsCardRight = 990, kCreditsCardBottom = 1420, kPanelMiddle = 920;
+constexpr float kCreditsBesideW = 560;
 
 constexpr std::string_view kNoGames = "NO GAME FINISHED YET";
 constexpr std::string_view kTapToContinue = "TAP TO CONTINUE";
@@ -69,8 +83,9 @@ void AddText(std::vector<Item>& items, int id, const Rect& rect, std::string_vie
   t.fontSize = FittedSize(text, rect.w - kTextMargin, size);
 }
 
-void AddCard(std::vector<Item>& items, const Rect& card, float designHeight, std::string_view title) {
-  Add(items, ItemKind::Dim, kDim, {0, 0, kDesignWidth, designHeight}).color = kShade;
+void AddCard(std::vector<Item>& items, const Rect& card, float designWidth, float designHeight,
+             std::string_view title) {
+  Add(items, ItemKind::Dim, kDim, {0, 0, designWidth, designHeight}).color = kShade;
   Add(items, ItemKind::Card, kCard, card).art = Art::PanelCard;
   AddText(items, kTitle, {card.x, card.y + 40, card.w, 90}, title, kGold, 64);
 }
@@ -109,8 +124,54 @@ std::string EndedAt(std::int64_t seconds) {
 }
 
 void RecallPanels::SetDesignHeight(float height) {
-  designHeight_ = std::max(kDesignHeight, height);
-  shift_ = (designHeight_ - kDesignHeight) / 2;
+  const Design d = DesignOfHeight(height);
+  SetDesign(d.width, d.height);
+}
+
+void RecallPanels::SetDesign(float width, float height) {
+  landscape_ = width > kDesignWidth;
+  designWidth_ = landscape_ ? width : kDesignWidth;
+  designHeight_ = landscape_ ? std::max(kLandscapeLeastHeight, height) : std::max(kDesignHeight, height);
+  shift_ = landscape_ ? designHeight_ / 2 - kPanelMiddle : (designHeight_ - kDesignHeight) / 2;
+}
+
+Rect RecallPanels::RecallCard() const {
+  if (!landscape_) return {20, 40 + shift_, 1040, 1660};
+  return {(designWidth_ - kWideRecallW) / 2, (designHeight_ - kWideRecallH) / 2, kWideRecallW, kWideRecallH};
+}
+
+Rect RecallPanels::ResultCard() const {
+  constexpr float w = 840, h = 860;
+  if (!landscape_) return {120, 520 + shift_, w, h};
+  return {(designWidth_ - w) / 2, (designHeight_ - h) / 2, w, h};
+}
+
+Rect RecallPanels::CreditsRecallButton() const {
+  if (!landscape_) return {130, 1450 + shift_, 820, 124};
+  const float right = kCreditsCardRight + (designWidth_ - kDesignWidth) / 2;
+  return {right + (designWidth_ - right - kCreditsBesideW) / 2, kCreditsCardBottom + shift_ - 124 - 40,
+          kCreditsBesideW, 124};
+}
+
+float RecallPanels::TableX(std::size_t row) const {
+  return landscape_ ? RecallCard().x - 20 + static_cast<float>(row / kRowsATable) * kTablePitch : 0;
+}
+
+Rect RecallPanels::RowRect(std::size_t row) const {
+  const std::size_t line = landscape_ ? row % kRowsATable : row;
+  return {TableX(row) + 30, RecallCard().y + kFirstRowY + static_cast<float>(line) * kRowH, 1020, kRowH};
+}
+
+Rect RecallPanels::UnderRows(int n) const {
+  const Rect card = RecallCard();
+  const float left = card.x + (card.w - 3 * kButtonW - 2 * kButtonGap) / 2;
+  return {left + static_cast<float>(n) * (kButtonW + kButtonGap),
+          card.y + (landscape_ ? kWideButtonsY : kButtonsY), kButtonW, kRowH};
+}
+
+Rect RecallPanels::CardActionButton() const {
+  const Rect card = ResultCard();
+  return {card.x + 220, card.y + 700, 400, 124};
 }
 
 void RecallPanels::Watch(const Game& game, const std::vector<FinishedGame>& recent) {
@@ -144,7 +205,7 @@ void RecallPanels::WriteRows(const std::vector<FinishedGame>& recent) {
   rowNames_.clear();
   for (std::size_t i = 0; i < recent.size() && i < kRows; ++i) {
     const FinishedGame& g = recent[i];
-    recorded_.push_back(!g.record.empty());
+    recorded_.push_back(g.record.empty() ? 0 : 1);
     rowNames_.push_back("Game " + std::to_string(i + 1) + ", ended " + EndedAt(g.endedAt) + ", bank " +
                         Pounds(g.bank));
     recallLines_.push_back(EndedAt(g.endedAt));
@@ -280,11 +341,15 @@ bool RecallPanels::Read(const Game& game, const HouseAdvert& advert, PanelReadin
 void RecallPanels::AddItems(const Game& game, const HouseAdvert& advert, std::vector<Item>& items) {
   if (recall_ && !advert.showing()) {
     const Rect card = RecallCard();
-    AddCard(items, card, designHeight_, PanelTitle(PanelKind::Recall));
+    AddCard(items, card, designWidth_, designHeight_, PanelTitle(PanelKind::Recall));
     int id = kCells;
-    for (int c = 0; c < 5; ++c) {
-      AddText(items, id++, {kColumnX[c], shift_ + kHeadingsY, kColumnW[c], kHeadingsH}, kHeadings[c], kFaint,
-              34);
+    // Each table its headings: side by side, the second once it has a row.
+    const std::size_t rows = recallLines_.size() / 5;
+    for (std::size_t first = 0; first == 0 || (landscape_ && first < rows); first += kRowsATable) {
+      for (int c = 0; c < 5; ++c) {
+        AddText(items, id++, {TableX(first) + kColumnX[c], card.y + kHeadingsY, kColumnW[c], kHeadingsH},
+                kHeadings[c], kFaint, 34);
+      }
     }
     if (recallLines_.empty()) {
       AddText(items, id++, RowRect(1), kNoGames, kInk, 44);
@@ -294,7 +359,8 @@ void RecallPanels::AddItems(const Game& game, const HouseAdvert& advert, std::ve
     for (std::size_t i = 0; i < recallLines_.size(); ++i) {
       const Rect row = RowRect(i / 5);
       const std::size_t column = i % 5;
-      AddText(items, id++, {kColumnX[column], row.y, kColumnW[column], row.h}, recallLines_[i], kInk, 40);
+      AddText(items, id++, {TableX(i / 5) + kColumnX[column], row.y, kColumnW[column], row.h},
+              recallLines_[i], kInk, 40);
     }
     // A game finished before games were recorded cannot be watched.
     if (ChosenRecorded()) {
@@ -310,18 +376,20 @@ void RecallPanels::AddItems(const Game& game, const HouseAdvert& advert, std::ve
   }
   if (cardShowing(game, advert)) {
     const Rect card = ResultCard();
-    AddCard(items, card, designHeight_, PanelTitle(PanelKind::ResultCard));
+    AddCard(items, card, designWidth_, designHeight_, PanelTitle(PanelKind::ResultCard));
     int id = kCells;
+    // The columns stand where they do on the upright card, which starts at 120.
+    const float x = card.x - 120;
     // Headings over the two columns of numbers, then a row for each value.
     for (int c = 0; c < 2; ++c) {
-      AddText(items, id++, {kCardColumnX[c + 1], card.y + 170, kCardColumnW[c + 1], 80}, cardLines_[c],
+      AddText(items, id++, {x + kCardColumnX[c + 1], card.y + 170, kCardColumnW[c + 1], 80}, cardLines_[c],
               kFaint, 36);
     }
     for (int row = 0; row < 3; ++row) {
       for (int c = 0; c < 3; ++c) {
         const std::size_t line = 2 + static_cast<std::size_t>(row) * 3 + static_cast<std::size_t>(c);
         AddText(items, id++,
-                {kCardColumnX[c], card.y + 270 + static_cast<float>(row) * 120, kCardColumnW[c], 100},
+                {x + kCardColumnX[c], card.y + 270 + static_cast<float>(row) * 120, kCardColumnW[c], 100},
                 cardLines_[line], c == 0 ? kFaint : kInk, 50);
       }
     }

@@ -45,24 +45,26 @@ struct RecallRequest {
 class RecallPanels {
  public:
   static constexpr std::size_t kRows = 10;
-  // The height of the screen view's design (ScreenView::DesignHeight): on a
-  // taller screen the panels stand centred, as the game's panels do.
+  // The size of the screen view's design (ScreenView::DesignWidth and
+  // DesignHeight): on a taller screen the panels stand centred, as the
+  // game's panels do; on the side-by-side design they take its shape.
+  void SetDesign(float width, float height);
+  // The same from the height alone, which tells the placement too.
   void SetDesignHeight(float height);
-  Rect RecallCard() const { return {20, 40 + shift_, 1040, 1660}; }
-  Rect ResultCard() const { return {120, 520 + shift_, 840, 860}; }
-  // The button that opens the recall, under the credits card while it shows.
-  // Every button, and every row of the recall, a fingertip tall (44 CSS px)
-  // on a 390 px wide phone.
-  Rect CreditsRecallButton() const { return {130, 1450 + shift_, 820, 124}; }
-  Rect RowRect(std::size_t row) const {
-    return {30, 240 + static_cast<float>(row) * 124 + shift_, 1020, 124};
-  }
+  Rect RecallCard() const;
+  Rect ResultCard() const;
+  // The button that opens the recall, under the credits card while it shows
+  // (beside it on the side-by-side design). Every button, and every row of
+  // the recall, a fingertip tall (44 CSS px) on a 390 px wide phone.
+  Rect CreditsRecallButton() const;
+  // Side by side the rows stand in two tables of five, the newest on the left.
+  Rect RowRect(std::size_t row) const;
   // Under the rows: WATCH and the host's action for the chosen row, and CLOSE.
-  Rect WatchButton() const { return {40, 1510 + shift_, 320, 124}; }
-  Rect ActionButton() const { return {380, 1510 + shift_, 320, 124}; }
-  Rect CloseButton() const { return {720, 1510 + shift_, 320, 124}; }
+  Rect WatchButton() const { return UnderRows(0); }
+  Rect ActionButton() const { return UnderRows(1); }
+  Rect CloseButton() const { return UnderRows(2); }
   // The result card's button for the host's action on the game just ended.
-  Rect CardActionButton() const { return {340, 1220 + shift_, 400, 124}; }
+  Rect CardActionButton() const;
 
   // The host's own action on a kept game, offered beside WATCH and on the
   // result card: its caption ("EXPORT") and what a screen reader calls it.
@@ -123,8 +125,14 @@ class RecallPanels {
   bool CreditsShowing(const Game& game, const HouseAdvert& advert) const;
   bool ChosenRecorded() const { return chosen_ < recorded_.size() && recorded_[chosen_]; }
   bool CardAction() const { return cardRecorded_ && !actionCaption_.empty(); }
+  // The n-th of the three buttons under the recall's rows.
+  Rect UnderRows(int n) const;
+  // How far right the table holding a row stands of the upright one.
+  float TableX(std::size_t row) const;
 
+  float designWidth_ = kDesignWidth;
   float designHeight_ = kDesignHeight;
+  bool landscape_ = false;
   float shift_ = 0;
   bool recall_ = false;
   bool card_ = false;

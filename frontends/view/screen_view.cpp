@@ -64,12 +64,21 @@ constexpr Rect kLcdBezel{28, 1488, 1024, 120};
 constexpr float kFrameSide = 23, kFrameTop = 22, kFrameInset = 9;
 constexpr float kMarkerHalfHeight = 11;
 
-// The house advert's card, read from its top.
+// The house advert's card: upright, the picture over the words and the
+// buttons; side by side, the picture beside them.
+constexpr Rect kAdvertCard{90, 300, 900, 1260};
 constexpr float kAdvertPictureSize = 540;
 constexpr float kAdvertPictureTop = 50;
 constexpr float kAdvertTitleTop = 610, kAdvertTitleSize = 124;
 constexpr float kAdvertLineTop = 790, kAdvertLineSize = 38, kAdvertLineMargin = 140;
+constexpr float kAdvertButtonW = 560, kAdvertButtonH = 110;
+constexpr float kAdvertPlayTop = 966, kAdvertCloseTop = 1106;
 constexpr float kAdvertPlaySize = 48, kAdvertCloseSize = 44;
+constexpr float kWideAdvertW = 1500, kWideAdvertH = 800;
+constexpr float kWideAdvertMargin = 70;   // round the picture
+constexpr float kWideAdvertWordsW = 780;  // the column of words and buttons beside it
+constexpr float kWideAdvertTitleTop = 50, kWideAdvertLineTop = 240;
+constexpr float kWideAdvertPlayTop = 440, kWideAdvertCloseTop = 600;
 constexpr std::string_view kAdvertTitle = PanelTitle(PanelKind::Advert);
 constexpr std::string_view kAdvertLine = "THE NEW GAME FROM THE MAKERS OF FRUIT TRAILS";
 constexpr std::string_view kAdvertPlay = "PLAY VORTANE";
@@ -80,6 +89,7 @@ constexpr std::array<std::string_view, 3> kAdvertCloseIn = {"CLOSE", "CLOSE IN 1
 constexpr std::string_view kHeld = "HELD";
 constexpr float kHeldWidth = 170, kHeldHeight = 48, kHeldTop = 6, kHeldSize = 34, kHeldRadius = 10;
 constexpr float kHintSize = 34;
+constexpr float kMostSymbolScale = 1.3f;
 // Lamp captions grow no larger than this on taller lamps, so the longest
 // still fit at nearly the size of the rest.
 constexpr float kLampTextSize = 33;
@@ -87,22 +97,32 @@ constexpr float kLampTextSize = 33;
 // The parts of the machine, top to bottom, as bands of the layout's height,
 // and how high each is shown on a screen of the layout's proportions. The
 // message display's bezel grows a line for the hints, which the board gives
-// up. A taller screen shares its extra height among the parts.
+// up. A taller screen shares its extra height among the parts. Side by side,
+// the board and the gamble row stand in the left column and the rest in the
+// right, each column sharing its own extra height among its parts.
 struct Band {
   float top, bottom;  // in the layout
   float shown;        // its height on a 1080 x 1920 screen
   float share;        // its part of any extra height
+  int column;         // side by side: 0 on the left, 1 on the right
 };
 constexpr std::array<Band, 7> kBands = {{
-    {0, 846, 796, 0.40f},      // the feature board
-    {846, 972, 126, 0.08f},    // the gamble row
-    {972, 1486, 514, 0.25f},   // the reels
-    {1486, 1602, 116, 0.02f},  // the message display
-    {1602, 1608, 56, 0.03f},   // the hint line
-    {1608, 1680, 72, 0.04f},   // the counters
-    {1680, 1920, 240, 0.18f},  // the buttons
+    {0, 846, 796, 0.40f, 0},      // the feature board
+    {846, 972, 126, 0.08f, 0},    // the gamble row
+    {972, 1486, 514, 0.25f, 1},   // the reels
+    {1486, 1602, 116, 0.02f, 1},  // the message display
+    {1602, 1608, 56, 0.03f, 1},   // the hint line
+    {1608, 1680, 72, 0.04f, 1},   // the counters
+    {1680, 1920, 240, 0.18f, 1},  // the buttons
 }};
 constexpr std::size_t kHintBand = 4;
+// The middle of the game's panels in the layout: side by side they stand
+// centred on the screen.
+constexpr float kPanelMiddle = 920;
+
+// The card that asks a phone on its side to be turned upright.
+constexpr std::string_view kTurnUpright = "TURN YOUR PHONE UPRIGHT TO PLAY";
+constexpr float kUprightCardW = 1700, kUprightCardH = 360, kUprightSize = 64;
 
 // The view's own items that are not controls, numbered after the controls.
 enum ViewItem : int {
@@ -118,7 +138,10 @@ enum ViewItem : int {
   kHintItem,
   kReelShadeItems,                      // one for each reel
   kHeldTagItems = kReelShadeItems + 3,  // a tag and its word for each reel
-  kViewItems = kHeldTagItems + 6,
+  kUprightDimItem = kHeldTagItems + 6,
+  kUprightCardItem,
+  kUprightTextItem,
+  kViewItems,
 };
 static_assert(kViewItems > 0);
 
@@ -176,41 +199,100 @@ void ScreenView::ReadControls() {
   firstViewId_ = static_cast<int>(controls_.size()) * 2;
 }
 
-void ScreenView::SetScreen(float width, float height) {
-  const float tall = width > 0 && height > 0 ? kDesignWidth * height / width : kDesignHeight;
-  designHeight_ = std::max(kDesignHeight, tall);
-  const float extra = designHeight_ - kDesignHeight;
-  float top = 0;
-  for (std::size_t b = 0; b < kBands.size(); ++b) {
-    bandTops_[b] = top;
-    top += kBands[b].shown + kBands[b].share * extra;
-  }
-  bandTops_[kBands.size()] = top;
-  overlayShift_ = extra / 2;
+void ScreenView::SetScreen(float width, float height, Device device) {
+  const Design design = DesignFor(width, height);
+  designWidth_ = design.width;
+  designHeight_ = design.height;
+  landscape_ = design.landscape;
+  upright_ = view::AsksToTurnUpright(width, height, device);
+  PlaceBands();
+  PlaceAdvert();
   PlaceControls();
   PlaceTouchTargets();
   BuildBackdrop();
   ++placement_;
 }
 
-float ScreenView::Y(float layoutY) const {
-  for (std::size_t b = 0; b < kBands.size(); ++b) {
-    const Band& band = kBands[b];
-    if (layoutY <= band.bottom || b + 1 == kBands.size()) {
-      const float along = (layoutY - band.top) / (band.bottom - band.top);
-      return bandTops_[b] + along * (bandTops_[b + 1] - bandTops_[b]);
+// Upright the bands stand in one column; side by side in two, each column's
+// bands sharing the height its own parts leave.
+void ScreenView::PlaceBands() {
+  for (int column = 0; column < (landscape_ ? 2 : 1); ++column) {
+    float shown = 0, shares = 0;
+    for (const Band& band : kBands) {
+      if (landscape_ && band.column != column) continue;
+      shown += band.shown;
+      shares += band.share;
+    }
+    const float extra = std::max(0.0f, designHeight_ - shown);
+    float top = 0;
+    for (std::size_t b = 0; b < kBands.size(); ++b) {
+      if (landscape_ && kBands[b].column != column) continue;
+      bandTop_[b] = top;
+      top += kBands[b].shown + kBands[b].share / shares * extra;
+      bandBottom_[b] = top;
+      bandX_[b] = static_cast<float>(column) * kDesignWidth;
     }
   }
-  return layoutY;
+  overlayShift_ = landscape_ ? designHeight_ / 2 - kPanelMiddle : (designHeight_ - kDesignHeight) / 2;
 }
 
-Rect ScreenView::OverMachine(const Rect& r) const { return {r.x, r.y + overlayShift_, r.w, r.h}; }
+std::size_t ScreenView::BandOf(float layoutY, bool bottom) {
+  for (std::size_t b = 0; b + 1 < kBands.size(); ++b) {
+    if (bottom ? layoutY <= kBands[b].bottom : layoutY < kBands[b].bottom) return b;
+  }
+  return kBands.size() - 1;
+}
+
+float ScreenView::Y(float layoutY, std::size_t b) const {
+  const Band& band = kBands[b];
+  const float along = std::clamp((layoutY - band.top) / (band.bottom - band.top), 0.0f, 1.0f);
+  return bandTop_[b] + along * (bandBottom_[b] - bandTop_[b]);
+}
+
+Rect ScreenView::OverMachine(const Rect& r) const {
+  return {r.x + (designWidth_ - kDesignWidth) / 2, r.y + overlayShift_, r.w, r.h};
+}
 
 Rect ScreenView::Placed(const Rect& r, PanelId panel) const {
   // The panels float over the machine, centred, as the advert does.
   if (panel != PanelId::None) return OverMachine(r);
-  const float top = Y(r.y);
-  return {r.x, top, r.w, Y(r.y + r.h) - top};
+  const std::size_t first = BandOf(r.y, false);
+  std::size_t last = BandOf(r.y + r.h, true);
+  // Nothing of the layout spans two columns; were it to, it would end
+  // where its first column does.
+  if (last < first) last = first;
+  while (landscape_ && kBands[last].column != kBands[first].column) --last;
+  const float top = Y(r.y, first);
+  return {r.x + bandX_[first], top, r.w, Y(r.y + r.h, last) - top};
+}
+
+void ScreenView::PlaceAdvert() {
+  AdvertPlaces& a = advert_;
+  if (!landscape_) {
+    a.card = {kAdvertCard.x, kAdvertCard.y + overlayShift_, kAdvertCard.w, kAdvertCard.h};
+    const Rect& c = a.card;
+    a.picture = {c.x + (c.w - kAdvertPictureSize) / 2, c.y + kAdvertPictureTop, kAdvertPictureSize,
+                 kAdvertPictureSize};
+    a.title = {c.x, c.y + kAdvertTitleTop, c.w, kAdvertTitleSize * 1.25f};
+    a.line = {c.x, c.y + kAdvertLineTop, c.w, kAdvertLineSize * 3};
+    a.lineWrap = c.w - kAdvertLineMargin;
+    const float buttonX = c.x + (c.w - kAdvertButtonW) / 2;
+    a.play = {buttonX, c.y + kAdvertPlayTop, kAdvertButtonW, kAdvertButtonH};
+    a.close = {buttonX, c.y + kAdvertCloseTop, kAdvertButtonW, kAdvertButtonH};
+    return;
+  }
+  a.card = {(designWidth_ - kWideAdvertW) / 2, (designHeight_ - kWideAdvertH) / 2, kWideAdvertW,
+            kWideAdvertH};
+  const Rect& c = a.card;
+  a.picture = {c.x + kWideAdvertMargin, c.y + (c.h - kAdvertPictureSize) / 2, kAdvertPictureSize,
+               kAdvertPictureSize};
+  const float wordsX = c.x + c.w - kWideAdvertMargin - kWideAdvertWordsW;
+  a.title = {wordsX, c.y + kWideAdvertTitleTop, kWideAdvertWordsW, kAdvertTitleSize * 1.25f};
+  a.line = {wordsX, c.y + kWideAdvertLineTop, kWideAdvertWordsW, kAdvertLineSize * 3};
+  a.lineWrap = kWideAdvertWordsW - kAdvertLineMargin / 2;
+  const float buttonX = wordsX + (kWideAdvertWordsW - kAdvertButtonW) / 2;
+  a.play = {buttonX, c.y + kWideAdvertPlayTop, kAdvertButtonW, kAdvertButtonH};
+  a.close = {buttonX, c.y + kWideAdvertCloseTop, kAdvertButtonW, kAdvertButtonH};
 }
 
 void ScreenView::PlaceControls() {
@@ -231,8 +313,8 @@ void ScreenView::PlaceControls() {
 Rect ScreenView::ReelWindow(int reel) const { return Placed(game_.layout.ReelWindow(reel)); }
 
 Rect ScreenView::HintLine() const {
-  const float top = bandTops_[kHintBand], bottom = bandTops_[kHintBand + 1];
-  return {40, top + 2, 1000, bottom - top - 6};
+  const float top = bandTop_[kHintBand], bottom = bandBottom_[kHintBand];
+  return {bandX_[kHintBand] + 40, top + 2, 1000, bottom - top - 6};
 }
 
 Rect ScreenView::HeldTag(int reel) const {
@@ -270,7 +352,7 @@ void ScreenView::AddBackdrop(ItemKind kind, const Rect& rect, float radius, Colo
 
 void ScreenView::BuildBackdrop() {
   backdrop_.clear();
-  AddBackdrop(ItemKind::Cabinet, {0, 0, kDesignWidth, designHeight_}, 0, kCabinetTop, kCabinetBottom);
+  AddBackdrop(ItemKind::Cabinet, {0, 0, designWidth_, designHeight_}, 0, kCabinetTop, kCabinetBottom);
   AddBackdrop(ItemKind::Board, Placed(kBoardPanel), 28, kBoard, kBoard);
   AddBackdrop(ItemKind::TitlePlate, Grown(RectOf(&game_.layout.VortaneText), -1), 18, kTitleTop,
               kTitleBottom);
@@ -288,9 +370,11 @@ void ScreenView::BuildBackdrop() {
   AddBackdrop(ItemKind::WinLineMarker,
               {inner + 1, mid - kMarkerHalfHeight, left - 1 - (inner + 1), 2 * kMarkerHalfHeight}, 0,
               kWinLine, kWinLine);
+  backdrop_.back().reel = 1;
   AddBackdrop(ItemKind::WinLineMarker,
               {right + 1, mid - kMarkerHalfHeight, innerRight - 1 - (right + 1), 2 * kMarkerHalfHeight}, 0,
               kWinLine, kWinLine);
+  backdrop_.back().reel = 3;
   AddBackdrop(ItemKind::LcdBezel, Placed(kLcdBezel), 18, kBezelTop, kBezelBottom);
 
   // Dark sockets under the buttons and slots under the small lamps, so that
@@ -353,6 +437,7 @@ const std::vector<Item>& ScreenView::Frame(const HouseAdvert& advert) {
   AddOwnControls();
   AddAdvert(advert);
   AddPressGlow();
+  AddUprightCard();
   return items_;
 }
 
@@ -501,7 +586,7 @@ void ScreenView::AddControl(int index, const Control& c) {
 
 void ScreenView::AddPanelCard(int index, const Control& c) {
   if (!static_cast<const Panel*>(c.entry->control)->visible) return;
-  Add(ItemKind::Dim, 2 * index, {0, 0, kDesignWidth, designHeight_}).color = kShade;
+  Add(ItemKind::Dim, 2 * index, {0, 0, designWidth_, designHeight_}).color = kShade;
   Add(ItemKind::Card, 2 * index + 1, c.placed).art = Art::PanelCard;
 }
 
@@ -555,7 +640,10 @@ void ScreenView::AddReels(int firstIndex) {
   for (int n = 1; n <= 3; ++n) {
     const Rect window = ReelWindow(n);
     const float row = window.h / 3;
-    const float scale = row / layoutRow;
+    // The windows keep their width: the symbols and marks grow with the
+    // rows only so far as they still stand side by side in it (a tall
+    // landscape tablet's rows grow half as much again).
+    const float scale = std::min(row / layoutRow, kMostSymbolScale);
     const float size = std::round(kReelSymbolSize * scale), markSize = std::round(kMarkSize * scale);
     const float middle = window.y + window.h / 2;
     for (std::size_t i = static_cast<std::size_t>(firstIndex); i < controls_.size(); ++i) {
@@ -597,17 +685,11 @@ void ScreenView::AddReels(int firstIndex) {
 void ScreenView::AddAdvert(const HouseAdvert& advert) {
   if (!advert.showing()) return;
   const int base = firstViewId_;
-  Add(ItemKind::Dim, base + kDimItem, {0, 0, kDesignWidth, designHeight_}).color = kShade;
-  const Rect card = AdvertCard();
-  Add(ItemKind::Card, base + kAdvertCardItem, card).art = Art::AdvertCard;
-  Add(ItemKind::Picture, base + kAdvertPictureItem,
-      {card.x + (card.w - kAdvertPictureSize) / 2, card.y + kAdvertPictureTop, kAdvertPictureSize,
-       kAdvertPictureSize})
-      .art = Art::AdvertPicture;
-  AddText(base + kAdvertTitleItem, {card.x, card.y + kAdvertTitleTop, card.w, kAdvertTitleSize * 1.25f},
-          kAdvertTitle, kWhite, kAdvertTitleSize);
-  AddText(base + kAdvertLineItem, {card.x, card.y + kAdvertLineTop, card.w, kAdvertLineSize * 3}, kAdvertLine,
-          kWhite, kAdvertLineSize, card.w - kAdvertLineMargin);
+  Add(ItemKind::Dim, base + kDimItem, {0, 0, designWidth_, designHeight_}).color = kShade;
+  Add(ItemKind::Card, base + kAdvertCardItem, advert_.card).art = Art::AdvertCard;
+  Add(ItemKind::Picture, base + kAdvertPictureItem, advert_.picture).art = Art::AdvertPicture;
+  AddText(base + kAdvertTitleItem, advert_.title, kAdvertTitle, kWhite, kAdvertTitleSize);
+  AddText(base + kAdvertLineItem, advert_.line, kAdvertLine, kWhite, kAdvertLineSize, advert_.lineWrap);
 
   Item& play = Add(ItemKind::Button, base + kAdvertPlayItem, AdvertPlayButton());
   play.art = Art::PanelButton;
@@ -629,9 +711,26 @@ void ScreenView::AddAdvert(const HouseAdvert& advert) {
           kAdvertCloseSize);
 }
 
+// Over everything, on a phone turned on its side too small to play on.
+void ScreenView::AddUprightCard() {
+  if (!upright_) return;
+  const int base = firstViewId_;
+  Add(ItemKind::Dim, base + kUprightDimItem, {0, 0, designWidth_, designHeight_}).color = kShade;
+  const Rect card{(designWidth_ - kUprightCardW) / 2, (designHeight_ - kUprightCardH) / 2, kUprightCardW,
+                  kUprightCardH};
+  Add(ItemKind::Card, base + kUprightCardItem, card).art = Art::PanelCard;
+  AddText(base + kUprightTextItem, card, kTurnUpright, kWhite,
+          FittedSize(kTurnUpright, card.w, kUprightSize));
+}
+
 // --- Panels as read aloud --------------------------------------------------------
 
 bool ScreenView::ReadOverlay(const HouseAdvert& advert, PanelReading& out) const {
+  if (upright_) {
+    out.Start(PanelKind::TurnUpright);
+    out.lines.push_back(kTurnUpright);
+    return true;
+  }
   if (advert.showing()) {
     out.Start(PanelKind::Advert);
     out.lines.push_back(kAdvertLine);
@@ -679,7 +778,6 @@ const ControlRole* ScreenView::RoleOf(const void* control) const {
 // machine's buttons on the screen, each panel's buttons on its card, the
 // advert's two on its card.
 void ScreenView::PlaceTouchTargets() {
-  touchTargets_.clear();
   for (const PanelId panel : {PanelId::None, PanelId::Credits, PanelId::RateMyApp}) {
     std::vector<Rect> buttons;
     std::vector<int> indices;
@@ -691,9 +789,10 @@ void ScreenView::PlaceTouchTargets() {
     }
     // The SOUND button stands among the machine's buttons.
     if (panel == PanelId::None) buttons.push_back(SoundButtonRect());
-    const Rect bounds = panel == PanelId::None ? Rect{0, 0, kDesignWidth, designHeight_} : PanelCard(panel);
+    const Rect bounds = panel == PanelId::None ? Rect{0, 0, designWidth_, designHeight_} : PanelCard(panel);
     const std::vector<Rect> targets = EnlargeTouchTargets(buttons, bounds);
-    for (std::size_t k = 0; k < indices.size(); ++k) touchTargets_.emplace(indices[k], targets[k]);
+    for (std::size_t k = 0; k < indices.size(); ++k)
+      controls_[static_cast<std::size_t>(indices[k])].target = targets[k];
     if (panel == PanelId::None) ownTargets_[static_cast<int>(Hit::What::OpenSettings)] = targets.back();
   }
   PlaceSettingsTargets();
@@ -709,8 +808,8 @@ int ScreenView::OwnId(int k) const { return firstViewId_ + kViewItems + k; }
 Rect ScreenView::TouchTarget(const Button& button) const {
   const auto index = indexOf_.find(&button);
   if (index == indexOf_.end()) return {};
-  const auto target = touchTargets_.find(index->second);
-  return target != touchTargets_.end() ? target->second : RectOf(&button);
+  const Control& c = controls_[static_cast<std::size_t>(index->second)];
+  return c.target.w > 0 ? c.target : c.placed;
 }
 
 Rect ScreenView::PanelCard(PanelId panel) const {
@@ -729,6 +828,7 @@ Rect ScreenView::PanelCard(PanelId panel) const {
 
 void ScreenView::PressableTargets(const HouseAdvert& advert, std::vector<Target>& out) const {
   out.clear();
+  if (upright_) return;
   if (advert.showing()) {
     out.push_back({nullptr, AdvertPlayTarget(), Hit::What::AdvertPlay});
     Target& close = out.emplace_back(Target{nullptr, AdvertCloseTarget(), Hit::What::AdvertClose});
@@ -760,6 +860,7 @@ void ScreenView::PressableTargets(const HouseAdvert& advert, std::vector<Target>
 }
 
 Hit ScreenView::HitAt(float x, float y, const HouseAdvert& advert) const {
+  if (upright_) return {};
   if (advert.showing()) {
     if (AdvertCloseTarget().Contains(x, y)) return {Hit::What::AdvertClose};
     if (AdvertPlayTarget().Contains(x, y)) return {Hit::What::AdvertPlay};

@@ -17,6 +17,7 @@
 #include "frontends/view/draw_list.h"
 #include "frontends/view/house_advert.h"
 #include "frontends/view/panel_reading.h"
+#include "frontends/view/placement.h"
 #include "frontends/view/sorted_map.h"
 #include "frontends/view/sound_settings.h"
 #include "game/game.h"
@@ -65,13 +66,22 @@ class ScreenView {
   ScreenView& operator=(const ScreenView&) = delete;
 
   // --- The screen ---
-  // The size of the screen's safe area, in any unit (CSS pixels, say). The
-  // design is always 1080 units wide; a screen taller than 9:16 makes it
-  // taller too, and the machine's parts share the extra height, so a phone's
-  // screen is filled; a wider one keeps the 1080 x 1920 design, to be shown
-  // centred. Everything the view gives is placed anew.
-  void SetScreen(float width, float height);
+  // The size of the screen's safe area, in any unit (CSS pixels, say), and
+  // what the front end runs on. A screen as tall as wide or taller gets the
+  // upright design, 1080 units wide; one taller than 9:16 makes it taller
+  // too, and the machine's parts share the extra height, so a phone's screen
+  // is filled. A screen wider than tall gets the side-by-side design
+  // (placement.h): the board on the left, the reels, display, counters and
+  // buttons on the right, each column's parts sharing the screen's height.
+  // A phone on its side too small for that pauses under a card asking to be
+  // turned upright. Everything the view gives is placed anew.
+  void SetScreen(float width, float height, Device device = Device::Desktop);
+  float DesignWidth() const { return designWidth_; }
   float DesignHeight() const { return designHeight_; }
+  bool Landscape() const { return landscape_; }
+  // True while the card asking to turn the phone upright shows: the front
+  // end then runs no game frames and plays no sound, and no press lands.
+  bool AsksToTurnUpright() const { return upright_; }
   // Counts the placements, so a painter knows when to draw the backdrop again.
   int placement() const { return placement_; }
   // Whether the hint line under the message display is shown: the
@@ -100,9 +110,9 @@ class ScreenView {
   Rect AdvertCloseTarget() const { return advertTargets_[1]; }
   // The card of a panel.
   Rect PanelCard(PanelId panel) const;
-  Rect AdvertCard() const { return {90, 300 + overlayShift_, 900, 1260}; }
-  Rect AdvertPlayButton() const { return {260, 1266 + overlayShift_, 560, 110}; }
-  Rect AdvertCloseButton() const { return {260, 1406 + overlayShift_, 560, 110}; }
+  Rect AdvertCard() const { return advert_.card; }
+  Rect AdvertPlayButton() const { return advert_.play; }
+  Rect AdvertCloseButton() const { return advert_.close; }
   Rect ReelWindow(int reel) const;
   // The hint line, under the message display.
   Rect HintLine() const;
@@ -166,8 +176,8 @@ class ScreenView {
   void NameOf(const Target& target, std::string& out) const;
 
   // --- Panels as read aloud (panel_reading.h), after Frame ---
-  // The house advert or the settings panel, which lie over everything:
-  // false when neither shows.
+  // The card that asks for the phone to be turned upright, the house advert
+  // or the settings panel, which lie over everything: false when none shows.
   bool ReadOverlay(const HouseAdvert& advert, PanelReading& out) const;
   // The game's own panel that shows (the credits over the rate prompt):
   // false when none does.
@@ -211,11 +221,15 @@ class ScreenView {
     Rect placed;  // where it shows on this screen
     float fontSize = 0;
     float wrapWidth = 0;
-    int display = -1;  // dot displays: index in displays_
-    int strip = -1;    // reel symbols: the strip position the image shows (0-25)
+    int display = -1;                // dot displays: index in displays_
+    int strip = -1;                  // reel symbols: the strip position the image shows (0-25)
+    Rect target{};                   // buttons: the area that presses it
+    const Label* caption = nullptr;  // buttons: the label drawn in its place
   };
 
   void ReadControls();
+  void PlaceBands();
+  void PlaceAdvert();
   void PlaceControls();
   void PlaceTouchTargets();
   // The view's own controls (own_controls.cpp).
@@ -233,8 +247,11 @@ class ScreenView {
   bool AddOwnTargets(std::vector<Target>& out) const;
   int OwnId(int k) const;
   void BuildBackdrop();
-  // From the layout's heights to this screen's.
-  float Y(float layoutY) const;
+  // The band a layout height lies in: the one it starts (a top) or ends (a
+  // bottom) in.
+  static std::size_t BandOf(float layoutY, bool bottom);
+  // From the layout's heights to this screen's, in band b.
+  float Y(float layoutY, std::size_t band) const;
   Rect Placed(const Rect& layoutRect, PanelId panel = PanelId::None) const;
   // A panel's place on the 1920-unit design, centred on this screen's.
   Rect OverMachine(const Rect& designRect) const;
@@ -251,6 +268,7 @@ class ScreenView {
   void AddReels(int index);
   void AddPanelCard(int index, const Control& c);
   void AddAdvert(const HouseAdvert& advert);
+  void AddUprightCard();
   Item& Add(ItemKind kind, int id, const Rect& rect);
   bool PanelShows(PanelId panel) const;
   bool Lit(const Control& c, const Color& color) const;
@@ -258,8 +276,18 @@ class ScreenView {
   const Game& game_;
   float designWidth_ = kDesignWidth;
   float designHeight_ = kDesignHeight;
-  std::array<float, 8> bandTops_{};  // where each band starts on this screen, and the last ends
-  float overlayShift_ = 0;           // panels and the advert stay centred
+  bool landscape_ = false;
+  bool upright_ = false;
+  // Where each band of the machine stands on this screen: its top and
+  // bottom, and the left edge of its column.
+  std::array<float, 7> bandTop_{}, bandBottom_{}, bandX_{};
+  float overlayShift_ = 0;  // panels stay centred
+  // The house advert's card and what stands on it.
+  struct AdvertPlaces {
+    Rect card, picture, title, line, play, close;
+    float lineWrap = 0;
+  };
+  AdvertPlaces advert_;
   int placement_ = 0;
   bool showHints_ = true;
   std::vector<Control> controls_;
@@ -269,8 +297,6 @@ class ScreenView {
   std::vector<Item> backdrop_;
   std::vector<Item> items_;
   int firstViewId_ = 0;  // ids of the view's own items start here
-  // Each button's touch target, by its index in controls_.
-  SortedMap<int, Rect> touchTargets_;
   Rect advertTargets_[2];
   // The view's own controls.
   SoundSettings* settings_ = nullptr;
@@ -296,8 +322,6 @@ class ScreenView {
   bool messageFollowed_ = false;
   std::uint64_t writesAtFeature_ = 0, writesLastFrame_ = 0;
   Text hint_;
-  // The label drawn in each button's place: its caption.
-  SortedMap<const void*, const Label*> captionOf_;
 };
 
 // Carries out a hit: presses the button through the game's bindings, closes

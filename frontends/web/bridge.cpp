@@ -214,12 +214,16 @@ std::uint32_t Pack(const Color& c) {
 // The services of one game, declared before the game that refers to them.
 struct WebPlatform {
   explicit WebPlatform(std::uint64_t seed, const Reporter& report)
-      : random(seed), store(storage, report), log(report), links(report), stats(store, PageTime) {}
+      : random(seed), store(storage, report), log(report), links(report), stats(store, PageTime) {
+    store.UseRecordsLock(recordsLock);
+  }
   Platform View() { return Platform{audio, random, store, log, links, adverts, stats, waiter}; }
 
   WebAudio audio;
   ScriptedRandom random;
   PageStorage storage;
+  PageGameLock gameLock;
+  PageRecordsLock recordsLock;
   WebStore store;
   ReportingLog log;
   WebLinks links;
@@ -244,7 +248,8 @@ class WebGame {
     SendVolume();
     game_.Start();
     saved_ = std::make_unique<WebSavedGame>(
-        platform_.storage, [this](std::string_view line) { Report(line); }, PageTime, TabName());
+        platform_.storage, [this](std::string_view line) { Report(line); }, PageTime, TabName(),
+        &platform_.gameLock);
     saved_->Resume(game_);
     items_.reserve(1024);
     shownItems_.reserve(1024);
@@ -283,6 +288,7 @@ class WebGame {
   void Resume() { stepper_.Reset(); }
 
   bool PressAt(float x, float y) {
+    if (view_.AsksToTurnUpright()) return false;
     if (!view_.SettingsShowing() && recall_.TakePress(x, y, game_, platform_.adverts, saved_->recent()))
       return true;
     return Press(view_.HitAt(x, y, platform_.adverts));
@@ -290,6 +296,7 @@ class WebGame {
 
   // The desktop's keys, by the character the key types.
   bool Key(int code) {
+    if (view_.AsksToTurnUpright()) return false;
     if (code == 27) {
       if (!platform_.adverts.showing() && !view_.SettingsShowing() && recall_.Close(game_, platform_.adverts))
         return true;
@@ -330,7 +337,9 @@ class WebGame {
     // laid afresh over a held frame too.
     items_.resize(items_.size() - panelCount_);
     panelItems_.clear();
-    if (!view_.SettingsShowing()) recall_.AddItems(game_, platform_.adverts, panelItems_);
+    // The card asking to turn the phone stands over everything.
+    if (!view_.SettingsShowing() && !view_.AsksToTurnUpright())
+      recall_.AddItems(game_, platform_.adverts, panelItems_);
     Append(panelItems_, items_);
     panelCount_ = panelItems_.size();
     if (view_.FrameHeld()) {
@@ -369,14 +378,17 @@ class WebGame {
   }
   void SetReducedMotion(bool reduced) { view_.SetReducedMotion(reduced); }
 
-  // The page's safe area, in CSS pixels: a tall phone gets a taller design,
-  // and the cabinet, the controls and the view's own panels are placed anew.
-  void SetScreen(float width, float height) {
-    view_.SetScreen(width, height);
-    recall_.SetDesignHeight(view_.DesignHeight());
+  // The page's safe area, in CSS pixels, and what the page runs on: a tall
+  // phone gets a taller design, a wide screen the side-by-side one, and the
+  // cabinet, the controls and the view's own panels are placed anew.
+  void SetScreen(float width, float height, view::Device device) {
+    view_.SetScreen(width, height, device);
+    recall_.SetDesign(view_.DesignWidth(), view_.DesignHeight());
     Flatten(view_.Backdrop(), backdrop_);
   }
+  float DesignWidth() const { return view_.DesignWidth(); }
   float DesignHeight() const { return view_.DesignHeight(); }
+  bool AsksToTurnUpright() const { return view_.AsksToTurnUpright(); }
   int Placement() const { return view_.placement(); }
 
   int MessageText() { return TextOf(game_.reel.lcdText); }
@@ -387,8 +399,9 @@ class WebGame {
   // The page is hidden: this may be the last chance to save.
   void Flush() {
     saved_->SaveNow(game_);
-    platform_.store.Flush();
+    platform_.store.WriteSoon();
   }
+  void WriteRecords() { platform_.store.WriteUnderLock(); }
   void Back() { saved_->Rejoin(); }
   // The page goes away (reload, closed tab): the next page takes the game.
   void Gone() {
@@ -397,13 +410,16 @@ class WebGame {
   }
 
   PageGameParts Parts() {
-    return {&game_, &platform_.random, &platform_.store,
+    return {&game_,
+            &platform_.random,
+            &platform_.store,
             [this](float seconds) {
               game_.Frame(seconds);
               saved_->AfterFrame(game_);
               platform_.adverts.Advance(seconds);
             },
-            &view_};
+            &view_,
+            saved_.get()};
   }
 
  private:
@@ -493,7 +509,7 @@ class WebGame {
     targets_.clear();
     hits_.clear();
     view_.PressableTargets(platform_.adverts, viewTargets_);
-    if (view_.SettingsShowing()) {
+    if (view_.SettingsShowing() || view_.AsksToTurnUpright()) {
       panelTargets_.clear();
     } else {
       recall_.Targets(game_, platform_.adverts, panelTargets_);
@@ -693,9 +709,17 @@ EMSCRIPTEN_KEEPALIVE int ft_press_target(int index) {
 EMSCRIPTEN_KEEPALIVE void ft_set_reduced_motion(int reduced) {
   if (Running()) Running()->SetReducedMotion(reduced != 0);
 }
-EMSCRIPTEN_KEEPALIVE void ft_set_screen(float width, float height) {
-  if (Running()) Running()->SetScreen(width, height);
+// device: 0 a desktop, 1 a tablet, 2 a phone.
+EMSCRIPTEN_KEEPALIVE void ft_set_screen(float width, float height, int device) {
+  const auto kind = device == 2   ? ft::view::Device::Phone
+                    : device == 1 ? ft::view::Device::Tablet
+                                  : ft::view::Device::Desktop;
+  if (Running()) Running()->SetScreen(width, height, kind);
 }
+EMSCRIPTEN_KEEPALIVE float ft_design_width() {
+  return Running() ? Running()->DesignWidth() : ft::view::kDesignWidth;
+}
+EMSCRIPTEN_KEEPALIVE int ft_asks_upright() { return Running() && Running()->AsksToTurnUpright() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE float ft_design_height() {
   return Running() ? Running()->DesignHeight() : ft::view::kDesignHeight;
 }
@@ -718,6 +742,10 @@ EMSCRIPTEN_KEEPALIVE void ft_page_gone() {
 }
 EMSCRIPTEN_KEEPALIVE void ft_page_back() {
   if (Running()) Running()->Back();
+}
+// The page holds the records' lock.
+EMSCRIPTEN_KEEPALIVE void ft_records_write() {
+  if (Running()) Running()->WriteRecords();
 }
 
 EMSCRIPTEN_KEEPALIVE const float* ft_synth_clip(int clip, int sampleRate) {

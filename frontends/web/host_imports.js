@@ -34,6 +34,12 @@ mergeInto(LibraryManager.library, {
       return -2;
     }
   },
+  ft_host_game_lock: function (release) {
+    return Module['host'].gameLock(release !== 0);
+  },
+  ft_host_records_lock: function () {
+    return Module['host'].recordsLock();
+  },
   ft_host_site_settings: function (out, capacity, error, errorCapacity) {
     var found = Module['host'].siteSettings();
     if (found === null) return -1;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "frontends/view/screen_view.h"
+#include "frontends/web/web_saved_game.h"
 #include "game/game.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -19,6 +20,8 @@ struct PageGameParts {
   std::function<void(float seconds)> frame;
   // What the page draws the game with, for the places of what it shows.
   const view::ScreenView* view = nullptr;
+  // The game in progress kept for the page's next visit.
+  const WebSavedGame* saved = nullptr;
 };
 
 PageGameParts RunningGameParts();

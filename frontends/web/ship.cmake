@@ -14,11 +14,20 @@ find_program(FT_NODE node REQUIRED)
 find_program(FT_RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(FT_WASM_OPT wasm-opt REQUIRED)
 
-# The test build is the players' build plus the hook, with the same options.
+# The test build is the players' build plus the hook, with the same options
+# but one: its memory grows, for a whole script run in the page may keep far
+# more than a game does (each `dump` of a long script until it ends), as the
+# command-line runner's memory does. The players' build keeps its fixed size.
 get_target_property(ft_web_sources fruit-trails-web SOURCES)
 get_target_property(ft_web_libraries fruit-trails-web LINK_LIBRARIES)
 get_target_property(ft_web_compile_options fruit-trails-web COMPILE_OPTIONS)
 get_target_property(ft_web_link_options fruit-trails-web LINK_OPTIONS)
+list(FIND ft_web_link_options -sALLOW_MEMORY_GROWTH=0 ft_web_fixed_memory)
+if(ft_web_fixed_memory EQUAL -1)
+  message(FATAL_ERROR "the players' build no longer names its fixed memory; the test build cannot grow its own")
+endif()
+list(REMOVE_AT ft_web_link_options ${ft_web_fixed_memory})
+list(INSERT ft_web_link_options ${ft_web_fixed_memory} -sALLOW_MEMORY_GROWTH=1)
 get_target_property(ft_web_link_depends fruit-trails-web LINK_DEPENDS)
 add_executable(fruit-trails-test ${ft_web_sources} test_hook.cpp)
 target_link_libraries(fruit-trails-test PRIVATE ${ft_web_libraries} ft_script)

@@ -97,6 +97,12 @@ EMSCRIPTEN_KEEPALIVE const float* ft_test_place() {
   return place;
 }
 
+// 1 while the page keeps its game in progress for its next visit.
+EMSCRIPTEN_KEEPALIVE int ft_test_keeps_game() {
+  const ft::web::PageGameParts parts = ft::web::RunningGameParts();
+  return parts.saved != nullptr && parts.saved->keeping() ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE const char* ft_test_output() { return Exchange().output.c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* ft_test_errors() { return Exchange().errors.c_str(); }
 }

@@ -16,6 +16,11 @@ int ft_host_storage_write(const char* key, const char* value, char* error, int e
 // site has none, -2 when it could not be fetched (the reason is in error).
 int ft_host_site_settings(char* out, int capacity, char* error, int errorCapacity);
 double ft_host_now();
+// With release 1, lets the saved game's lock go. Then 0 where the page has
+// no locks, 1 while this page holds the lock, 2 when it does not.
+int ft_host_game_lock(int release);
+// 1 when the page asked for the records' lock, 0 where it has none.
+int ft_host_records_lock();
 int ft_host_random();
 void ft_host_set_volume(int volume);
 int ft_host_can_vibrate();
@@ -75,6 +80,11 @@ KeyValueStorage::Status PageStorage::Read(std::string_view key, std::string& val
       error = errorText;
       return Status::Failed;
     }
+    // Refused before any room is made for it.
+    if (!Fits(static_cast<std::size_t>(n))) {
+      error = std::to_string(n) + " bytes";
+      return Status::TooLarge;
+    }
     // The terminating zero needs a byte as well.
     if (static_cast<std::size_t>(n) < buffer.size()) {
       value.assign(buffer.data(), static_cast<std::size_t>(n));
@@ -93,6 +103,15 @@ KeyValueStorage::Status PageStorage::Write(std::string_view key, std::string_vie
   error = errorText;
   return Status::Failed;
 }
+
+GameLock::State PageGameLock::state() {
+  const int state = ft_host_game_lock(0);
+  return state == 1 ? State::Held : state == 2 ? State::Taken : State::Missing;
+}
+
+void PageGameLock::Release() { ft_host_game_lock(1); }
+
+bool PageRecordsLock::Request() { return ft_host_records_lock() == 1; }
 
 SiteSettingsFile PageSiteSettings(std::string& text) {
   static_assert(kLinkSettingsLimit < 1 << 30);

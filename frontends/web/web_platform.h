@@ -10,6 +10,7 @@
 
 #include "frontends/web/site_settings.h"
 #include "frontends/web/web_address.h"
+#include "frontends/web/web_saved_game.h"
 #include "frontends/web/web_store.h"
 #include "platform/platform.h"
 
@@ -58,6 +59,21 @@ class PageStorage final : public KeyValueStorage {
  public:
   Status Read(std::string_view key, std::string& value, std::string& error) override;
   Status Write(std::string_view key, std::string_view value, std::string& error) override;
+};
+
+// The page's locks (the Web Locks API where the browser has it): the saved
+// game's, which the page asks for before it starts the game, and the
+// records', asked for each time the records change.
+class PageGameLock final : public GameLock {
+ public:
+  State state() override;
+  void Release() override;
+};
+
+// The page calls ft_records_write once it holds the lock.
+class PageRecordsLock final : public RecordsLock {
+ public:
+  bool Request() override;
 };
 
 // The site settings file the page fetched before the game started (its text,

@@ -35,8 +35,8 @@ std::string Whole(double ms) { return std::to_string(static_cast<long long>(ms))
 }  // namespace
 
 WebSavedGame::WebSavedGame(KeyValueStorage& storage, Reporter report, std::function<double()> now,
-                           std::string tab)
-    : storage_(storage), report_(std::move(report)), now_(std::move(now)), tab_(std::move(tab)) {
+                           std::string tab, GameLock* lock)
+    : storage_(storage), report_(std::move(report)), now_(std::move(now)), tab_(std::move(tab)), lock_(lock) {
   Claim();
   if (keeping_) ReadRecent();
 }
@@ -45,14 +45,20 @@ std::string WebSavedGame::Key(std::string_view name) const {
   return std::string(StoragePrefixes().back()) + std::string(name);
 }
 
-bool WebSavedGame::Read(std::string_view name, std::string& value) {
+KeyValueStorage::Status WebSavedGame::Read(std::string_view name, std::string& value) {
   std::string error;
   const KeyValueStorage::Status s = storage_.Read(Key(name), value, error);
   if (s == KeyValueStorage::Status::Failed && !faultReported_) {
     faultReported_ = true;
     report_("the saved game cannot be read (" + error + ")");
   }
-  return s == KeyValueStorage::Status::Ok;
+  // A value too large to read gives its size.
+  if (s == KeyValueStorage::Status::TooLarge) value = error;
+  return s;
+}
+
+void WebSavedGame::ReportTooLarge(std::string_view name, std::string_view size, std::string_view outcome) {
+  report_(TooLargeLine(Key(name), size, outcome));
 }
 
 bool WebSavedGame::Write(std::string_view name, std::string_view value) {
@@ -69,26 +75,44 @@ bool WebSavedGame::Write(std::string_view name, std::string_view value) {
 // one is free, and so is one stamped further ahead than a renewal (a clock
 // set back since), which would otherwise hold the game until the clock
 // passed it.
+// With the browser's lock, the lock alone decides, and the claim in storage
+// (for browsers without such locks) is neither read nor written.
 void WebSavedGame::Claim() {
-  std::string claim;
-  if (Read(kClaimKey, claim) && claim != kReleased) {
-    const std::vector<std::string_view> parts = Split(claim, ' ');
-    long long renewed = 0;
-    if (parts.size() == 2 && parts[0] != tab_ && Number(parts[1], renewed)) {
-      const double age = now_() - static_cast<double>(renewed);
-      if (age < kClaimLapseMs && age >= -kSaveEveryMs) {
-        report_("another tab is playing this game; this one plays a new game, not kept");
-        return;
-      }
-    }
+  const GameLock::State locked = lock_ != nullptr ? lock_->state() : GameLock::State::Missing;
+  if (locked == GameLock::State::Held) {
+    keeping_ = true;
+    return;
+  }
+  if (locked == GameLock::State::Taken || AnotherTabClaims()) {
+    report_("another tab is playing this game; this one plays a new game, not kept");
+    return;
   }
   keeping_ = Write(kClaimKey, tab_ + " " + Whole(now_()));
 }
 
-// Renews the claim; false when another tab has taken the game meanwhile.
-bool WebSavedGame::Renew() {
+bool WebSavedGame::AnotherTabClaims() {
   std::string claim;
-  if (Read(kClaimKey, claim) && claim != kReleased && Split(claim, ' ').front() != tab_) {
+  const KeyValueStorage::Status s = Read(kClaimKey, claim);
+  if (s == KeyValueStorage::Status::TooLarge) {
+    // Nothing of the player's: the claim is the game's own stamp.
+    ReportTooLarge(kClaimKey, claim, "this tab's claim takes its place");
+    return false;
+  }
+  if (s != KeyValueStorage::Status::Ok || claim == kReleased) return false;
+  const std::vector<std::string_view> parts = Split(claim, ' ');
+  long long renewed = 0;
+  if (parts.size() != 2 || parts[0] == tab_ || !Number(parts[1], renewed)) return false;
+  const double age = now_() - static_cast<double>(renewed);
+  return age < kClaimLapseMs && age >= -kSaveEveryMs;
+}
+
+// Renews the claim; false when another tab has taken the game meanwhile
+// (which no tab can while this one holds the lock).
+bool WebSavedGame::Renew() {
+  if (LockHeld()) return true;
+  std::string claim;
+  if (Read(kClaimKey, claim) == KeyValueStorage::Status::Ok && claim != kReleased &&
+      Split(claim, ' ').front() != tab_) {
     keeping_ = false;
     report_("the game goes on in another tab; this one is no longer kept");
     return false;
@@ -98,7 +122,13 @@ bool WebSavedGame::Renew() {
 
 void WebSavedGame::ReadRecent() {
   std::string text;
-  if (!Read(kRecentKey, text)) return;
+  const KeyValueStorage::Status s = Read(kRecentKey, text);
+  if (s == KeyValueStorage::Status::TooLarge) {
+    recentLeftAlone_ = true;
+    ReportTooLarge(kRecentKey, text, "it is left as it is and this visit's games are not added to it");
+    return;
+  }
+  if (s != KeyValueStorage::Status::Ok) return;
   int unreadable = 0;
   for (std::string_view line : Split(text, '\n')) {
     if (line.empty()) continue;
@@ -120,6 +150,7 @@ void WebSavedGame::ReadRecent() {
 }
 
 void WebSavedGame::WriteRecent() {
+  if (recentLeftAlone_) return;
   std::string text;
   for (const view::FinishedGame& g : recent_) {
     text += std::to_string(g.endedAt) + ' ' + std::to_string(g.bank) + ' ' + std::to_string(g.bestWin) + ' ' +
@@ -131,7 +162,14 @@ void WebSavedGame::WriteRecent() {
 bool WebSavedGame::Resume(Game& game) {
   gamesPlayed_ = game.shared.gamesPlayed;
   std::string snapshot;
-  if (!keeping_ || !Read(kSnapshotKey, snapshot) || snapshot.empty()) return false;
+  if (!keeping_) return false;
+  const KeyValueStorage::Status s = Read(kSnapshotKey, snapshot);
+  if (s == KeyValueStorage::Status::TooLarge) {
+    keeping_ = false;
+    ReportTooLarge(kSnapshotKey, snapshot, "it is left as it is and this tab plays a new game, not kept");
+    return false;
+  }
+  if (s != KeyValueStorage::Status::Ok || snapshot.empty()) return false;
   StagedSnapshot staged;
   std::string reason;
   if (!StageSnapshot(snapshot, game, staged, reason)) {
@@ -189,10 +227,12 @@ void WebSavedGame::Rejoin() {
 }
 
 void WebSavedGame::Release(Game& game) {
-  if (!keeping_) return;
-  Save(game, false);
-  if (keeping_) Write(kClaimKey, kReleased);
-  keeping_ = false;
+  if (keeping_) {
+    Save(game, false);
+    if (keeping_ && !LockHeld()) Write(kClaimKey, kReleased);
+    keeping_ = false;
+  }
+  if (lock_ != nullptr) lock_->Release();
 }
 
 }  // namespace ft::web

@@ -7,9 +7,11 @@
 // The snapshot is saved after every press, at most once a second while
 // anything changes, when the page is hidden and when it goes away; the
 // frame that ends a game saves it with the finished game at once, in the
-// same step as the records. One tab at a time keeps the game: it holds a
-// claim that it renews every second and gives up when the page goes away,
-// and a tab that finds a live claim plays a new game that is not kept.
+// same step as the records. One tab at a time keeps the game. Where the
+// browser has locks shared by its tabs, the tab that holds the saved game's
+// lock keeps it, for as long as the tab lives; elsewhere a tab holds a claim
+// in storage that it renews every second and gives up when the page goes
+// away, and a tab that finds a live claim plays a new game that is not kept.
 // Standard library only, so it is tested natively.
 
 #include <functional>
@@ -22,6 +24,18 @@
 
 namespace ft::web {
 
+// The browser's lock on the saved game (shared by every tab and window of
+// the browser's profile), asked for by the page before the game starts and
+// held until the page lets it go.
+class GameLock {
+ public:
+  enum class State { Missing, Held, Taken };
+  virtual ~GameLock() = default;
+  // Missing where the browser has no such locks.
+  virtual State state() = 0;
+  virtual void Release() = 0;
+};
+
 class WebSavedGame {
  public:
   static constexpr std::string_view kSnapshotKey = "saved-game";
@@ -32,8 +46,10 @@ class WebSavedGame {
   static constexpr double kClaimLapseMs = 4000;
   static constexpr double kSaveEveryMs = 1000;
 
-  // now: milliseconds since 1970; tab: a name no other tab has.
-  WebSavedGame(KeyValueStorage& storage, Reporter report, std::function<double()> now, std::string tab);
+  // now: milliseconds since 1970; tab: a name no other tab has; lock: the
+  // browser's lock, or none where the claim in storage decides alone.
+  WebSavedGame(KeyValueStorage& storage, Reporter report, std::function<double()> now, std::string tab,
+               GameLock* lock = nullptr);
 
   bool keeping() const { return keeping_; }
   // Restores the saved game into a started game when it is a game in
@@ -55,10 +71,13 @@ class WebSavedGame {
 
  private:
   std::string Key(std::string_view name) const;
-  bool Read(std::string_view name, std::string& value);
+  KeyValueStorage::Status Read(std::string_view name, std::string& value);
+  void ReportTooLarge(std::string_view name, std::string_view size, std::string_view outcome);
   bool Write(std::string_view name, std::string_view value);
   void Claim();
+  bool AnotherTabClaims();
   bool Renew();
+  bool LockHeld() { return lock_ != nullptr && lock_->state() == GameLock::State::Held; }
   void ReadRecent();
   void WriteRecent();
   void Save(Game& game, bool evenIfUnchanged);
@@ -67,8 +86,11 @@ class WebSavedGame {
   Reporter report_;
   std::function<double()> now_;
   std::string tab_;
+  GameLock* lock_;
   bool keeping_ = false;
   bool faultReported_ = false;
+  // The recall's list in storage could not be read: it is left as it is.
+  bool recentLeftAlone_ = false;
   std::string written_;
   std::string scratch_;
   double lastSave_ = 0;

@@ -43,6 +43,11 @@ WebStore::Stored WebStore::ReadStored(std::string_view key) {
       s.kind = Stored::Kind::Failed;
       return s;
     }
+    if (status == KeyValueStorage::Status::TooLarge) {
+      s.kind = Stored::Kind::TooLarge;
+      s.text = error;
+      return s;
+    }
     const std::optional<int> number = WholeNumber<int>(s.text);
     s.kind = number ? Stored::Kind::Number : Stored::Kind::Unparsable;
     s.number = number.value_or(0);
@@ -67,12 +72,23 @@ void WebStore::ReportStorageFault(std::string_view what, std::string_view error)
   report_(line);
 }
 
-void WebStore::ReportUnparsable(std::string_view key, std::string_view text) {
-  if (!unparsableReported_.insert(std::string(key)).second) return;
+std::string TooLargeLine(std::string_view key, std::string_view size, std::string_view outcome) {
+  std::string line = "the stored ";
+  line.append(key).append(" is too large to read (").append(size).append("); ").append(outcome);
+  return line;
+}
+
+void WebStore::ReportUnreadable(std::string_view key, const Stored& s, std::string_view outcome) {
+  if (!unreadableReported_.insert(std::string(key)).second) return;
+  if (s.kind == Stored::Kind::TooLarge) {
+    report_(TooLargeLine(key, s.text, outcome));
+    return;
+  }
+  const std::string_view text = s.text;
   std::string line = "the stored ";
   line.append(key).append(" is not a number (");
-  line.append(JsonString(text.substr(0, kQuotedChars))).append(text.size() > kQuotedChars ? "...)" : ")");
-  line.append("; it is left as it is and this visit keeps its own");
+  line.append(JsonString(text.substr(0, kQuotedChars))).append(text.size() > kQuotedChars ? "...); " : "); ");
+  line.append(outcome);
   report_(line);
 }
 
@@ -91,7 +107,8 @@ int WebStore::GetInt(std::string_view key) {
       return value;
     }
     case Stored::Kind::Unparsable:
-      ReportUnparsable(key, s.text);
+    case Stored::Kind::TooLarge:
+      ReportUnreadable(key, s);
       break;
     case Stored::Kind::Failed:
       break;
@@ -102,7 +119,26 @@ int WebStore::GetInt(std::string_view key) {
 void WebStore::SetInt(std::string_view key, int value) {
   seen_.insert_or_assign(std::string(key), value);
   pending_.insert(std::string(key));
+  // A setting is the last write whatever is stored, so it needs no lock.
+  if (MergeOf(key) != Merge::LastWrite && WaitForLock()) return;
   Save(key);
+}
+
+// True while the records' lock is asked for and not yet held.
+bool WebStore::WaitForLock() {
+  if (lock_ == nullptr) return false;
+  if (!lockRequested_) lockRequested_ = lock_->Request();
+  return lockRequested_;
+}
+
+void WebStore::WriteUnderLock() {
+  lockRequested_ = false;
+  Flush();
+}
+
+void WebStore::WriteSoon() {
+  if (!pending_.empty() && WaitForLock()) return;
+  Flush();
 }
 
 // Merges this tab's value into the stored one and writes the result; the key
@@ -110,9 +146,9 @@ void WebStore::SetInt(std::string_view key, int value) {
 void WebStore::Save(std::string_view key) {
   const Stored s = ReadStored(key);
   if (s.kind == Stored::Kind::Failed) return;
-  if (s.kind == Stored::Kind::Unparsable) {
+  if (s.kind == Stored::Kind::Unparsable || s.kind == Stored::Kind::TooLarge) {
     // Never overwritten: the value stays in memory only.
-    ReportUnparsable(key, s.text);
+    ReportUnreadable(key, s);
     pending_.erase(std::string(key));
     return;
   }
@@ -146,6 +182,14 @@ void WebStore::AppendLine(std::string_view key, std::string_view line, std::size
   const KeyValueStorage::Status status = storage_.Read(CurrentKey(key), log, error);
   if (status == KeyValueStorage::Status::Failed) {
     ReportStorageFault("read", error);
+    return;
+  }
+  if (status == KeyValueStorage::Status::TooLarge) {
+    // Left as it is: this visit's lines are not kept.
+    Stored s;
+    s.kind = Stored::Kind::TooLarge;
+    s.text = error;
+    ReportUnreadable(key, s, "it is left as it is and this visit's lines are not kept");
     return;
   }
   if (status == KeyValueStorage::Status::Absent) log.clear();

@@ -184,37 +184,48 @@ TEST(AllocFrame, ARecordedGameAllocatesInNoFrame) {
 
 // The picture of each frame is written into storage the view keeps: once
 // it has drawn a spin, the panels and the advert, drawing them again costs
-// no allocation.
+// no allocation; upright, side by side, and under the card that asks a phone
+// to turn upright.
 TEST(AllocFrame, AWarmViewDrawsAFrameWithoutAllocating) {
-  SettledGame t;
-  view::ScreenView screen(t.g);
-  view::HouseAdvert advert;
-  advert.ArtLoaded();
-  auto frames = [&](int n) {
-    for (int i = 0; i < n; ++i) {
-      t.Frame();
-      screen.Frame(advert);
-    }
+  struct Screen {
+    const char* what;
+    float width, height;
+    view::Device device;
   };
-  auto counted = [&](int n) {
-    g_allocations = 0;
-    g_counting = true;
-    frames(n);
-    g_counting = false;
-    return g_allocations;
-  };
-  t.SetState(GameState::Idle);
-  t.g.Invoke(Operation::ShowCredits);
-  advert.ShowDefault();
-  frames(3);
-  t.g.Invoke(Operation::HideCredits);
-  advert.Close(true);
-  t.SpinTo(4, 5, 7);
-  ASSERT_EQ(t.state(), GameState::Spinning);
-  EXPECT_EQ(counted(200), 0) << "the spin and its count-up";
-  t.g.Invoke(Operation::ShowCredits);
-  advert.ShowDefault();
-  EXPECT_EQ(counted(20), 0) << "a panel and the advert";
+  for (const Screen& s : {Screen{"upright", 1080, 1920, view::Device::Desktop},
+                          Screen{"side by side", 1180, 820, view::Device::Tablet},
+                          Screen{"asked to turn", 750, 369, view::Device::Phone}}) {
+    SettledGame t;
+    view::ScreenView screen(t.g);
+    screen.SetScreen(s.width, s.height, s.device);
+    view::HouseAdvert advert;
+    advert.ArtLoaded();
+    auto frames = [&](int n) {
+      for (int i = 0; i < n; ++i) {
+        t.Frame();
+        screen.Frame(advert);
+      }
+    };
+    auto counted = [&](int n) {
+      g_allocations = 0;
+      g_counting = true;
+      frames(n);
+      g_counting = false;
+      return g_allocations;
+    };
+    t.SetState(GameState::Idle);
+    t.g.Invoke(Operation::ShowCredits);
+    advert.ShowDefault();
+    frames(3);
+    t.g.Invoke(Operation::HideCredits);
+    advert.Close(true);
+    t.SpinTo(4, 5, 7);
+    ASSERT_EQ(t.state(), GameState::Spinning) << s.what;
+    EXPECT_EQ(counted(200), 0) << s.what << ": the spin and its count-up";
+    t.g.Invoke(Operation::ShowCredits);
+    advert.ShowDefault();
+    EXPECT_EQ(counted(20), 0) << s.what << ": a panel and the advert";
+  }
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 TEST(Options, ValuesAreReadInEitherForm) {
   const ParsedOptions p =
       ParseOptions({"--seed", "42", "--data-dir=/tmp/x", "--screenshot", "a.png", "--frames=7", "--script",
-                    "s.ft", "--mute", "--no-stats", "--fullscreen"});
+                    "s.ft", "--mute", "--no-stats", "--fullscreen", "--size", "1920x1080"});
   ASSERT_TRUE(p.options) << p.error;
   const Options& o = *p.options;
   EXPECT_EQ(o.seed, 42u);
@@ -24,6 +24,8 @@ TEST(Options, ValuesAreReadInEitherForm) {
   EXPECT_TRUE(o.mute);
   EXPECT_TRUE(o.noStats);
   EXPECT_TRUE(o.fullscreen);
+  EXPECT_EQ(o.width, 1920);
+  EXPECT_EQ(o.height, 1080);
 }
 
 TEST(Options, NothingGivenMeansAWindowedGameWithFreshRandomness) {
@@ -59,6 +61,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{{"--seed", "12abc"}, "--seed needs a whole number 0 or more, got '12abc'"},
         BadArguments{{"--data-dir="}, "--data-dir needs a value, got an empty one"},
         BadArguments{{"--mute=yes"}, "--mute takes no value"},
+        BadArguments{{"--size", "1920"},
+                     "--size needs WIDTHxHEIGHT, each from 270 to 8192 pixels, got '1920'"},
+        BadArguments{{"--size", "1920x100"},
+                     "--size needs WIDTHxHEIGHT, each from 270 to 8192 pixels, got '1920x100'"},
+        BadArguments{{"--size=x1080"},
+                     "--size needs WIDTHxHEIGHT, each from 270 to 8192 pixels, got 'x1080'"},
         BadArguments{{"--frames", "5"}, "--frames needs --screenshot"},
         BadArguments{{"--screenshot", "a.png", "--frames", "x"},
                      "--frames needs a whole number from 0 to 100000000, got 'x'"},

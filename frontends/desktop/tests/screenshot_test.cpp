@@ -120,6 +120,50 @@ TEST_F(Screenshots, TheStartScreen) {
   }
 }
 
+// A window wider than tall shows the machine side by side, filling it: the
+// board on the left, the reels, message line and buttons on the right; and
+// the same game in a tall window upright again.
+TEST_F(Screenshots, AWideWindowShowsTheMachineSideBySide) {
+  const fs::path dir = testing::FreshDir("shot_wide");
+  const fs::path png = Shot("start_wide.png");
+  const testing::Outcome o = testing::RunGame({"--screenshot", png.string(), "--size", "1920x1080",
+                                               "--data-dir", dir.string(), "--no-stats", "--seed", "1"},
+                                              dir);
+  ASSERT_EQ(o.status, 0) << o.err;
+  Picture p(png);
+  ASSERT_TRUE(p.loaded());
+  ASSERT_EQ(p.w(), 1920);
+  ASSERT_EQ(p.h(), 1080);
+  view.SetScreen(1920, 1080);
+  ASSERT_TRUE(view.Landscape());
+  // A 16:9 window takes the design whole: design units to pixels, no bars.
+  const float scale = 1920 / view.DesignWidth();
+  EXPECT_NEAR(view.DesignHeight() * scale, 1080, 1);
+  const auto onShot = [&](const Rect& r) { return Rect{r.x * scale, r.y * scale, r.w * scale, r.h * scale}; };
+  const Rect lcd = onShot(Place(&layout().LCDText));
+  EXPECT_GT(lcd.x, 1920 / 2);
+  ExpectAMessageOnTheLcd(p, lcd);
+  // The title's letters on the left, the paper of the reels on the right.
+  const Rect title = onShot(Place(&layout().VortaneText));
+  EXPECT_LT(title.x + title.w, 1920 / 2);
+  EXPECT_GT(p.Bright(title, 200), 1000) << "no title on the board";
+  const Rgb paper = p.In(onShot(view.ReelWindow(2)), 0.04f, 0.5f);
+  EXPECT_GT(paper.r + paper.g + paper.b, 450) << "no reel window on the right";
+
+  const testing::Outcome tall = testing::RunGame({"--screenshot", png.string(), "--size", "900x1600",
+                                                  "--data-dir", dir.string(), "--no-stats", "--seed", "1"},
+                                                 dir);
+  ASSERT_EQ(tall.status, 0) << tall.err;
+  Picture upright(png);
+  ASSERT_TRUE(upright.loaded());
+  view.SetScreen(900, 1600);
+  ASSERT_FALSE(view.Landscape());
+  const float tallScale = 900 / view.DesignWidth();
+  ExpectAMessageOnTheLcd(
+      upright, Rect{Place(&layout().LCDText).x * tallScale, Place(&layout().LCDText).y * tallScale,
+                    Place(&layout().LCDText).w * tallScale, Place(&layout().LCDText).h * tallScale});
+}
+
 TEST_F(Screenshots, ATrailOnOfferLightsItsLamps) {
   const fs::path dir = testing::FreshDir("shot_offer");
   const fs::path png = Shot("trail_offer.png");

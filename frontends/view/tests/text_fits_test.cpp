@@ -30,6 +30,9 @@ constexpr Placement kPlacements[] = {
     {"tall phone", 390, 844},
     {"tablet", 768, 1024},
     {"landscape tablet", 1024, 768},
+    {"wide landscape tablet", 1180, 820},
+    {"large landscape tablet", 1366, 1024},
+    {"landscape phone", 844, 390},
 };
 
 // Where a one-line text's letters stand: centred in its place, as tall as
@@ -83,8 +86,8 @@ const Panel kPanels[] = {
 // drawn, then the panel opened and drawn: the view's items with its own
 // panels' over them.
 struct ShownPanel {
-  ShownPanel(const Panel& panel, float width, float height) {
-    v.view.SetScreen(width, height);
+  ShownPanel(const Panel& panel, float width, float height, Device device = Device::Desktop) {
+    v.view.SetScreen(width, height, device);
     panels.SetDesignHeight(v.view.DesignHeight());
     v.Frame();
     panel.open(v, panels, recent);
@@ -151,21 +154,36 @@ bool Inside(const Rect& inner, const Rect& outer) {
          inner.y + inner.h <= outer.y + outer.h;
 }
 
-// A screen reader gets the same panel as the eye: every word drawn on the
-// topmost panel's card, other than its buttons' captions (the buttons have
-// names of their own), is in what is read of it, under the panel's own
-// title; and exactly one of the controls a front end offers closes it (or
-// goes on from it), where the keyboard's focus goes.
+// A screen reader gets the same panel as the eye, upright and side by side:
+// every word drawn on the topmost panel's card, other than its buttons'
+// captions (the buttons have names of their own), is in what is read of it,
+// under the panel's own title; and exactly one of the controls a front end
+// offers closes it (or goes on from it), where the keyboard's focus goes.
+// The card that asks a phone on its side to be turned upright is read too;
+// nothing closes it but turning the phone.
 TEST(PanelReading, EveryPanelIsReadWordForWordWithOneControlThatClosesIt) {
+  struct Screen {
+    float width, height;
+    Device device;
+  };
+  const Panel turnCard{"the card that asks to turn the phone", [](auto&, auto&, auto&) {}};
+  std::vector<std::pair<const Panel*, Screen>> cases;
   for (const Panel& panel : kPanels) {
-    ShownPanel shown(panel, 390, 844);
+    cases.push_back({&panel, {390, 844, Device::Phone}});
+    cases.push_back({&panel, {1180, 820, Device::Tablet}});
+  }
+  cases.push_back({&turnCard, {568, 320, Device::Phone}});
+  for (const auto& [panel, screen] : cases) {
+    ShownPanel shown(*panel, screen.width, screen.height, screen.device);
     auto& [v, panels, recent, items] = shown;
+    const std::string where = std::string(panel->name) + " on " + std::to_string(int(screen.width)) + "x" +
+                              std::to_string(int(screen.height));
     PanelReading reading;
     ReadShownPanel(v.view, panels, v.run.game, v.advert, reading);
-    ASSERT_NE(reading.kind, PanelKind::None) << panel.name;
-    EXPECT_FALSE(reading.title().empty()) << panel.name;
+    ASSERT_NE(reading.kind, PanelKind::None) << where;
+    EXPECT_FALSE(reading.title().empty()) << where;
     if (reading.columns > 0) {
-      EXPECT_EQ(reading.cells.size() % static_cast<std::size_t>(reading.columns), 0u) << panel.name;
+      EXPECT_EQ(reading.cells.size() % static_cast<std::size_t>(reading.columns), 0u) << where;
     }
 
     std::vector<std::string_view> read = reading.lines;
@@ -185,7 +203,7 @@ TEST(PanelReading, EveryPanelIsReadWordForWordWithOneControlThatClosesIt) {
       if (std::any_of(buttons.begin(), buttons.end(), [&](const Rect& b) { return Inside(it.rect, b); }))
         continue;
       EXPECT_NE(std::find(read.begin(), read.end(), it.text), read.end())
-          << panel.name << ": \"" << it.text << "\" is drawn but not read";
+          << where << ": \"" << it.text << "\" is drawn but not read";
     }
 
     // The controls a front end offers: the view's panels' alone while they
@@ -199,7 +217,7 @@ TEST(PanelReading, EveryPanelIsReadWordForWordWithOneControlThatClosesIt) {
       closing += static_cast<int>(
           std::count_if(targets.begin(), targets.end(), [](const auto& t) { return t.closes; }));
     }
-    EXPECT_EQ(closing, 1) << panel.name;
+    EXPECT_EQ(closing, reading.kind == PanelKind::TurnUpright ? 0 : 1) << where;
   }
 }
 

@@ -32,9 +32,12 @@ function itemWords(module) {
   return { ...Object.fromEntries(words.map((name, i) => [name, i])), count: words.length };
 }
 
+// The room is made first: making it may grow the test build's memory, which
+// gives the module a new HEAPU8.
 function hand(module, text) {
   const bytes = encoder.encode(text);
-  module.HEAPU8.set(bytes, module._ft_test_input(bytes.length));
+  const at = module._ft_test_input(bytes.length);
+  module.HEAPU8.set(bytes, at);
 }
 
 function result(module, status) {
@@ -217,10 +220,22 @@ export function attach(app) {
       if (status !== 0) throw new Error(err.trim());
       return out.trim().slice(name.length + 3);
     },
+    // Whether this page keeps its game in progress for its next visit
+    // (one tab at a time does).
+    keepsTheGame() {
+      return module._ft_test_keeps_game() === 1;
+    },
     // The design the view placed the machine in for the page's safe area:
-    // always 1080 units wide, taller on a tall phone; and the placement's count.
+    // 1080 units wide upright (taller on a tall phone), 2160 side by side;
+    // the placement's count, and whether it asks to turn the phone upright.
     design() {
-      return { width: 1080, height: module._ft_design_height(), placement: module._ft_placement() };
+      return {
+        width: module._ft_design_width(),
+        height: module._ft_design_height(),
+        placement: module._ft_placement(),
+        landscape: module._ft_design_width() > 1080,
+        asksUpright: module._ft_asks_upright() === 1,
+      };
     },
   };
   window.fruitTrailsTest = hook;

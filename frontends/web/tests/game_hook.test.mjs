@@ -3,7 +3,8 @@
 // engine and never loads the hook.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
@@ -19,6 +20,22 @@ const SCRIPTS = [
   'tests/scripts/bad/unknown_command.ft',
 ];
 
+// Runs a script natively and in the page; both must end alike.
+async function expectTheNativeRun(page, script, text) {
+  const native = spawnSync(NATIVE_CLI, ['script', script], {
+    cwd: projectRoot,
+    encoding: 'utf8',
+    maxBuffer: 64 * 1024 * 1024,
+  });
+  assert.equal(native.error, undefined, `${NATIVE_CLI}: ${native.error?.message}`);
+  const web = await runFresh(page, script, text);
+  assert.deepEqual(
+    { status: web.status, out: web.out, err: web.err },
+    { status: native.status, out: native.stdout, err: native.stderr },
+    script,
+  );
+}
+
 describe('test hook', () => {
   let run;
   before(async () => {
@@ -29,15 +46,23 @@ describe('test hook', () => {
   it('runs scenario scripts in the page with the native runner\u2019s results', async () => {
     const { context, page, check } = await openGame(run, 'phone', { hook: true });
     for (const script of SCRIPTS) {
-      const native = spawnSync(NATIVE_CLI, ['script', script], { cwd: projectRoot, encoding: 'utf8' });
-      assert.equal(native.error, undefined, `${NATIVE_CLI}: ${native.error?.message}`);
-      const text = readFileSync(path.join(projectRoot, script), 'utf8');
-      const web = await runFresh(page, script, text);
-      assert.deepEqual(
-        { status: web.status, out: web.out, err: web.err },
-        { status: native.status, out: native.stdout, err: native.stderr },
-        script,
-      );
+      await expectTheNativeRun(page, script, readFileSync(path.join(projectRoot, script), 'utf8'));
+    }
+    check();
+    await context.close();
+  });
+
+  // Every dump is kept until the script ends: far more than a game's memory.
+  it('runs a script of 300 dumps as the native runner does', async () => {
+    const { context, page, check } = await openGame(run, 'phone', { hook: true });
+    const folder = mkdtempSync(path.join(tmpdir(), 'ft-dumps-'));
+    try {
+      const script = path.join(folder, 'dumps.ft');
+      const text = `seed 5\npress SpinReels\n${'dump\n'.repeat(300)}`;
+      writeFileSync(script, text);
+      await expectTheNativeRun(page, script, text);
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
     }
     check();
     await context.close();

@@ -67,6 +67,12 @@ export const runOnPage = (page, lines) => page.evaluate((l) => window.fruitTrail
 export const runFresh = (page, fileName, text) =>
   page.evaluate(([f, t]) => window.fruitTrailsTest.runFresh(f, t), [fileName, text]);
 
+// Resolves once the records' changes the page has asked to write are
+// written: they wait for the records' lock (storage.js), and the lock is
+// granted in the order asked.
+export const recordsWritten = (page) =>
+  page.evaluate(() => navigator.locks.request('fruit-trails/v1/records', () => {}));
+
 // Reads a name through the hook, a frame of the page's own loop between
 // reads, until it reads as wanted; fails after `frames` frames.
 export async function readUntil(page, name, accept, frames = 3000) {

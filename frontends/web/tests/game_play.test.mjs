@@ -10,8 +10,8 @@ import { centre, openGame, read, readUntil, runOnPage, spoken, startGameServer, 
 const DESIGN_WIDTH = 1080;
 
 // Where a rectangle of the design shows on the page, in CSS pixels.
-function onPage(canvasBox, rect) {
-  const scale = canvasBox.width / DESIGN_WIDTH;
+function onPage(canvasBox, rect, designWidth = DESIGN_WIDTH) {
+  const scale = canvasBox.width / designWidth;
   return {
     x: canvasBox.x + rect.x * scale,
     y: canvasBox.y + rect.y * scale,
@@ -86,6 +86,8 @@ describe('playing the web game', () => {
       );
       assert.equal(set.status, 0, set.err);
       const canvasBox = await page.locator('#screen').boundingBox();
+      // Side by side on a landscape tablet, the design is twice as wide.
+      const { width: designWidth } = await page.evaluate(() => window.fruitTrailsTest.design());
       const [items, shot] = await Promise.all([
         page.evaluate(() => window.fruitTrailsTest.items()),
         page.screenshot().then(decodePng),
@@ -98,12 +100,11 @@ describe('playing the web game', () => {
       assert.ok(lamps.length >= 10, `${lamps.length} coloured lamps in the draw list`);
       const wrong = [];
       for (const lamp of lamps) {
-        const place = onPage(canvasBox, {
-          x: lamp.rect.x + lamp.rect.w * 0.12,
-          y: lamp.rect.y + lamp.rect.h * 0.7,
-          w: 0,
-          h: 0,
-        });
+        const place = onPage(
+          canvasBox,
+          { x: lamp.rect.x + lamp.rect.w * 0.12, y: lamp.rect.y + lamp.rect.h * 0.7, w: 0, h: 0 },
+          designWidth,
+        );
         const seen = shot.at(place.x * ratio, place.y * ratio);
         if (dominant(seen) !== dominant(lamp.color)) wrong.push(`lamp ${lamp.id} ${lamp.color} shows ${seen}`);
       }

@@ -9,6 +9,7 @@ import {
   openGame,
   read,
   readUntil,
+  recordsWritten,
   runOnPage,
   spoken,
   startGameServer,
@@ -24,6 +25,26 @@ function storageThatThrows() {
     throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
   };
 }
+
+// Every key of the game's storage the page reads (the saved game's claim it
+// reads only where the browser has no Web Locks).
+const KEYS_READ = [
+  'HighScore',
+  'GamesPlayed',
+  'TotalJackpots',
+  'Volume',
+  'Muted',
+  'HideHints',
+  'FastPlay',
+  'NoVibration',
+  'usage',
+  'saved-game',
+  'recent-games',
+];
+// Far more than the game's memory could take in: 6 MB as the browser counts
+// a value (two bytes a character, within its quota), 9 MB as the game would
+// (three bytes a euro sign).
+const HUGE = 3 * 1024 * 1024;
 
 // The records as the game's store holds them (a new page reads them in).
 const RECORDS = ['store.GamesPlayed', 'store.HighScore', 'store.TotalJackpots'];
@@ -43,6 +64,7 @@ describe('records in the browser', () => {
     const before = await records(page);
     assert.equal(before[0], '1', 'one game played');
     assert.notEqual(before[1], '0', 'a high score');
+    await recordsWritten(page);
     await page.goto(url);
     await whenShown(page, { hook: true });
     assert.deepEqual(await records(page), before);
@@ -63,11 +85,35 @@ describe('records in the browser', () => {
       const played = await runOnPage(page, 'play GameOver');
       assert.equal(played.status, 0, played.err);
     }
+    await recordsWritten(first.page);
     const stored = await first.page.evaluate(() => localStorage.getItem('fruit-trails/v1/GamesPlayed'));
     assert.equal(stored, '3');
     await second.close();
     first.check();
     await first.context.close();
+  });
+
+  // Each key in turn holds a value of 6 MB: the page starts, a game is
+  // started and played to its end, the value is left as it was, and the
+  // status line names it.
+  it('starts and plays whatever size of value a key holds', async () => {
+    for (const name of KEYS_READ) {
+      const key = `fruit-trails/v1/${name}`;
+      // Stored from another page of the site, before the game's first visit.
+      const storeHuge = async ({ page: p }) => {
+        await p.goto(new URL('manifest.webmanifest', run.base).href);
+        await p.evaluate(([k, size]) => localStorage.setItem(k, '\u20ac'.repeat(size)), [key, HUGE]);
+      };
+      const { context, page, check } = await openGame(run, 'phone', { hook: true, seed: 7, beforeLoad: storeHuge });
+      await tapAt(page, centre(await target(page, /^start/i)));
+      const played = await runOnPage(page, 'play GameOver');
+      assert.equal(played.status, 0, `${name}: ${played.err}`);
+      await recordsWritten(page);
+      assert.equal(await page.evaluate((k) => localStorage.getItem(k)?.length, key), HUGE, `${name} is kept`);
+      assert.match((await spoken(page)).status, new RegExp(`${name} is too large to read`), name);
+      check();
+      await context.close();
+    }
   });
 
   it('plays on with a storage that throws on write, and shows the status line', async () => {

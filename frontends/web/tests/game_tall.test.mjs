@@ -123,7 +123,7 @@ describe('a tall phone', () => {
     check();
     await context.close();
 
-    for (const device of ['tablet', 'tabletLandscape']) {
+    for (const device of ['tablet']) {
       const tablet = await openGame(run, device, { hook: true });
       const d = await design(tablet.page);
       assert.equal(d.height, 1920, `${device} keeps the 9:16 design`);
@@ -151,12 +151,12 @@ describe('a tall phone', () => {
       start.rect.y > standard.rect.y + 50,
       `Start at ${start.rect.y} on the phone, ${standard.rect.y} on the tablet`,
     );
-    // Turned on its side the screen is wide: the 9:16 machine, centred; and back.
+    // Turned on its side the screen is wide: the machine side by side; and back.
     const before = await design(page);
     await page.setViewportSize({ width: 844, height: 390 });
     await frame(page);
     const wide = await design(page);
-    assert.equal(wide.height, 1920);
+    assert.ok(wide.landscape, 'side by side');
     assert.ok(wide.placement > before.placement, 'placed anew');
     assertShapedLike(await canvasOf(page), wide);
     await page.setViewportSize({ width: 390, height: 844 });

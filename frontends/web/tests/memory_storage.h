@@ -21,6 +21,10 @@ class MemoryStorage final : public KeyValueStorage {
     }
     const auto it = values.find(std::string(key));
     if (it == values.end()) return Status::Absent;
+    if (!Fits(it->second.size())) {
+      error = std::to_string(it->second.size()) + " bytes";
+      return Status::TooLarge;
+    }
     value = it->second;
     return Status::Ok;
   }

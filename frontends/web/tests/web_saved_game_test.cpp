@@ -16,11 +16,12 @@ namespace {
 using testing::MemoryStorage;
 // One page of the game: its game, its saved game and the lines it reported.
 struct Page {
-  Page(MemoryStorage& storage, double& clock, const std::string& tab, std::uint64_t seed = 1)
+  Page(MemoryStorage& storage, double& clock, const std::string& tab, std::uint64_t seed = 1,
+       GameLock* lock = nullptr)
       : run(seed),
         saved(
-            storage, [this](std::string_view l) { lines.emplace_back(l); }, [&clock] { return clock; }, tab) {
-  }
+            storage, [this](std::string_view l) { lines.emplace_back(l); }, [&clock] { return clock; }, tab,
+            lock) {}
   void Play(int frames) {
     for (int i = 0; i < frames; ++i) {
       run.game.Frame(1.0f / 60);
@@ -156,6 +157,79 @@ TEST(WebSavedGame, ARefusedSnapshotThatCannotBeCopiedIsNeverOverwritten) {
                                      "nor kept under " +
                                      aside + " (QuotaExceededError); it stays under " + key +
                                      " and this tab plays a new game, not kept"});
+}
+
+// The browser's lock as one tab sees it.
+struct TabLock final : GameLock {
+  explicit TabLock(State s) : held(s) {}
+  State state() override { return held; }
+  void Release() override { held = State::Taken; }
+  State held;
+};
+
+// With the browser's lock, the lock alone says which tab keeps the game,
+// whatever claim the storage holds: a live claim of another tab's (one that
+// crashed a moment ago) does not stop the tab holding the lock, and a
+// released or lapsed claim does not let in a tab without it. The claim in
+// storage, for browsers without such locks, is left alone.
+TEST(WebSavedGame, TheTabHoldingTheLockKeepsTheGame) {
+  MemoryStorage storage;
+  double clock = 1'000'000;
+  const std::string claim = std::string(StoragePrefixes().back()) + std::string(WebSavedGame::kClaimKey);
+  for (const std::string stored : {"other 1000000", "released", ""}) {
+    storage.values[claim] = stored;
+    TabLock held(GameLock::State::Held), taken(GameLock::State::Taken);
+    Page holder(storage, clock, "a", 1, &held);
+    EXPECT_TRUE(holder.saved.keeping()) << stored;
+    holder.run.game.Invoke(Operation::SpinReels);
+    holder.saved.SaveNow(holder.run.game);
+    EXPECT_EQ(storage.At(WebSavedGame::kSnapshotKey), WriteSnapshot(holder.run.game));
+    Page other(storage, clock, "b", 1, &taken);
+    EXPECT_FALSE(other.saved.keeping()) << stored;
+    EXPECT_EQ(other.lines, std::vector<std::string>{
+                               "another tab is playing this game; this one plays a new game, not kept"});
+    holder.Play(200);
+    EXPECT_TRUE(holder.saved.keeping()) << stored;
+    holder.saved.Release(holder.run.game);
+    EXPECT_EQ(held.held, GameLock::State::Taken) << "the lock is let go with the game";
+    EXPECT_EQ(storage.values[claim], stored);
+  }
+}
+
+// A value too large to read reaches no part of the saved game: a saved game
+// or a recall's list is left as it is (this visit keeps neither), a claim is
+// replaced by this tab's. One line each.
+TEST(WebSavedGame, ValuesTooLargeToReadAreLeftAsTheyAre) {
+  const std::string huge(KeyValueStorage::kMaxValueBytes + 1, 'x');
+  const std::string size = std::to_string(huge.size()) + " bytes";
+  const std::string prefix(StoragePrefixes().back());
+  const struct {
+    std::string_view name;
+    bool keeps;
+    std::string outcome;
+  } cases[] = {
+      {WebSavedGame::kSnapshotKey, false, "it is left as it is and this tab plays a new game, not kept"},
+      {WebSavedGame::kRecentKey, true, "it is left as it is and this visit's games are not added to it"},
+      {WebSavedGame::kClaimKey, true, "this tab's claim takes its place"},
+  };
+  for (const auto& c : cases) {
+    MemoryStorage storage;
+    const std::string key = prefix + std::string(c.name);
+    storage.values[key] = huge;
+    double clock = 3'000'000;
+    Page page(storage, clock, "a");
+    EXPECT_FALSE(page.saved.Resume(page.run.game));
+    EXPECT_EQ(page.saved.keeping(), c.keeps) << c.name;
+    page.run.game.Invoke(Operation::SpinReels);
+    page.run.game.shared.gameState = GameState::GoToGameOver;
+    page.Play(1);
+    page.saved.Release(page.run.game);
+    if (c.name != WebSavedGame::kClaimKey) {
+      EXPECT_EQ(storage.values[key], huge) << c.name;
+    }
+    EXPECT_EQ(page.lines, std::vector<std::string>{"the stored " + key + " is too large to read (" + size +
+                                                   "); " + c.outcome});
+  }
 }
 
 // Lines of the recall's list that cannot be read are left out with a word.

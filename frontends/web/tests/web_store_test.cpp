@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontends/web/tests/memory_storage.h"
@@ -74,6 +75,77 @@ TEST(WebStore, KeepsAValueThatDoesNotParseAndReportsItOnce) {
     tab.store.SetInt("GamesPlayed", 1);
     EXPECT_EQ(storage.values.at(kPrefix + "GamesPlayed"), "1") << "the other records are still saved";
   }
+}
+
+// A value too large to read never reaches the game: each key the page
+// reads keeps it as it is, says so once, and the game goes on with its own.
+TEST(WebStore, LeavesAValueTooLargeToReadAsItIs) {
+  const std::string huge(KeyValueStorage::kMaxValueBytes + 1, '7');
+  for (const std::string key : {"HighScore", "GamesPlayed", "TotalJackpots", "Volume", "Muted"}) {
+    MemoryStorage storage;
+    storage.values[kPrefix + key] = huge;
+    Tab tab(storage);
+    EXPECT_EQ(tab.store.GetInt(key), 0) << key;
+    tab.store.SetInt(key, 4);
+    EXPECT_EQ(tab.store.GetInt(key), 4) << key;
+    tab.store.Flush();
+    EXPECT_EQ(storage.values.at(kPrefix + key), huge) << key;
+    EXPECT_EQ(tab.lines, std::vector<std::string>{
+                             "the stored " + key + " is too large to read (" + std::to_string(huge.size()) +
+                             " bytes); it is left as it is and this visit keeps its own"});
+  }
+  MemoryStorage storage;
+  storage.values[kPrefix + "usage"] = huge;
+  Tab tab(storage);
+  WebUsageLog log(tab.store, [] { return 1.0; });
+  log.StartRecording();
+  log.Event("game", "start", "", 0);
+  log.Event("game", "over", "", 5);
+  EXPECT_EQ(storage.values.at(kPrefix + "usage"), huge);
+  EXPECT_EQ(tab.lines.size(), 1u);
+  // Just within the limit is a value like any other.
+  storage.values[kPrefix + "HighScore"] = std::string(KeyValueStorage::kMaxValueBytes, '7');
+  EXPECT_EQ(tab.store.GetInt("HighScore"), 0);
+  EXPECT_NE(tab.lines.back().find("is not a number"), std::string::npos) << tab.lines.back();
+}
+
+// Where the browser has the records' lock, a tab's records wait for it and
+// are merged into what is stored when it is held; two tabs finishing games
+// before either holds it still add up. Settings need no lock.
+TEST(WebStore, RecordsWaitForTheLockAndAddUpUnderIt) {
+  MemoryStorage storage;
+  std::vector<WebStore*> waiting;  // the lock's queue, in the order asked
+  struct Queued final : RecordsLock {
+    Queued(std::vector<WebStore*>& q, WebStore& s) : queue(q), store(s) {}
+    bool Request() override {
+      queue.push_back(&store);
+      return true;
+    }
+    std::vector<WebStore*>& queue;
+    WebStore& store;
+  };
+  Tab a(storage), b(storage);
+  Queued aLock(waiting, a.store), bLock(waiting, b.store);
+  a.store.UseRecordsLock(aLock);
+  b.store.UseRecordsLock(bLock);
+  for (int round = 1; round <= 3; ++round) {
+    for (Tab* t : {&a, &b}) {
+      t->store.SetInt("GamesPlayed", t->store.GetInt("GamesPlayed") + 1);
+      t->store.SetInt("TotalJackpots", t->store.GetInt("TotalJackpots") + round);
+    }
+    a.store.SetInt("Volume", 10 * round);
+    EXPECT_EQ(storage.values.at(kPrefix + "Volume"), std::to_string(10 * round)) << "written at once";
+    ASSERT_EQ(waiting.size(), 2u) << "one request a tab, however many changes";
+    EXPECT_EQ(storage.values.count(kPrefix + "GamesPlayed"), round == 1 ? 0u : 1u);
+    for (WebStore* holder : std::exchange(waiting, {})) holder->WriteUnderLock();
+    EXPECT_EQ(storage.values.at(kPrefix + "GamesPlayed"), std::to_string(2 * round));
+  }
+  EXPECT_EQ(storage.values.at(kPrefix + "TotalJackpots"), "12");
+  // A page going away writes what waits at once: the lock would come too late.
+  b.store.SetInt("GamesPlayed", b.store.GetInt("GamesPlayed") + 1);
+  b.store.Flush();
+  EXPECT_EQ(storage.values.at(kPrefix + "GamesPlayed"), "7");
+  EXPECT_TRUE(a.lines.empty() && b.lines.empty());
 }
 
 TEST(WebStore, PlaysOnInMemoryWhenStorageFails) {

@@ -12,7 +12,7 @@
 //   panels as dialogs (showPanel, focusPanel, trapTab), touches and keys
 // - boot: the art, the module (or ?test's test build) and the sound, then App
 
-import { DESIGN_WIDTH, Painter, loadArt } from './painter.js';
+import { Painter, loadArt } from './painter.js';
 import {
   R_CELLS,
   R_COLUMNS,
@@ -83,6 +83,15 @@ function openLink(address) {
   window.open(url.href, '_blank', 'noopener,noreferrer');
 }
 
+// What the page runs on, for the view (0 a desktop, 1 a tablet, 2 a phone):
+// a touch screen whose shorter side is under 600 CSS px is a phone's.
+const PHONE_SHORTER_SIDE = 600;
+function deviceKind() {
+  const touch = window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
+  if (!touch) return 0;
+  return Math.min(screen.width, screen.height) < PHONE_SHORTER_SIDE ? 2 : 1;
+}
+
 // The site's settings file beside the page (links.conf): its text, null when
 // the site has none, or why it could not be fetched. The game reads it.
 function fetchSiteSettings() {
@@ -104,9 +113,10 @@ function seedFromPage() {
 }
 
 class App {
-  constructor(module, art, sound) {
+  constructor(module, art, sound, storage) {
     this.module = module;
     this.sound = sound;
+    this.storage = storage;
     readWords(module);
     const kinds = moduleNames(module, module._ft_kind_count(), (i) => module._ft_kind_name(i));
     const arts = moduleNames(module, module._ft_art_count(), (i) => module._ft_art_name(i));
@@ -122,10 +132,14 @@ class App {
     // The panels open, the lowest first, each with the name of the button
     // that had the focus when it opened over the one below.
     this.openPanels = [];
-    // The safe area the view last placed the machine for, and the height of
-    // the design it chose for it (1080 wide).
+    // The safe area the view last placed the machine for, and the size of
+    // the design it chose for it (1080 wide upright, 2160 side by side).
     this.screen = { width: -1, height: -1, ratio: 0 };
+    this.designWidth = module._ft_design_width();
     this.designHeight = module._ft_design_height();
+    // True while the view asks a phone on its side to be turned upright: no
+    // game frames run and no sound plays.
+    this.upright = false;
     this.tick = this.tick.bind(this);
   }
 
@@ -139,7 +153,7 @@ class App {
     document.addEventListener('visibilitychange', () => this.visibilityChanged());
     window.addEventListener('pagehide', () => this.module._ft_page_gone());
     window.addEventListener('pageshow', (e) => {
-      if (e.persisted) this.module._ft_page_back();
+      if (e.persisted) this.storage.claimGame().then(() => this.module._ft_page_back());
     });
     machine.addEventListener('pointerdown', (e) => this.pointerDown(e));
     // Some browsers let sound out only at the end of a touch.
@@ -158,10 +172,10 @@ class App {
     this.resume();
   }
 
-  // The view places the machine for the safe area's shape (a tall phone
-  // gets a taller machine, a wider screen the 9:16 one); the canvas takes the
-  // design's shape, as large as fits inside the safe area, centred, with a
-  // pixel for every device pixel.
+  // The view places the machine for the safe area's shape and the device (a
+  // tall phone gets a taller machine, a screen wider than tall the machine
+  // side by side); the canvas takes the design's shape, as large as fits
+  // inside the safe area, centred, with a pixel for every device pixel.
   fit() {
     const style = getComputedStyle(stage);
     const width = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
@@ -170,18 +184,29 @@ class App {
     if (width === this.screen.width && height === this.screen.height && ratio === this.screen.ratio) return;
     this.screen = { width, height, ratio };
     if (width > 0 && height > 0) {
-      this.module._ft_set_screen(width, height);
+      this.module._ft_set_screen(width, height, deviceKind());
+      this.designWidth = this.module._ft_design_width();
       this.designHeight = this.module._ft_design_height();
       this.targetSerial = -1;
+      this.setUpright(this.module._ft_asks_upright() === 1);
     }
-    const scale = Math.max(0.01, Math.min(width / DESIGN_WIDTH, height / this.designHeight));
+    const scale = Math.max(0.01, Math.min(width / this.designWidth, height / this.designHeight));
     // Rounded, not cut: the side that fills the area fills it to the pixel.
-    const cssWidth = Math.max(1, Math.min(Math.floor(width), Math.round(DESIGN_WIDTH * scale)));
+    const cssWidth = Math.max(1, Math.min(Math.floor(width), Math.round(this.designWidth * scale)));
     const cssHeight = Math.max(1, Math.min(Math.floor(height), Math.round(this.designHeight * scale)));
     machine.style.width = `${cssWidth}px`;
     machine.style.height = `${cssHeight}px`;
-    this.painter.resize(cssWidth, cssHeight, ratio);
+    this.painter.resize(cssWidth, cssHeight, ratio, this.designWidth);
     this.paintNow();
+  }
+
+  // The card asking to turn the phone upright pauses the game under it;
+  // turned back, the game goes on from where it stood.
+  setUpright(asks) {
+    if (asks === this.upright) return;
+    this.upright = asks;
+    this.sound.pause(asks || document.hidden);
+    if (!asks) this.module._ft_resume();
   }
 
   resume() {
@@ -198,7 +223,7 @@ class App {
       this.sound.pause(true);
       this.module._ft_flush();
     } else {
-      this.sound.pause(false);
+      this.sound.pause(this.upright);
       this.resume();
     }
   }
@@ -207,7 +232,8 @@ class App {
     if (!this.running) return;
     const seconds = this.clock[0] === 0 ? 0 : (now - this.clock[0]) / 1000;
     this.clock[0] = now;
-    if (this.module._ft_advance(seconds) > 0 || this.needsPaint) this.paintNow(this.needsPaint);
+    const stepped = !this.upright && this.module._ft_advance(seconds) > 0;
+    if (stepped || this.needsPaint) this.paintNow(this.needsPaint);
     requestAnimationFrame(this.tick);
   }
 
@@ -294,9 +320,9 @@ class App {
       const b = this.buttons[i];
       b.hidden = i >= count;
       if (b.hidden) continue;
-      b.style.left = `${(f32[w + T_X] / DESIGN_WIDTH) * 100}%`;
+      b.style.left = `${(f32[w + T_X] / this.designWidth) * 100}%`;
       b.style.top = `${(f32[w + T_Y] / this.designHeight) * 100}%`;
-      b.style.width = `${(f32[w + T_W] / DESIGN_WIDTH) * 100}%`;
+      b.style.width = `${(f32[w + T_W] / this.designWidth) * 100}%`;
       b.style.height = `${(f32[w + T_H] / this.designHeight) * 100}%`;
       const name = texts[i32[w + T_NAME]];
       if (b.getAttribute('aria-label') !== name) b.setAttribute('aria-label', name);
@@ -376,9 +402,9 @@ class App {
     e.preventDefault();
     this.sound.unlock();
     const r = canvas.getBoundingClientRect();
-    const x = ((e.clientX - r.left) / r.width) * DESIGN_WIDTH;
+    const x = ((e.clientX - r.left) / r.width) * this.designWidth;
     const y = ((e.clientY - r.top) / r.height) * this.designHeight;
-    if (x < 0 || y < 0 || x >= DESIGN_WIDTH || y >= this.designHeight) return;
+    if (x < 0 || y < 0 || x >= this.designWidth || y >= this.designHeight) return;
     // The press shows in this very frame, not the next.
     if (this.module._ft_press_at(x, y)) this.paintNow();
   }
@@ -404,6 +430,10 @@ async function boot() {
   if (typeof createFruitTrails !== 'function') throw new Error('the game\u2019s code did not load');
   const sound = new Sound();
   const storage = new PageStorage();
+  // Asked for while the game loads: the game starts knowing whether it keeps
+  // the game in progress.
+  const claimed = storage.claimGame();
+  let game = null;
   const settings = fetchSiteSettings();
   let siteSettings = null;
   const host = {
@@ -413,6 +443,8 @@ async function boot() {
     openLink,
     storageRead: (key) => storage.read(key),
     storageWrite: (key, value) => storage.write(key, value),
+    gameLock: (release) => storage.gameLockState(release),
+    recordsLock: () => storage.recordsLock(() => game._ft_records_write()),
     setVolume: (volume) => sound.setVolume(volume),
     // The game says when; where there is nothing to vibrate (a browser
     // without it, a desktop's) the setting is not offered.
@@ -423,11 +455,12 @@ async function boot() {
   const loaded = new Promise((resolve, reject) => {
     createFruitTrails({ host, onAbort: () => reject(damaged()) }).then(resolve, () => reject(damaged()));
   });
-  const [module, art] = await Promise.all([loaded, loadArt()]);
+  const [module, art] = await Promise.all([loaded, loadArt(), claimed]);
+  game = module;
   siteSettings = await settings;
   const [high, low] = seedFromPage();
   module._ft_start(high, low);
-  const app = new App(module, art, sound);
+  const app = new App(module, art, sound, storage);
   app.start();
   sound.attach(module);
   if (hook) hook.attach(app);

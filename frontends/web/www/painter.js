@@ -32,6 +32,7 @@ import {
   ITEM_WORDS,
   KIND,
   RADIUS,
+  REEL,
   W,
   X,
   Y,
@@ -122,15 +123,16 @@ export class Painter {
     this.ph = 0;
   }
 
-  // The canvas now covers cssWidth x cssHeight CSS pixels at this many device pixels each.
-  resize(cssWidth, cssHeight, dpr) {
+  // The canvas now covers cssWidth x cssHeight CSS pixels at this many device
+  // pixels each, showing a design designWidth units wide.
+  resize(cssWidth, cssHeight, dpr, designWidth = DESIGN_WIDTH) {
     const w = Math.round(cssWidth * dpr),
       h = Math.round(cssHeight * dpr);
     this.canvas.width = w;
     this.canvas.height = h;
     this.canvas.style.width = `${cssWidth}px`;
     this.canvas.style.height = `${cssHeight}px`;
-    this.scale = w / DESIGN_WIDTH;
+    this.scale = w / designWidth;
     this.changes.scale = this.scale;
     this.slots.clear();
     this.bitmaps.resized();
@@ -337,7 +339,7 @@ function box(p, ctx, i32, f32, u32, w) {
 }
 
 // A win-line marker, in design units: an arrow pointing at the reels from
-// the side it stands on.
+// the side it stands on (beside reel 1 or reel 3).
 function marker(p, ctx, i32, f32, u32, w) {
   const x = f32[w + X],
     y = f32[w + Y],
@@ -345,7 +347,7 @@ function marker(p, ctx, i32, f32, u32, w) {
     height = f32[w + H];
   ctx.fillStyle = p.color(u32[w + COLOR]);
   ctx.beginPath();
-  if (x < DESIGN_WIDTH / 2) {
+  if (i32[w + REEL] !== 3) {
     ctx.moveTo(x, y);
     ctx.lineTo(x + width, y + height / 2);
     ctx.lineTo(x, y + height);
