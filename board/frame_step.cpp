@@ -97,7 +97,7 @@ void TrailControllerScript::JackpotAnimation() {
   }
   if (shared_.jackpotTimer > 12) {
     ClearAllTrails();
-    reelController->SetBankToCountUp(100);
+    reelController->SetBankToCountUp(kJackpotCash);
     shared_.gameState = GameState::AddToBank;
     Sounds().WinCashSound();
   }

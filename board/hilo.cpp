@@ -37,7 +37,7 @@ void TrailControllerScript::StepHiLo() {
   Sounds().StepSound();
 }
 
-void TrailControllerScript::SpinningHiLo() { hiLoNumber = Draw(1, 12); }
+void TrailControllerScript::SpinningHiLo() { hiLoNumber = Draw(kHiLoLeast, kHiLoMost); }
 
 // A tie is never settled: the final number always differs from the one
 // called on. A Lo call gives the same feedback as a Hi call: "LOSE" when it
@@ -67,12 +67,12 @@ void TrailControllerScript::GambleStep() {
   hiloWriter_.Write(hiloText->text, hiLoNumber);
   if (shared_.gameState != GameState::HiLoSpinning) return;
   if (currentSpin < spinLength) {
-    hiLoNumber = Draw(1, 12);
+    hiLoNumber = Draw(kHiLoLeast, kHiLoMost);
     currentSpin += 1;
   }
   if (currentSpin == spinLength) {
     if (hiLoNumber == previousHiLoNumber) {
-      hiLoNumber = Draw(1, 12);
+      hiLoNumber = Draw(kHiLoLeast, kHiLoMost);
     } else {
       CheckHiLoWin();
     }

@@ -70,6 +70,8 @@ constexpr int StepOfRunningFeature(GameState s) {
 // the cash trail at that step (Shockwave and Vortane pay these too). On the
 // cash trail itself step 15, like step 16, is the jackpot's.
 inline constexpr int kCashJackpotStep = 15;
+// What the jackpot pays, at the end of its light show.
+inline constexpr int kJackpotCash = 100;
 constexpr int CashOfStep(int step) {
   return step >= kFirstOfferStep && step <= kCashJackpotStep
              ? kSymbolValue[static_cast<std::size_t>(step - 5)]
@@ -84,12 +86,16 @@ constexpr int NudgesOfStep(int step) {
              : 0;
 }
 
+// The hi-lo number runs from 1 to 12.
+inline constexpr int kHiLoLeast = 1;
+inline constexpr int kHiLoMost = 12;
+
 // The hi-lo step table: what a step turns the number shown into, a shuffle
 // of 1 to 12 (the gamble steps by it; a player who knows it steps by it).
 // Any other number stays as it is.
 constexpr int HiLoNumberAfterStep(int number) {
-  constexpr int kAfterStep[13] = {0, 6, 7, 11, 10, 12, 8, 9, 2, 5, 1, 4, 3};
-  return number >= 1 && number <= 12 ? kAfterStep[number] : number;
+  constexpr int kAfterStep[kHiLoMost + 1] = {0, 6, 7, 11, 10, 12, 8, 9, 2, 5, 1, 4, 3};
+  return number >= kHiLoLeast && number <= kHiLoMost ? kAfterStep[number] : number;
 }
 
 }  // namespace ft

@@ -103,6 +103,7 @@ set(FT_VIEW_SOURCES
   frontends/view/haptics.cpp
   frontends/view/hints.cpp
   frontends/view/house_advert.cpp
+  frontends/view/how_to_play.cpp
   frontends/view/keys.cpp
   frontends/view/lettering.cpp
   frontends/view/own_controls.cpp

@@ -60,6 +60,10 @@ inline constexpr std::array<int, 11> kLineUpPosition = {0, 5, 2, 6, 4, 17, 10, 1
 // Stoppa Fruit prize and the best win.
 inline constexpr std::array<int, 11> kSymbolValue = {0, 1, 2, 5, 10, 15, 20, 30, 50, 75, 100};
 
+// The cash-trail step that a line of three of a symbol starts the trail at:
+// the step whose cash is the symbol's value.
+constexpr int LineStep(int code) { return code + 5; }
+
 // The position one step forward (26 is followed by 1) or back (1 by 26).
 constexpr int NextPosition(int p) { return p >= kStripLength ? 1 : p + 1; }
 constexpr int PreviousPosition(int p) { return p <= 1 ? kStripLength : p - 1; }

@@ -19,7 +19,7 @@ void ReelControllerScript::CheckWin() {
   int code = SymbolAt(1, tempReel1Pos);
   if (SymbolAt(2, tempReel2Pos) != code || SymbolAt(3, tempReel3Pos) != code) return;
 
-  shared_.trail2 = code + 5;
+  shared_.trail2 = LineStep(code);
   OfferTrail(2);
   StopMusic("NudgeMusic");
 }

@@ -451,7 +451,7 @@ class DesktopRun {
   void DrawAndPresent() {
     panelItems_.clear();
     // The sound settings stand over the view's other panels.
-    if (!view_->SettingsShowing()) recall_.AddItems(*game_, platform_->adverts, panelItems_);
+    if (!view_->OwnPanelShowing()) recall_.AddItems(*game_, platform_->adverts, panelItems_);
     replay_.AddItems(*view_, panelItems_);
     status_.Deliver();
     renderer_->Draw(platform_->adverts, panelItems_);
@@ -635,13 +635,14 @@ class DesktopRun {
       default:
         break;
     }
+    if (HowToPlayKey(key)) return;
     // A replay takes the machine's keys: F speeds it up.
     if (replay_.watching()) {
       if (key == SDLK_f) replay_.Faster();
       return;
     }
     // The advert and the sound settings take no presses of the machine's keys while they show.
-    if (platform_->adverts.showing() || view_->SettingsShowing()) return;
+    if (platform_->adverts.showing() || view_->OwnPanelShowing()) return;
     if (recall_.recallShowing() && RecallKey(key)) {
       AnswerRecall();
       return;
@@ -660,6 +661,19 @@ class DesktopRun {
     if (b == nullptr) return;
     game_->Press(*b);
     Save();
+  }
+
+  // I opens and closes how to play (not while the advert shows); while it shows, Right and Left (or Page Down and Page Up)
+  // turn its pages and it takes every other key.
+  bool HowToPlayKey(SDL_Keycode key) {
+    if (MachineKey(key) == view::kHowToPlayKey && !platform_->adverts.showing()) {
+      view_->ToggleHowToPlay();
+      return true;
+    }
+    if (!view_->HowToPlayShowing()) return false;
+    if (key == SDLK_RIGHT || key == SDLK_PAGEDOWN) view_->TurnHowToPlayPage(1);
+    if (key == SDLK_LEFT || key == SDLK_PAGEUP) view_->TurnHowToPlayPage(-1);
+    return true;
   }
 
   // The recall's own keys: Up and Down choose a game, W (or Enter) watches
@@ -684,11 +698,11 @@ class DesktopRun {
   }
 
   void CloseSomethingOrQuit() {
-    if (replay_.watching() && !view_->SettingsShowing()) {
+    if (replay_.watching() && !view_->OwnPanelShowing()) {
       replay_.Stop(*game_);
       return;
     }
-    if (!platform_->adverts.showing() && !view_->SettingsShowing() &&
+    if (!platform_->adverts.showing() && !view_->OwnPanelShowing() &&
         recall_.Close(*game_, platform_->adverts))
       return;
     if (!view::CloseTopmost(*view_, *game_, platform_->adverts)) running_ = false;
@@ -705,7 +719,7 @@ class DesktopRun {
       }
       return;
     }
-    if (!view_->SettingsShowing() && recall_.TakePress(x, y, *game_, platform_->adverts, Recent())) {
+    if (!view_->OwnPanelShowing() && recall_.TakePress(x, y, *game_, platform_->adverts, Recent())) {
       AnswerRecall();
       return;
     }

@@ -71,7 +71,8 @@ std::string UsageText() {
          "keys: Space/Enter start, 1 2 3 hold or nudge, C collect, X board collect,\n"
          "      H hi, L lo, S step, M mute, - and = volume, F11 full screen, Esc close a panel or quit\n"
          "recall (R): Up and Down choose a game, W watch it again, E export its record;\n"
-         "      while watching: F faster, Esc stop\n";
+         "      while watching: F faster, Esc stop\n"
+         "how to play (I): Right and Left turn its pages\n";
 }
 
 std::string ErrorLine(std::string_view reason) { return options::ErrorLine(kCommand, reason); }

@@ -130,6 +130,15 @@ std::string_view HintSubject(const Game& game) {
   return {};
 }
 
+std::string_view TrailName(int trail) {
+  if (trail < 1 || trail > 3) return {};
+  const GameState offer = OfferState(trail);
+  for (const Subject& subject : kSubjects) {
+    if (subject.state == offer) return subject.name;
+  }
+  return {};
+}
+
 std::string_view HintFor(const Game& game) {
   for (const Hint& h : kHints) {
     if ((h.states & Of(game.shared.gameState)) != 0 && Holds(h.need, game)) return h.text;

@@ -18,5 +18,7 @@ std::string_view HintSubject(const Game& game);
 // The name of the feature of the features trail that state s belongs to
 // (from its start to its last choice), or empty.
 std::string_view FeatureNameOf(GameState s);
+// What the machine calls trail 1, 2 or 3 ("FEATURE TRAIL"), or empty.
+std::string_view TrailName(int trail);
 
 }  // namespace ft::view

@@ -1,5 +1,6 @@
 // The view's own controls, which the game knows nothing of: the SOUND button
 // and its settings panel (mute and volume, for phones that have no keys), the
+// HELP button that opens how to play (its panel: how_to_play.cpp), the
 // status line for the front end's one-line reports, the names a screen reader
 // gives the buttons, and the slower decorative lamps of reduced motion.
 
@@ -21,6 +22,8 @@ namespace {
 // Places, in design units: the SOUND button sits in the corner of the title
 // plate, the status line in the strip between the gamble row and the reels.
 constexpr Rect kSoundButton{904, 13, 150, 44};
+// HELP stands in the title plate's other corner, clear of the jackpot title.
+constexpr Rect kHowToPlayButton{26, 13, 150, 44};
 constexpr float kSoundCaptionSize = kLeastTextSize;
 constexpr Rect kStatusStrip{20, 974, 1040, 42};
 constexpr Rect kReplayBanner{20, 64, 1040, 140};
@@ -77,6 +80,8 @@ enum OwnItem : int {
   kFastPlayCaptionItem,
   kVibrationItem,
   kVibrationCaptionItem,
+  kHowToPlayButtonItem,
+  kHowToPlayCaptionItem,
   kOwnItemCount,
 };
 static_assert(kOwnItemCount <= ScreenView::kOwnItems);
@@ -85,6 +90,10 @@ static_assert(kOwnItemCount <= ScreenView::kOwnItems);
 constexpr Hit::What kSettingsRows[] = {Hit::What::SoundOnOff,     Hit::What::Quieter,
                                        Hit::What::HintsOnOff,     Hit::What::FastPlayOnOff,
                                        Hit::What::VibrationOnOff, Hit::What::CloseSettings};
+
+// The HOW TO PLAY panel's buttons, in reading order.
+constexpr Hit::What kHowToPlayButtons[] = {Hit::What::HowToPlayBack, Hit::What::CloseHowToPlay,
+                                           Hit::What::HowToPlayNext};
 
 // What a player calls each button of the layout; its caption follows where
 // it says more (a hold button that nudges).
@@ -123,6 +132,10 @@ constexpr OwnName kOwnNames[] = {
     {Hit::What::FastPlayOnOff, "Fast play on or off"},
     {Hit::What::VibrationOnOff, "Vibration on or off"},
     {Hit::What::CloseSettings, "Close the sound settings"},
+    {Hit::What::OpenHowToPlay, "How to play"},
+    {Hit::What::HowToPlayBack, "Previous page"},
+    {Hit::What::HowToPlayNext, "Next page"},
+    {Hit::What::CloseHowToPlay, "Close how to play"},
     {Hit::What::AdvertPlay, "Play Vortane"},
     {Hit::What::AdvertClose, "Close the advert"},
 };
@@ -140,6 +153,7 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
 }  // namespace
 
 Rect ScreenView::SoundButtonRect() const { return Placed(kSoundButton); }
+Rect ScreenView::HowToPlayButtonRect() const { return Placed(kHowToPlayButton); }
 Rect ScreenView::ReplayBanner() const { return Placed(kReplayBanner); }
 
 // The settings card for this placement: a column of rows, centred; side by
@@ -203,6 +217,7 @@ void ScreenView::PlaceSettingsTargets() {
     }
   }
   volumeText_.reserve(32);
+  PlaceHowToPlay();
 }
 
 // --- Drawing --------------------------------------------------------------------
@@ -212,12 +227,13 @@ void ScreenView::PlaceSettingsTargets() {
 // second; anything that changes what the player can do draws at once.
 bool ScreenView::HoldFrame(const HouseAdvert& advert) {
   const auto flag = [](bool b, int bit) { return static_cast<std::uint32_t>(b ? 1 : 0) << bit; };
-  const std::uint32_t look =
+  const std::uint64_t look =
       static_cast<std::uint32_t>(game_.shared.gameState) | flag(game_.layout.CreditsCanvas.visible, 8) |
       flag(game_.layout.RateMyAppCanvas.visible, 9) | flag(advert.showing(), 10) |
       flag(advert.closable(), 11) | flag(settingsShowing_, 12) | flag(pressShownFor_ > 0, 13) |
-      static_cast<std::uint32_t>(status_.size() & 0xff) << 16 |
-      static_cast<std::uint32_t>(settings_ != nullptr ? settings_->audible() : 0) << 24;
+      flag(howToPlayShowing_, 14) | static_cast<std::uint32_t>(status_.size() & 0xff) << 16 |
+      static_cast<std::uint32_t>(settings_ != nullptr ? settings_->audible() : 0) << 24 |
+      static_cast<std::uint64_t>(howToPlayPage_) << 32;
   held_ = reducedMotion_ && TraitsOf(game_.shared.gameState).decorative && look == drawnLook_ &&
           sinceDrawn_ < kReducedMotionSeconds && !items_.empty();
   if (held_) return true;
@@ -244,6 +260,7 @@ void ScreenView::ShowPress(const Hit& hit) {
     at = AdvertCloseButton();
   } else {
     at = hit.what == Hit::What::OpenSettings ? SoundButtonRect() : SettingsButton(hit.what);
+    if (kHowToPlayShown && at.w <= 0) at = HowToPlayButton(hit.what);
   }
   if (at.w <= 0) return;
   pressed_ = at;
@@ -264,8 +281,12 @@ void ScreenView::AddOwnControls() {
   if (settings_ == nullptr) return;
   if (settingsShowing_) {
     AddSettingsPanel();
+  } else if (kHowToPlayShown && howToPlayShowing_) {
+    AddHowToPlayPanel();
   } else if (!PanelShows(PanelId::Credits) && !PanelShows(PanelId::RateMyApp)) {
     AddOwnButton(OwnId(kSoundButtonItem), SoundButtonRect(), "SOUND", kSoundCaptionSize, !settings_->muted());
+    if (kHowToPlayShown)
+      AddOwnButton(OwnId(kHowToPlayButtonItem), HowToPlayButtonRect(), "HELP", kSoundCaptionSize, true);
   }
 }
 
@@ -331,13 +352,31 @@ Hit ScreenView::OwnHitAt(float x, float y) const {
     // The panel takes every press while it shows.
     return {Hit::What::SettingsCard};
   }
+  if (kHowToPlayShown && howToPlayShowing_) {
+    for (const Hit::What what : kHowToPlayButtons) {
+      if (ownTargets_.at(static_cast<int>(what)).Contains(x, y)) return {what};
+    }
+    return {Hit::What::HowToPlayCard};
+  }
   if (PanelShows(PanelId::Credits) || PanelShows(PanelId::RateMyApp)) return {};
   if (ownTargets_.at(static_cast<int>(Hit::What::OpenSettings)).Contains(x, y))
     return {Hit::What::OpenSettings};
+  if (kHowToPlayShown && ownTargets_.at(static_cast<int>(Hit::What::OpenHowToPlay)).Contains(x, y))
+    return {Hit::What::OpenHowToPlay};
   return {};
 }
 
 bool ScreenView::AddOwnTargets(std::vector<Target>& out) const {
+  if (kHowToPlayShown && settings_ != nullptr && howToPlayShowing_) {
+    for (const Hit::What what : kHowToPlayButtons) {
+      const bool live =
+          what == Hit::What::CloseHowToPlay ||
+          (what == Hit::What::HowToPlayBack ? howToPlayPage_ > 0 : howToPlayPage_ < HowToPlayPages() - 1);
+      Target& t = out.emplace_back(Target{nullptr, ownTargets_.at(static_cast<int>(what)), what, live});
+      t.closes = what == Hit::What::CloseHowToPlay;
+    }
+    return true;
+  }
   if (settings_ == nullptr || !settingsShowing_) return false;
   for (const auto& [what, rect] : settingsPlaces_.buttons) {
     Target& t = out.emplace_back(Target{nullptr, ownTargets_.at(static_cast<int>(what)), what});
@@ -377,6 +416,21 @@ bool ScreenView::PressOwn(const Hit& hit) {
       settingsShowing_ = false;
       return true;
     case Hit::What::SettingsCard:
+      return true;
+    case Hit::What::OpenHowToPlay:
+      howToPlayShowing_ = kHowToPlayShown;
+      howToPlayPage_ = 0;
+      return kHowToPlayShown;
+    case Hit::What::HowToPlayBack:
+      TurnHowToPlayPage(-1);
+      return true;
+    case Hit::What::HowToPlayNext:
+      TurnHowToPlayPage(1);
+      return true;
+    case Hit::What::CloseHowToPlay:
+      howToPlayShowing_ = false;
+      return true;
+    case Hit::What::HowToPlayCard:
       return true;
     default:
       return false;

@@ -23,6 +23,7 @@ enum class PanelKind : std::uint8_t {
   TurnUpright,
   Advert,
   Settings,
+  HowToPlay,
   Credits,
   RatePrompt,
   Recall,
@@ -34,13 +35,10 @@ struct PanelName {
   std::string_view title;
 };
 inline constexpr PanelName kPanelNames[] = {
-    {PanelKind::TurnUpright, "TURN UPRIGHT"},
-    {PanelKind::Advert, "VORTANE"},
-    {PanelKind::Settings, "SETTINGS"},
-    {PanelKind::Credits, "CREDITS"},
-    {PanelKind::RatePrompt, "RATE FRUIT TRAILS"},
-    {PanelKind::Recall, "RECENT GAMES"},
-    {PanelKind::ResultCard, "GAME OVER"},
+    {PanelKind::TurnUpright, "TURN UPRIGHT"}, {PanelKind::Advert, "VORTANE"},
+    {PanelKind::Settings, "SETTINGS"},        {PanelKind::HowToPlay, "HOW TO PLAY"},
+    {PanelKind::Credits, "CREDITS"},          {PanelKind::RatePrompt, "RATE FRUIT TRAILS"},
+    {PanelKind::Recall, "RECENT GAMES"},      {PanelKind::ResultCard, "GAME OVER"},
 };
 // The title of a panel; empty for None.
 constexpr std::string_view PanelTitle(PanelKind kind) {
@@ -68,8 +66,8 @@ struct PanelReading {
 };
 
 // Reads the topmost panel that shows: the card that asks for a phone to be
-// turned upright (which nothing closes), the house advert, the settings,
-// the recall or the result card, then the game's own panels (the credits
+// turned upright (which nothing closes), the house advert, the settings or
+// how to play, the recall or the result card, then the game's own panels (the credits
 // over the rate prompt); kind None when none shows.
 void ReadShownPanel(const ScreenView& view, const RecallPanels& recall, const Game& game,
                     const HouseAdvert& advert, PanelReading& out);

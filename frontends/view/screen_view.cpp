@@ -177,7 +177,7 @@ ScreenView::ScreenView(const Game& game) : game_(game) {
   ReadControls();
   SetScreen(kDesignWidth, kDesignHeight);
   // Every control may give an item and a caption, and the view adds its own.
-  items_.reserve(controls_.size() * 2 + 3 * 2 * kStripLength + kViewItems + kOwnItems);
+  items_.reserve(controls_.size() * 2 + 3 * 2 * kStripLength + kViewItems + kOwnItems + kHowToPlayItems);
 }
 
 void ScreenView::ReadControls() {
@@ -736,6 +736,18 @@ bool ScreenView::ReadOverlay(const HouseAdvert& advert, PanelReading& out) const
     out.lines.push_back(kAdvertLine);
     return true;
   }
+  if (kHowToPlayShown && howToPlayShowing_) {
+    out.Start(PanelKind::HowToPlay);
+    out.lines.push_back(howToPlay_.pageLabels[static_cast<std::size_t>(howToPlayPage_)]);
+    // The shown page's words, one paragraph or table row a line.
+    std::string_view words = HowToPlayText();
+    while (!words.empty()) {
+      const std::size_t end = std::min(words.find('\n'), words.size());
+      if (end > 0) out.lines.push_back(words.substr(0, end));
+      words.remove_prefix(std::min(end + 1, words.size()));
+    }
+    return true;
+  }
   if (!settingsShowing_) return false;
   ReadSettings(out);
   return true;
@@ -787,13 +799,20 @@ void ScreenView::PlaceTouchTargets() {
       buttons.push_back(controls_[i].placed);
       indices.push_back(static_cast<int>(i));
     }
-    // The SOUND button stands among the machine's buttons.
-    if (panel == PanelId::None) buttons.push_back(SoundButtonRect());
+    // The SOUND and HELP buttons stand among the machine's buttons.
+    const std::size_t sound = buttons.size();
+    if (panel == PanelId::None) {
+      buttons.push_back(SoundButtonRect());
+      if (kHowToPlayShown) buttons.push_back(HowToPlayButtonRect());
+    }
     const Rect bounds = panel == PanelId::None ? Rect{0, 0, designWidth_, designHeight_} : PanelCard(panel);
     const std::vector<Rect> targets = EnlargeTouchTargets(buttons, bounds);
     for (std::size_t k = 0; k < indices.size(); ++k)
       controls_[static_cast<std::size_t>(indices[k])].target = targets[k];
-    if (panel == PanelId::None) ownTargets_[static_cast<int>(Hit::What::OpenSettings)] = targets.back();
+    if (panel == PanelId::None) {
+      ownTargets_[static_cast<int>(Hit::What::OpenSettings)] = targets[sound];
+      ownTargets_[static_cast<int>(Hit::What::OpenHowToPlay)] = targets.back();
+    }
   }
   PlaceSettingsTargets();
   const std::vector<Rect> advert =
@@ -856,6 +875,10 @@ void ScreenView::PressableTargets(const HouseAdvert& advert, std::vector<Target>
   if (shown == PanelId::None && settings_ != nullptr) {
     out.push_back(
         {nullptr, ownTargets_.at(static_cast<int>(Hit::What::OpenSettings)), Hit::What::OpenSettings});
+    if (kHowToPlayShown) {
+      out.push_back(
+          {nullptr, ownTargets_.at(static_cast<int>(Hit::What::OpenHowToPlay)), Hit::What::OpenHowToPlay});
+    }
   }
 }
 
@@ -909,6 +932,11 @@ void Press(const Hit& hit, Game& game, HouseAdvert& advert, Links& links) {
     case Hit::What::HintsOnOff:
     case Hit::What::FastPlayOnOff:
     case Hit::What::VibrationOnOff:
+    case Hit::What::OpenHowToPlay:
+    case Hit::What::HowToPlayBack:
+    case Hit::What::HowToPlayNext:
+    case Hit::What::CloseHowToPlay:
+    case Hit::What::HowToPlayCard:
       break;
   }
 }
@@ -921,6 +949,7 @@ void Press(const Hit& hit, ScreenView& view, Game& game, HouseAdvert& advert, Li
 bool CloseTopmost(ScreenView& view, Game& game, HouseAdvert& advert) {
   if (advert.Close(true)) return true;
   if (view.SettingsShowing()) return view.PressOwn({Hit::What::CloseSettings});
+  if (view.HowToPlayShowing()) return view.PressOwn({Hit::What::CloseHowToPlay});
   return CloseTopmost(game, advert);
 }
 

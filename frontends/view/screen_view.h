@@ -16,6 +16,7 @@
 #include "frontends/view/dot_matrix.h"
 #include "frontends/view/draw_list.h"
 #include "frontends/view/house_advert.h"
+#include "frontends/view/how_to_play.h"
 #include "frontends/view/panel_reading.h"
 #include "frontends/view/placement.h"
 #include "frontends/view/sorted_map.h"
@@ -28,6 +29,15 @@ namespace ft::view {
 // What a press lands on, in the order they take presses: the house advert's
 // two buttons over everything, then a shown panel (which swallows presses
 // that miss its buttons), then the machine's visible buttons.
+// How to play shows on every front end but the web's for now: its words and
+// their layout (about 6 KB of gzipped code) do not yet fit the code a phone
+// is sent. Everything of it is left out of a build where this is false.
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kHowToPlayShown = false;
+#else
+inline constexpr bool kHowToPlayShown = true;
+#endif
+
 struct Hit {
   enum class What : std::uint8_t {
     Nothing,
@@ -46,6 +56,13 @@ struct Hit {
     HintsOnOff,
     FastPlayOnOff,
     VibrationOnOff,
+    // The button beside SOUND that opens how to play, and that panel's
+    // buttons and card.
+    OpenHowToPlay,
+    HowToPlayBack,
+    HowToPlayNext,
+    CloseHowToPlay,
+    HowToPlayCard,
   };
   What what = What::Nothing;
   const Button* button = nullptr;  // What::Button only
@@ -57,9 +74,13 @@ class ScreenView {
   static constexpr float kReelSymbolSize = 124;
   static constexpr float kMarkSize = 46;
   // Items the view's own controls may add to a frame.
-  static constexpr int kOwnItems = 24;
-  // Where the button that opens the sound settings is drawn.
+  static constexpr int kOwnItems = 26;
+  // Items the HOW TO PLAY panel may add for one page.
+  static constexpr int kHowToPlayItems = 200;
+  // Where the button that opens the sound settings is drawn, and the one
+  // beside it that opens how to play.
   Rect SoundButtonRect() const;
+  Rect HowToPlayButtonRect() const;
 
   explicit ScreenView(const Game& game);
   ScreenView(const ScreenView&) = delete;
@@ -191,6 +212,24 @@ class ScreenView {
     PlaceSettingsTargets();
   }
   bool SettingsShowing() const { return settingsShowing_; }
+  // The HOW TO PLAY panel: the rules in the game's own figures, in pages
+  // (how_to_play.h). Like the settings it belongs to the view: the game runs
+  // on beneath it and never sees it, and no press reaches the machine while
+  // it shows.
+  bool HowToPlayShowing() const { return howToPlayShowing_; }
+  int HowToPlayPage() const { return howToPlayPage_; }
+  int HowToPlayPages() const { return static_cast<int>(howToPlay_.pages.size()); }
+  // The HOW TO PLAY key: opens the panel, or closes it while it shows;
+  // false when another panel stands in the way.
+  bool ToggleHowToPlay();
+  // Turns the shown page by `pages` (the keys' Right and Left), kept within the panel.
+  void TurnHowToPlayPage(int pages);
+  // The shown page's words as a screen reader reads them: one paragraph or
+  // table row a line. Empty while the panel is closed.
+  std::string_view HowToPlayText() const;
+  // True while one of the view's own panels (settings, how to play) shows:
+  // it takes the machine's presses and keys.
+  bool OwnPanelShowing() const { return settingsShowing_ || howToPlayShowing_; }
   // Carries out a hit on one of the view's own controls; false for others.
   bool PressOwn(const Hit& hit);
   // The status line: the newest one-line report of the front end (storage
@@ -235,6 +274,9 @@ class ScreenView {
   // The view's own controls (own_controls.cpp).
   void PlaceSettingsTargets();
   void PlaceSettings();
+  void PlaceHowToPlay();
+  void AddHowToPlayPanel();
+  Rect HowToPlayButton(Hit::What what) const;
   Rect SettingsButton(Hit::What what) const;
   bool HoldFrame(const HouseAdvert& advert);
   void AddOwnControls();
@@ -308,11 +350,15 @@ class ScreenView {
     std::vector<std::pair<Hit::What, Rect>> buttons;
   };
   SettingsPlaces settingsPlaces_;
+  // The HOW TO PLAY panel's words, placed for this screen.
+  bool howToPlayShowing_ = false;
+  int howToPlayPage_ = 0;
+  HowToPlayPanel howToPlay_;
   std::string status_;
   bool reducedMotion_ = false;
   bool held_ = false;
   float sinceDrawn_ = 0;
-  std::uint32_t drawnLook_ = 0;
+  std::uint64_t drawnLook_ = 0;
   std::string volumeText_;
   Rect pressed_;
   float pressShownFor_ = 0;

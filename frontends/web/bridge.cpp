@@ -289,7 +289,7 @@ class WebGame {
 
   bool PressAt(float x, float y) {
     if (view_.AsksToTurnUpright()) return false;
-    if (!view_.SettingsShowing() && recall_.TakePress(x, y, game_, platform_.adverts, saved_->recent()))
+    if (!view_.OwnPanelShowing() && recall_.TakePress(x, y, game_, platform_.adverts, saved_->recent()))
       return true;
     return Press(view_.HitAt(x, y, platform_.adverts));
   }
@@ -298,15 +298,17 @@ class WebGame {
   bool Key(int code) {
     if (view_.AsksToTurnUpright()) return false;
     if (code == 27) {
-      if (!platform_.adverts.showing() && !view_.SettingsShowing() && recall_.Close(game_, platform_.adverts))
+      if (!platform_.adverts.showing() && !view_.OwnPanelShowing() && recall_.Close(game_, platform_.adverts))
         return true;
       const bool closed = view::CloseTopmost(view_, game_, platform_.adverts);
       saved_->SaveNow(game_);
       return closed;
     }
     if (SoundKey(code)) return true;
+    if (view::kHowToPlayShown && code == view::kHowToPlayKey && !platform_.adverts.showing())
+      return view_.ToggleHowToPlay();
     // The advert and the settings take no presses of the machine's keys while they show.
-    if (platform_.adverts.showing() || view_.SettingsShowing()) return false;
+    if (platform_.adverts.showing() || view_.OwnPanelShowing()) return false;
     if (code == 'r') {
       if (!recall_.Close(game_, platform_.adverts)) recall_.OpenRecall(saved_->recent());
       return true;
@@ -338,7 +340,7 @@ class WebGame {
     items_.resize(items_.size() - panelCount_);
     panelItems_.clear();
     // The card asking to turn the phone stands over everything.
-    if (!view_.SettingsShowing() && !view_.AsksToTurnUpright())
+    if (!view_.OwnPanelShowing() && !view_.AsksToTurnUpright())
       recall_.AddItems(game_, platform_.adverts, panelItems_);
     Append(panelItems_, items_);
     panelCount_ = panelItems_.size();
@@ -509,13 +511,13 @@ class WebGame {
     targets_.clear();
     hits_.clear();
     view_.PressableTargets(platform_.adverts, viewTargets_);
-    if (view_.SettingsShowing() || view_.AsksToTurnUpright()) {
+    if (view_.OwnPanelShowing() || view_.AsksToTurnUpright()) {
       panelTargets_.clear();
     } else {
       recall_.Targets(game_, platform_.adverts, panelTargets_);
     }
     // While the recall or the result card shows, nothing under it can be pressed.
-    if (!recall_.Showing(game_, platform_.adverts) || view_.SettingsShowing()) {
+    if (!recall_.Showing(game_, platform_.adverts) || view_.OwnPanelShowing()) {
       for (const view::ScreenView::Target& t : viewTargets_) {
         view_.NameOf(t, name_);
         targets_.push_back({t.rect.x, t.rect.y, t.rect.w, t.rect.h, texts_.Id(name_), t.live ? 1 : 0,

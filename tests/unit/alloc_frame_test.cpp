@@ -10,6 +10,8 @@
 #include <new>
 
 #include "frontends/view/screen_view.h"
+#include "frontends/view/sound_settings.h"
+#include "platform/headless.h"
 #include "players/headless_game.h"
 #include "players/player.h"
 #include "script/script_runner.h"
@@ -226,6 +228,32 @@ TEST(AllocFrame, AWarmViewDrawsAFrameWithoutAllocating) {
     advert.ShowDefault();
     EXPECT_EQ(counted(20), 0) << s.what << ": a panel and the advert";
   }
+}
+
+// The HOW TO PLAY panel is placed with the screen: turning its pages and
+// drawing them only copies what was placed.
+TEST(AllocFrame, TheHowToPlayPagesDrawWithoutAllocating) {
+  SettledGame t;
+  MemoryStore store;
+  view::SoundSettings settings(store);
+  view::ScreenView screen(t.g);
+  screen.AttachSettings(settings);
+  view::HouseAdvert advert;
+  t.SetState(GameState::Idle);
+  screen.Frame(advert);
+  ASSERT_TRUE(screen.PressOwn({view::Hit::What::OpenHowToPlay}));
+  ASSERT_GT(screen.HowToPlayPages(), 1);
+  g_allocations = 0;
+  g_counting = true;
+  for (int page = 0; page < screen.HowToPlayPages(); ++page) {
+    for (int i = 0; i < 3; ++i) {
+      t.Frame();
+      screen.Frame(advert);
+    }
+    screen.PressOwn({view::Hit::What::HowToPlayNext});
+  }
+  g_counting = false;
+  EXPECT_EQ(g_allocations, 0);
 }
 
 }  // namespace

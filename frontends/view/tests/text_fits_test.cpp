@@ -1,8 +1,9 @@
 // Every text fits its box: on every placement the view makes (phone, tall
 // phone, tablet, landscape tablet) and under every panel (the credits, the
-// rate prompt, the sound settings, the house advert, the recall and the
-// result card), each one-line text is narrower than its place by a margin,
-// by the view's own letter widths, no two texts drawn over one another, and
+// rate prompt, the sound settings, each page of how to play, the house
+// advert, the recall and the result card), each one-line text is narrower
+// than its place by a margin, by the view's own letter widths, no two texts
+// drawn over one another, and
 // every button a panel offers is at least 44 CSS px tall on a 390 px phone.
 
 #include <gtest/gtest.h>
@@ -61,6 +62,36 @@ const Panel kPanels[] = {
     {"the credits", [](auto& v, auto&, auto&) { v.run.game.Invoke(Operation::ShowCredits); }},
     {"the rate prompt", [](auto& v, auto&, auto&) { v.run.game.layout.RateMyAppCanvas.visible = true; }},
     {"the sound settings", [](auto& v, auto&, auto&) { v.Tap(Hit::What::OpenSettings); }},
+    {"how to play, page 1",
+     [](auto& v, auto&, auto&) {
+       v.Tap(Hit::What::OpenHowToPlay);
+       v.view.TurnHowToPlayPage(0);
+     }},
+    {"how to play, page 2",
+     [](auto& v, auto&, auto&) {
+       v.Tap(Hit::What::OpenHowToPlay);
+       v.view.TurnHowToPlayPage(1);
+     }},
+    {"how to play, page 3",
+     [](auto& v, auto&, auto&) {
+       v.Tap(Hit::What::OpenHowToPlay);
+       v.view.TurnHowToPlayPage(2);
+     }},
+    {"how to play, page 4",
+     [](auto& v, auto&, auto&) {
+       v.Tap(Hit::What::OpenHowToPlay);
+       v.view.TurnHowToPlayPage(3);
+     }},
+    {"how to play, page 5",
+     [](auto& v, auto&, auto&) {
+       v.Tap(Hit::What::OpenHowToPlay);
+       v.view.TurnHowToPlayPage(4);
+     }},
+    {"how to play, page 6",
+     [](auto& v, auto&, auto&) {
+       v.Tap(Hit::What::OpenHowToPlay);
+       v.view.TurnHowToPlayPage(5);
+     }},
     {"the house advert", [](auto& v, auto&, auto&) { v.advert.ShowDefault(); }},
     {"the recall",
      [](auto&, auto& panels, auto& recent) {
@@ -202,7 +233,9 @@ TEST(PanelReading, EveryPanelIsReadWordForWordWithOneControlThatClosesIt) {
       if (it.kind != ItemKind::Text || it.text.empty()) continue;
       if (std::any_of(buttons.begin(), buttons.end(), [&](const Rect& b) { return Inside(it.rect, b); }))
         continue;
-      EXPECT_NE(std::find(read.begin(), read.end(), it.text), read.end())
+      // A wrapped paragraph is drawn a line at a time.
+      const auto holds = [&](std::string_view r) { return r.find(it.text) != std::string_view::npos; };
+      EXPECT_TRUE(std::any_of(read.begin(), read.end(), holds))
           << where << ": \"" << it.text << "\" is drawn but not read";
     }
 
