@@ -1,8 +1,9 @@
 #pragma once
 // The board's fields by name (see the reel controller's list for the visitor).
 
+#include <algorithm>
 #include <cctype>
-#include <cstdio>
+#include <charconv>
 
 #include "shell/screen_layout.h"
 
@@ -76,10 +77,12 @@ void TrailControllerScript::VisitFields(V& v) {
 
 template <typename V>
 void TrailControllerScript::VisitControlFields(V& v) {
-  char name[16];
+  // The names are written by hand: the browser's build carries no printf.
+  char name[16] = "trailT_";
   for (int t = 1; t <= 3; ++t) {
+    name[5] = static_cast<char>('0' + t);
     for (int k = 1; k <= 16; ++k) {
-      std::snprintf(name, sizeof name, "trail%d_%d", t, k);
+      *std::to_chars(name + 7, name + sizeof name - 1, k).ptr = '\0';
       if (k <= 5) {
         v(std::string_view(name), trailStepImages[t - 1][k - 1]);
       } else {
@@ -91,9 +94,11 @@ void TrailControllerScript::VisitControlFields(V& v) {
   for (int g = 0; g < 10; ++g) {
     const std::string_view symbol = SymbolName(g + 1);
     for (int i = 0; i < 3; ++i) {
-      std::snprintf(name, sizeof name, "%.*s%d", static_cast<int>(symbol.size()), symbol.data(), i + 1);
-      for (char* c = name; *c != '\0'; ++c)
-        *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+      const std::size_t n = std::min(symbol.size(), sizeof name - 2);
+      for (std::size_t c = 0; c < n; ++c)
+        name[c] = static_cast<char>(std::tolower(static_cast<unsigned char>(symbol[c])));
+      name[n] = static_cast<char>('1' + i);
+      name[n + 1] = '\0';
       v(std::string_view(name), symbolLamps[g][i]);
     }
   }

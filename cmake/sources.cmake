@@ -50,6 +50,7 @@ set(FT_HEADLESS_SOURCES
 set(FT_PLAYERS_SOURCES
   players/player.cpp
   players/policies.cpp
+  players/lookahead.cpp
 )
 
 # The script engine: the scripted runner's language, the terminal demo and

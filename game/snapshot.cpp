@@ -208,10 +208,16 @@ class FieldWalker {
 
   template <typename X, std::size_t N>
   void operator()(const char* name, std::array<X, N>& items) {
+    // "name[i]", written by hand: the browser's build carries no printf.
     char element[kNameCapacity];
+    const std::size_t stem = std::min(std::strlen(name), kNameCapacity - 24);
+    std::memcpy(element, name, stem);
+    element[stem] = '[';
     for (std::size_t i = 0; i < N; ++i) {
-      std::snprintf(element, sizeof element, "%s[%zu]", name, i);
-      (*this)(element, items[i]);
+      char* end = std::to_chars(element + stem + 1, element + kNameCapacity - 2, i).ptr;
+      *end++ = ']';
+      *end = '\0';
+      (*this)(static_cast<const char*>(element), items[i]);
     }
   }
 
@@ -660,11 +666,50 @@ const Range* RangeOf(std::string_view name) {
   return nullptr;
 }
 
+// A refused value as printf's "%g" writes it (six significant digits,
+// trailing zeros dropped, an exponent outside 1e-4 to 1e6), written by hand:
+// the browser's build carries no printf.
 std::string NumberText(double v) {
   if (v == std::trunc(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+  if (!std::isfinite(v)) return std::isnan(v) ? "nan" : v < 0 ? "-inf" : "inf";
+  // The first six digits and the exponent, by tens (pow is a large piece of
+  // the browser's code).
+  double a = std::fabs(v);
+  int e = 0;
+  for (; a >= 10; a /= 10) ++e;
+  for (; a < 1; a *= 10) --e;
+  auto digits = static_cast<long long>(a * 100000 + 0.5);
+  if (digits >= 1000000) {
+    digits /= 10;
+    ++e;
+  }
+  const bool exponent = e < -4 || e >= 6;
+  const int point = exponent ? 0 : e;  // the point stands after this digit
+  char six[8];
+  std::to_chars(six, six + sizeof six, digits);
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  return buf;
+  char* p = buf;
+  if (v < 0) *p++ = '-';
+  if (point < 0) {
+    *p++ = '0';
+    *p++ = '.';
+    for (int i = -1; i > point; --i) *p++ = '0';
+  }
+  for (int i = 0; i < 6; ++i) {
+    *p++ = six[i];
+    if (i == point && i < 5) *p++ = '.';
+  }
+  if (point < 5) {
+    while (p[-1] == '0') --p;
+    if (p[-1] == '.') --p;
+  }
+  if (exponent) {
+    *p++ = 'e';
+    *p++ = e < 0 ? '-' : '+';
+    if (std::abs(e) < 10) *p++ = '0';
+    p = std::to_chars(p, buf + sizeof buf, std::abs(e)).ptr;
+  }
+  return std::string(buf, p);
 }
 
 // The values the checks of the machine's state read, kept as they are staged.

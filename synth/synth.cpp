@@ -69,6 +69,23 @@ Tone Vibrato(Tone t, double hz, double semitones) {
 
 double Hz(double pitch) { return 440.0 * std::pow(2.0, (pitch - 69) / 12); }
 
+// sin(2 pi turns), from a series over the first quarter turn: the C
+// library's sine, made for any argument, is a large piece of the browser's
+// code, and the waves here need only this (within 1e-10).
+double SineOfTurns(double turns) {
+  double t = turns - std::floor(turns);  // 0 to 1
+  if (t > 0.5) t -= 1;                   // -1/2 to 1/2
+  if (t > 0.25) t = 0.5 - t;             // -1/4 to 1/4, the same sine
+  if (t < -0.25) t = -0.5 - t;
+  const double x = 2 * kPi * t, x2 = x * x;
+  double term = x, sum = x;
+  for (int n = 2; n <= 16; n += 2) {
+    term *= -x2 / (n * (n + 1));
+    sum += term;
+  }
+  return sum;
+}
+
 // Smooths the jump of a square or saw edge over one sample, which keeps the
 // high notes from aliasing into a hiss.
 double PolyBlep(double t, double dt) {
@@ -132,7 +149,7 @@ class Score {
       const double n = static_cast<double>(i - first);
       double f = freq;
       if (tone.vibratoSemitones > 0) {
-        f *= std::exp2(tone.vibratoSemitones / 12 * std::sin(2 * kPi * vibratoPhase));
+        f *= std::exp2(tone.vibratoSemitones / 12 * SineOfTurns(vibratoPhase));
         vibratoPhase += vibratoStep;
       }
       const double dt = std::min(0.5, f / rate);
@@ -154,7 +171,7 @@ class Score {
           v = 4 * std::fabs(phase - 0.5) - 1;
           break;
         case Wave::Sine:
-          v = std::sin(2 * kPi * phase);
+          v = SineOfTurns(phase);
           break;
         case Wave::Noise:
           v = held;

@@ -230,7 +230,7 @@ class DesktopRun {
     if (!OpenWindow(offscreen, error)) return Fail(error);
     view_ = std::make_unique<view::ScreenView>(*game_);
     view_->AttachSettings(*sound_);
-    recall_.SetGameAction("EXPORT", "Export the chosen game as a record file");
+    recall_.SetGameAction("EXPORT", "Export the game as a record file");
     status_.ShowOn(*view_);
     renderer_ = std::make_unique<ScreenRenderer>(sdlRenderer_, *view_);
     FitToWindow();

@@ -5,7 +5,7 @@
 // gives the buttons, and the slower decorative lamps of reduced motion.
 
 #include <cctype>
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 #include <string_view>
 
@@ -302,9 +302,13 @@ void ScreenView::AddSettingsPanel() {
   onOff(kOnOffItem, Hit::What::SoundOnOff, on);
   AddOwnButton(OwnId(kQuieterItem), SettingsButton(Hit::What::Quieter), "-", kSignSize,
                settings_->volume() > SoundSettings::kLeast);
-  char volume[32];
-  std::snprintf(volume, sizeof volume, "VOLUME %d%%", settings_->volume());
-  volumeText_.assign(volume);
+  // Written by hand into the text's own storage: the browser's build carries
+  // no printf, and a warm frame allocates nothing.
+  char number[16];
+  const char* end = std::to_chars(number, number + sizeof number, settings_->volume()).ptr;
+  volumeText_.assign("VOLUME ");
+  volumeText_.append(number, static_cast<std::size_t>(end - number));
+  volumeText_ += '%';
   AddText(OwnId(kVolumeItem), p.volume, volumeText_, on ? kWhite : kIdleInk,
           FittedSize(volumeText_, p.volume.w, kPanelCaptionSize));
   AddOwnButton(OwnId(kLouderItem), SettingsButton(Hit::What::Louder), "+", kSignSize,
@@ -465,10 +469,8 @@ void ScreenView::NameOf(const Target& target, std::string& out) const {
   // k-th offered step, between trails 1 and 2 and between trails 2 and 3.
   if (out.empty() && field.rfind("Exchange", 0) == 0 && field.size() > 10) {
     const bool left = field[8] == '1';
-    char name[64];
-    std::snprintf(name, sizeof name, "Exchange at step %d between trails %s",
-                  kFirstOfferStep + std::atoi(field.data() + 10), left ? "1 and 2" : "2 and 3");
-    out = name;
+    out = "Exchange at step " + std::to_string(kFirstOfferStep + std::atoi(field.data() + 10)) +
+          " between trails " + (left ? "1 and 2" : "2 and 3");
   }
   if (out.empty()) out = field;
   const Label* caption = controls_[static_cast<std::size_t>(index->second)].caption;

@@ -202,8 +202,7 @@ void Replay::End(Game& game, ScreenView& view) {
     line_ = "REPLAY OVER: BANK " + Pounds(game.shared.bank) + ", AS RECORDED";
   } else {
     line_ = "THE REPLAY DIFFERS FROM ITS RECORD";
-    view.Report("this replay differs from its record (another build, or a damaged record): " +
-                replay_.Disagreement(game));
+    view.Report("the replay differs from its record: " + replay_.Disagreement(game));
   }
 }
 

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "frontends/view/draw_list.h"
-#include "frontends/view/fixed_step.h"
+#include "frontends/view/recall.h"
 #include "frontends/view/screen_view.h"
 #include "game/game.h"
 #include "game/game_record.h"
@@ -151,11 +151,8 @@ class Replay {
   // Where the banner's two buttons stand on this screen.
   Rect FasterButton(const ScreenView& view) const;
   Rect StopButton(const ScreenView& view) const;
-  // The banner's buttons, for a front end that lists them.
-  struct Target {
-    Rect rect;
-    std::string_view name;
-  };
+  // The banner's buttons, for a front end that lists them (as the recall's).
+  using Target = RecallPanels::Target;
   void Targets(const ScreenView& view, std::vector<Target>& out) const;
   // Adds the banner's items over the frame (valid until the next call).
   void AddItems(const ScreenView& view, std::vector<Item>& items);

@@ -14,10 +14,12 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +32,7 @@
 #include "frontends/view/keys.h"
 #include "frontends/view/panel_reading.h"
 #include "frontends/view/recall.h"
+#include "frontends/view/replay.h"
 #include "frontends/view/screen_view.h"
 #include "frontends/view/sound_settings.h"
 #include "frontends/view/state_table.h"
@@ -236,7 +239,8 @@ class WebGame {
  public:
   explicit WebGame(std::uint64_t seed)
       : platform_(seed, [this](std::string_view line) { Report(line); }),
-        game_(platform_.View(), SiteLinks()),
+        services_(platform_.View()),
+        game_(services_.View(), SiteLinks()),
         view_(game_),
         settings_(platform_.store) {
     // The view is there to show it now.
@@ -245,6 +249,7 @@ class WebGame {
     platform_.adverts.ArtLoaded();
     settings_.SetCanVibrate(PageCanVibrate());
     view_.AttachSettings(settings_);
+    recall_.SetGameAction("SHARE", "Share the game as a link");
     SendVolume();
     game_.Start();
     saved_ = std::make_unique<WebSavedGame>(
@@ -272,10 +277,25 @@ class WebGame {
 
   int Advance(double seconds) {
     return stepper_.Run(
-        seconds, [this] { return view::StepSpeed(game_, settings_.fastPlay()); }, [this] { Step(); });
+        seconds,
+        [this] {
+          return replay_.watching() ? replay_.speed() : view::StepSpeed(game_, settings_.fastPlay());
+        },
+        [this] { Step(); });
   }
+  // One step of the clock: the replay's while one is watched (nothing of it
+  // is saved), else the game's.
   void Step() {
     constexpr auto kStep = static_cast<float>(view::FixedStep::kStep);
+    if (replay_.watching()) {
+      replay_.Step(game_, view_);
+      view_.Tick(kStep);
+      // A shared game over, the machine is the player's own again.
+      if (!replay_.watching() && watchingShared_ && replay_.agreed())
+        Report("that was the shared game; START plays a game of your own");
+      watchingShared_ = watchingShared_ && replay_.watching();
+      return;
+    }
     game_.Frame(kStep);
     saved_->AfterFrame(game_);
     // Only a player sees the result card; scripts never meet it.
@@ -289,14 +309,67 @@ class WebGame {
 
   bool PressAt(float x, float y) {
     if (view_.AsksToTurnUpright()) return false;
-    if (!view_.OwnPanelShowing() && recall_.TakePress(x, y, game_, platform_.adverts, saved_->recent()))
+    if (replay_.watching()) {
+      // The sound stays the player's to set; every other press is the replay's.
+      if (view_.PressOwn(view_.HitAt(x, y, platform_.adverts))) {
+        SendVolume();
+      } else {
+        replay_.TakePress(x, y, game_, view_);
+      }
       return true;
+    }
+    if (!view_.OwnPanelShowing() && recall_.TakePress(x, y, game_, platform_.adverts, saved_->recent())) {
+      AnswerRecall();
+      return true;
+    }
     return Press(view_.HitAt(x, y, platform_.adverts));
   }
+
+  // Starts watching a record: a kept game's, or one a shared link brought.
+  // The game in progress is saved first, so that a page closed mid-replay
+  // comes back to it.
+  bool Watch(std::string_view record) {
+    saved_->SaveNow(game_);
+    std::string line;
+    if (replay_.Begin(record, game_, services_, settings_.fastPlay(), line)) return true;
+    Report(line);
+    return false;
+  }
+  // The record a SHARE press asked for, once; null when none.
+  const std::string* TakeShare() {
+    if (!shareAsked_) return nullptr;
+    shareAsked_ = false;
+    return &share_;
+  }
+  int ShareLength() const { return static_cast<int>(share_.size()); }
+  // Where the page puts a text for the game: a shared link's record to
+  // watch, a line for the status line.
+  char* PageText(int size) {
+    pageText_.assign(static_cast<std::size_t>(std::max(0, size)), '\0');
+    return pageText_.data();
+  }
+  bool WatchPageText() {
+    watchingShared_ = Watch(pageText_);
+    return watchingShared_;
+  }
+  void ReportPageText() { Report(pageText_); }
+  void Report(std::string_view line) { view_.Report(line); }
 
   // The desktop's keys, by the character the key types.
   bool Key(int code) {
     if (view_.AsksToTurnUpright()) return false;
+    if (replay_.watching()) {
+      if (code == 27 && !view_.OwnPanelShowing()) {
+        replay_.Stop(game_);
+      } else if (code == 27) {
+        view::CloseTopmost(view_, game_, platform_.adverts);
+      } else if (code == 'f') {
+        replay_.Faster();
+      } else {
+        SoundKey(code);
+      }
+      return true;
+    }
     if (code == 27) {
       if (!platform_.adverts.showing() && !view_.OwnPanelShowing() && recall_.Close(game_, platform_.adverts))
         return true;
@@ -309,6 +382,10 @@ class WebGame {
       return view_.ToggleHowToPlay();
     // The advert and the settings take no presses of the machine's keys while they show.
     if (platform_.adverts.showing() || view_.OwnPanelShowing()) return false;
+    if (recall_.recallShowing() && RecallKey(code)) {
+      AnswerRecall();
+      return true;
+    }
     if (code == 'r') {
       if (!recall_.Close(game_, platform_.adverts)) recall_.OpenRecall(saved_->recent());
       return true;
@@ -342,6 +419,7 @@ class WebGame {
     // The card asking to turn the phone stands over everything.
     if (!view_.OwnPanelShowing() && !view_.AsksToTurnUpright())
       recall_.AddItems(game_, platform_.adverts, panelItems_);
+    if (!view_.AsksToTurnUpright()) replay_.AddItems(view_, panelItems_);
     Append(panelItems_, items_);
     panelCount_ = panelItems_.size();
     if (view_.FrameHeld()) {
@@ -398,15 +476,17 @@ class WebGame {
   int BankText() { return TextOf(game_.game.bankText); }
   int StatusText() { return view_.Status().empty() ? -1 : texts_.Id(view_.Status()); }
 
-  // The page is hidden: this may be the last chance to save.
+  // The page is hidden: this may be the last chance to save (the game in
+  // progress, saved as a replay began, not the replay).
   void Flush() {
-    saved_->SaveNow(game_);
+    if (!replay_.watching()) saved_->SaveNow(game_);
     platform_.store.WriteSoon();
   }
   void WriteRecords() { platform_.store.WriteUnderLock(); }
   void Back() { saved_->Rejoin(); }
   // The page goes away (reload, closed tab): the next page takes the game.
   void Gone() {
+    replay_.Stop(game_);
     saved_->Release(game_);
     platform_.store.Flush();
   }
@@ -472,6 +552,39 @@ class WebGame {
     }
   }
 
+  // The recall's own keys: the arrows choose a game, W (or Enter) watches
+  // it, S shares it.
+  bool RecallKey(int code) {
+    switch (code) {
+      case kArrowUp:
+      case kArrowDown:
+        recall_.Choose(code == kArrowUp ? -1 : 1);
+        return true;
+      case 'w':
+      case 13:
+        recall_.AskWatch();
+        return true;
+      case 's':
+        recall_.AskAction();
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // What a press or key in the recall or on the result card asked for.
+  void AnswerRecall() {
+    const std::optional<view::RecallRequest> r = recall_.TakeRequest();
+    const std::vector<view::FinishedGame>& recent = saved_->recent();
+    if (!r || r->game >= recent.size()) return;
+    if (r->what == view::RecallRequest::What::Watch) {
+      Watch(recent[r->game].record);
+    } else {
+      share_ = recent[r->game].record;
+      shareAsked_ = true;
+    }
+  }
+
   // Carries out a press; the page's sound follows the settings it may change.
   bool Press(const view::Hit& hit) {
     view::Press(hit, view_, game_, platform_.adverts, platform_.links);
@@ -513,6 +626,10 @@ class WebGame {
     view_.PressableTargets(platform_.adverts, viewTargets_);
     if (view_.OwnPanelShowing() || view_.AsksToTurnUpright()) {
       panelTargets_.clear();
+    } else if (replay_.watching()) {
+      // Only the replay's banner and the view's own controls while watching.
+      replay_.Targets(view_, panelTargets_);
+      std::erase_if(viewTargets_, [](const view::ScreenView::Target& t) { return t.button != nullptr; });
     } else {
       recall_.Targets(game_, platform_.adverts, panelTargets_);
     }
@@ -563,8 +680,6 @@ class WebGame {
   }
 
   int TextOf(const Label* label) { return label != nullptr ? texts_.Id(label->text.view()) : -1; }
-  // The status line, the newest report.
-  void Report(std::string_view line) { view_.Report(line); }
 
   // A name for this tab that no other tab has, the same for every game the
   // page starts.
@@ -582,8 +697,13 @@ class WebGame {
     return ReadSiteSettings(PageSiteSettings(text), [this](std::string_view line) { siteFault_ = line; });
   }
 
+  // The page's arrow keys, by the arrows' code points (no character types them).
+  static constexpr int kArrowUp = 0x2191;
+  static constexpr int kArrowDown = 0x2193;
+
   WebPlatform platform_;
   std::string siteFault_;  // what was wrong with the site's settings, reported once the view is up
+  view::ReplayServices services_;
   Game game_;
   std::unique_ptr<WebSavedGame> saved_;
   view::RecallPanels recall_;
@@ -595,6 +715,10 @@ class WebGame {
   view::Haptics haptics_;
   int sentVolume_ = -1;
   view::FixedStep stepper_;
+  view::Replay replay_;
+  std::string share_, pageText_;
+  bool shareAsked_ = false;
+  bool watchingShared_ = false;
   std::string name_;
   TextTable texts_;
   std::vector<FlatItem> items_, shownItems_, backdrop_;
@@ -658,6 +782,21 @@ EMSCRIPTEN_KEEPALIVE int ft_press_at(float x, float y) {
   return Running() && Running()->PressAt(x, y) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE int ft_key(int code) { return Running() && Running()->Key(code) ? 1 : 0; }
+
+// Sharing: the record a SHARE press asked for (null when none, else its
+// length in ft_share_length). The page hands texts in ft_page_text(size):
+// a shared link's record, watched by ft_watch_page_text (which says on the
+// status line why it cannot be), or a line for the status line.
+EMSCRIPTEN_KEEPALIVE const char* ft_take_share() {
+  const std::string* share = Running() ? Running()->TakeShare() : nullptr;
+  return share != nullptr ? share->data() : nullptr;
+}
+EMSCRIPTEN_KEEPALIVE int ft_share_length() { return Running() ? Running()->ShareLength() : 0; }
+EMSCRIPTEN_KEEPALIVE char* ft_page_text(int size) { return Running() ? Running()->PageText(size) : nullptr; }
+EMSCRIPTEN_KEEPALIVE int ft_watch_page_text() { return Running() && Running()->WatchPageText() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void ft_report_page_text() {
+  if (Running()) Running()->ReportPageText();
+}
 
 EMSCRIPTEN_KEEPALIVE int ft_draw() { return Running() ? Running()->Draw() : 0; }
 EMSCRIPTEN_KEEPALIVE const void* ft_items() { return Running() ? Running()->items() : nullptr; }

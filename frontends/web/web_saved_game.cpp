@@ -32,6 +32,12 @@ bool Number(std::string_view text, T& value) {
 
 std::string Whole(double ms) { return std::to_string(static_cast<long long>(ms)); }
 
+// A finished game's line in the recall's list.
+std::string RecentLine(const view::FinishedGame& g) {
+  return std::to_string(g.endedAt) + ' ' + std::to_string(g.bank) + ' ' + std::to_string(g.bestWin) + ' ' +
+         std::to_string(g.features) + ' ' + std::to_string(g.jackpots);
+}
+
 }  // namespace
 
 WebSavedGame::WebSavedGame(KeyValueStorage& storage, Reporter report, std::function<double()> now,
@@ -147,16 +153,61 @@ void WebSavedGame::ReadRecent() {
     report_("the recall's list in " + Key(kRecentKey) + " has " + std::to_string(unreadable) +
             (unreadable == 1 ? " line" : " lines") + " it cannot read; they are left out");
   }
+  ReadRecords();
+}
+
+// The records are kept as "GAME-LINE\nBYTES\nRECORD" one after another. What
+// cannot be read from the first fault on is left out, and said once: those
+// games stay in the recall without WATCH.
+void WebSavedGame::ReadRecords() {
+  std::string text;
+  if (recent_.empty()) return;
+  const KeyValueStorage::Status s = Read(kRecordsKey, text);
+  if (s == KeyValueStorage::Status::TooLarge)
+    ReportTooLarge(kRecordsKey, text,
+                   "the games of the recall cannot be watched again; the next one's record takes its place");
+  if (s != KeyValueStorage::Status::Ok) return;
+  std::string_view rest = text;
+  bool damaged = false;
+  while (!rest.empty()) {
+    const std::size_t lineEnd = rest.find('\n');
+    const std::size_t sizeEnd = lineEnd == std::string_view::npos ? lineEnd : rest.find('\n', lineEnd + 1);
+    long long size = 0;  // read as the list's numbers are, with no reader of its own
+    if (sizeEnd == std::string_view::npos || !Number(rest.substr(lineEnd + 1, sizeEnd - lineEnd - 1), size) ||
+        size < 0 || static_cast<std::size_t>(size) > kMostRecordBytes ||
+        static_cast<std::size_t>(size) > rest.size() - sizeEnd - 1) {
+      damaged = true;
+      break;
+    }
+    const auto bytes = static_cast<std::size_t>(size);
+    const std::string_view line = rest.substr(0, lineEnd);
+    for (view::FinishedGame& g : recent_) {
+      if (g.record.empty() && RecentLine(g) == line) {
+        g.record = std::string(rest.substr(sizeEnd + 1, bytes));
+        break;
+      }
+    }
+    rest = rest.substr(sizeEnd + 1 + bytes);
+  }
+  if (damaged)
+    report_("the records in " + Key(kRecordsKey) + " are damaged; some games cannot be watched again");
 }
 
 void WebSavedGame::WriteRecent() {
   if (recentLeftAlone_) return;
-  std::string text;
+  std::string text, records;
   for (const view::FinishedGame& g : recent_) {
-    text += std::to_string(g.endedAt) + ' ' + std::to_string(g.bank) + ' ' + std::to_string(g.bestWin) + ' ' +
-            std::to_string(g.features) + ' ' + std::to_string(g.jackpots) + '\n';
+    text += RecentLine(g) + '\n';
+    // Newest first, as many as the storage reads back: the oldest games may
+    // lose their records, never the list.
+    const std::string head = RecentLine(g) + '\n' + std::to_string(g.record.size()) + '\n';
+    if (g.record.empty() || !KeyValueStorage::Fits(records.size() + head.size() + g.record.size())) continue;
+    records += head;
+    records += g.record;
   }
+  // The list first: the games count for more than their records.
   Write(kRecentKey, text);
+  Write(kRecordsKey, records);
 }
 
 bool WebSavedGame::Resume(Game& game) {
@@ -209,9 +260,11 @@ void WebSavedGame::AfterFrame(Game& game) {
     // The records were written in this frame: the finished game and the
     // game over go with them, before the page can go away.
     gamesPlayed_ = game.shared.gamesPlayed;
+    const std::string_view record = game.recorder.Finished();
     recent_.insert(recent_.begin(),
                    view::FinishedGame{static_cast<std::int64_t>(now_() / 1000), game.shared.bank,
-                                      game.tally.bestWin, game.tally.featuresWon, game.tally.jackpotsWon});
+                                      game.tally.bestWin, game.tally.featuresWon, game.tally.jackpotsWon,
+                                      std::string(record.size() <= kMostRecordBytes ? record : "")});
     if (recent_.size() > view::RecallPanels::kRows) recent_.resize(view::RecallPanels::kRows);
     WriteRecent();
     Save(game, false);

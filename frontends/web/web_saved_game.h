@@ -41,6 +41,12 @@ class WebSavedGame {
   static constexpr std::string_view kSnapshotKey = "saved-game";
   static constexpr std::string_view kClaimKey = "saved-game-claim";
   static constexpr std::string_view kRecentKey = "recent-games";
+  // The finished games' records, beside their list: each under the list's
+  // line of its game, so that a record never joins another game.
+  static constexpr std::string_view kRecordsKey = "recent-records";
+  // A record longer than this is not kept (its game stays in the recall,
+  // without WATCH): ten of them stay well inside a page's storage.
+  static constexpr std::size_t kMostRecordBytes = 64 * 1024;
   static constexpr std::string_view kRefusedKey = "saved-game-refused-";
   // A claim not renewed for this long belongs to a tab that is gone.
   static constexpr double kClaimLapseMs = 4000;
@@ -79,6 +85,7 @@ class WebSavedGame {
   bool Renew();
   bool LockHeld() { return lock_ != nullptr && lock_->state() == GameLock::State::Held; }
   void ReadRecent();
+  void ReadRecords();
   void WriteRecent();
   void Save(Game& game, bool evenIfUnchanged);
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/view/fixed_step.h"
 #include "frontends/view/recall.h"
 #include "game/snapshot.h"
 #include "platform/headless.h"
@@ -242,7 +243,9 @@ TEST(Replay, TheBannerShowsTheSpeedAndItsButtonsWhereTheViewPlacesIt) {
   Replay replay;
   std::string line;
   ASSERT_TRUE(replay.Begin(m.record, m.host.game, m.host.services, false, line)) << line;
-  for (const auto& [w, h] : {std::pair{1080.0f, 1920.0f}, std::pair{1080.0f, 2400.0f}}) {
+  // Upright, a tall phone, and side by side on a wide screen.
+  for (const auto& [w, h] :
+       {std::pair{1080.0f, 1920.0f}, std::pair{1080.0f, 2400.0f}, std::pair{1920.0f, 1080.0f}}) {
     m.host.view.SetScreen(w, h);
     const Rect banner = m.host.view.ReplayBanner();
     std::vector<Item> items;

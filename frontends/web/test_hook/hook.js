@@ -214,6 +214,12 @@ export function attach(app) {
         asked: clipsAsked.splice(0),
       };
     },
+    // Runs exactly n steps of the page's clock (the replay's while one is
+    // watched), then paints.
+    steps(n) {
+      module._ft_step(n);
+      app.paintNow();
+    },
     // One name's value as `get` prints it.
     read(name) {
       const { status, out, err } = hook.run(`get ${name}`);

@@ -266,5 +266,100 @@ TEST(WebSavedGame, TheFrameThatEndsAGameSavesItsEnd) {
   EXPECT_EQ(next.saved.recent(), page.saved.recent());
 }
 
+// Each finished game keeps its record beside the recall's list, under that
+// game's line, so that a later page can watch it again; a record that does
+// not belong to a game of the list joins none, and a damaged list of records
+// costs only the records, with a word.
+TEST(WebSavedGame, TheFinishedGamesKeepTheirRecordsBesideTheRecall) {
+  MemoryStorage storage;
+  double clock = 4'000'000;
+  const std::string key = std::string(StoragePrefixes().back()) + std::string(WebSavedGame::kRecordsKey);
+  std::vector<view::FinishedGame> kept;
+  {
+    Page page(storage, clock, "a");
+    for (int game = 0; game < 2; ++game) {
+      page.run.game.Invoke(Operation::SpinReels);
+      page.run.game.shared.gameState = GameState::GoToGameOver;
+      page.Play(1);
+      clock += 1000;
+    }
+    kept = page.saved.recent();
+    page.saved.Release(page.run.game);
+  }
+  ASSERT_EQ(kept.size(), 2u);
+  for (const view::FinishedGame& g : kept) EXPECT_EQ(g.record.rfind("fruit-trails record 1\n", 0), 0u);
+  EXPECT_NE(kept[0].record, kept[1].record);
+  {
+    Page reloaded(storage, clock, "b");
+    EXPECT_EQ(reloaded.saved.recent(), kept);
+    reloaded.saved.Release(reloaded.run.game);
+  }
+
+  const std::string records = storage.values[key];
+  const struct {
+    const char* name;
+    std::string records;
+    std::size_t recorded;
+    bool damaged;
+  } cases[] = {
+      {"another game's record", "1 2 3 4 5\n3\nabc" + records, 2, false},
+      {"cut short", records.substr(0, records.size() - 10), 1, true},
+      {"a size that is no number", "4004 0 0 0 0\nlots\nxyz", 0, true},
+      {"none kept", "", 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    storage.values[key] = c.records;
+    Page page(storage, clock, "c");
+    ASSERT_EQ(page.saved.recent().size(), 2u);
+    std::size_t recorded = 0;
+    for (std::size_t i = 0; i < 2; ++i) {
+      if (page.saved.recent()[i].record.empty()) continue;
+      ++recorded;
+      EXPECT_EQ(page.saved.recent()[i].record, kept[i].record);
+    }
+    EXPECT_EQ(recorded, c.recorded);
+    EXPECT_EQ(page.lines.size(), c.damaged ? 1u : 0u);
+    page.saved.Release(page.run.game);
+  }
+}
+
+TEST(WebSavedGame, ARecordTooLongToKeepLeavesItsGameInTheRecall) {
+  MemoryStorage storage;
+  double clock = 5'000'000;
+  Page page(storage, clock, "a");
+  page.run.game.Invoke(Operation::SpinReels);
+  // Presses that change nothing still lengthen the record.
+  while (page.run.game.recorder.text().size() <= WebSavedGame::kMostRecordBytes)
+    page.run.game.Invoke(Operation::HideCredits);
+  page.run.game.shared.gameState = GameState::GoToGameOver;
+  page.Play(1);
+  ASSERT_EQ(page.saved.recent().size(), 1u);
+  EXPECT_TRUE(page.saved.recent()[0].record.empty());
+  EXPECT_EQ(storage.At(WebSavedGame::kRecordsKey), "");
+}
+
+// Ten long records need not fit the most the page's storage reads back:
+// the newest keep theirs, the oldest games stay in the recall without.
+TEST(WebSavedGame, TheRecordsKeptFitWhatTheStorageReadsBack) {
+  MemoryStorage storage;
+  double clock = 6'000'000;
+  Page page(storage, clock, "a");
+  for (int game = 0; game < 10; ++game) {
+    page.run.game.Invoke(Operation::SpinReels);
+    while (page.run.game.recorder.text().size() < 40 * 1024) page.run.game.Invoke(Operation::HideCredits);
+    page.run.game.shared.gameState = GameState::GoToGameOver;
+    page.Play(1);
+    clock += 1000;
+  }
+  EXPECT_LE(storage.At(WebSavedGame::kRecordsKey).size(), KeyValueStorage::kMaxValueBytes);
+  page.saved.Release(page.run.game);
+  Page next(storage, clock, "b");
+  ASSERT_EQ(next.saved.recent().size(), 10u);
+  EXPECT_FALSE(next.saved.recent().front().record.empty()) << "the newest keeps its record";
+  EXPECT_TRUE(next.saved.recent().back().record.empty());
+  EXPECT_TRUE(next.lines.empty()) << next.lines.front();
+}
+
 }  // namespace
 }  // namespace ft::web

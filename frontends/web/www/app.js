@@ -34,6 +34,7 @@ import {
   moduleNames,
   readWords,
 } from './paint/items.js';
+import { shareRecord, sharedRecordIn, unpackRecord } from './share.js';
 import { Sound } from './sound.js';
 import { PageStorage } from './storage.js';
 
@@ -65,7 +66,8 @@ function showFault(line) {
 }
 
 // The desktop's keys, sent to the game as the character they type.
-const NAMED_KEYS = { Enter: 13, Escape: 27, ' ': 32, Spacebar: 32 };
+// The arrows, which type no character, by the arrows' code points.
+const NAMED_KEYS = { Enter: 13, Escape: 27, ' ': 32, Spacebar: 32, ArrowUp: 0x2191, ArrowDown: 0x2193 };
 function keyCode(e) {
   if (e.key in NAMED_KEYS) return NAMED_KEYS[e.key];
   if (e.key.length === 1) return e.key.toLowerCase().charCodeAt(0);
@@ -310,6 +312,7 @@ class App {
       b.addEventListener('click', () => {
         this.sound.unlock();
         m._ft_press_target(index);
+        this.shareIfAsked();
         this.paintNow();
       });
       host.appendChild(b);
@@ -407,6 +410,7 @@ class App {
     if (x < 0 || y < 0 || x >= this.designWidth || y >= this.designHeight) return;
     // The press shows in this very frame, not the next.
     if (this.module._ft_press_at(x, y)) this.paintNow();
+    this.shareIfAsked();
   }
 
   keyDown(e) {
@@ -420,6 +424,50 @@ class App {
       e.preventDefault();
       this.paintNow();
     }
+    this.shareIfAsked();
+  }
+
+  // Text handed to the game, in the module's memory it keeps for the page.
+  handText(text) {
+    const bytes = new TextEncoder().encode(text);
+    const at = this.module._ft_page_text(bytes.length);
+    this.module.HEAPU8.set(bytes, at);
+  }
+
+  // A line on the status line.
+  report(line) {
+    this.handText(line);
+    this.module._ft_report_page_text();
+    this.paintNow();
+  }
+
+  // A press asked to share a game: its link goes on the clipboard (or to the
+  // system's share sheet).
+  shareIfAsked() {
+    const m = this.module;
+    const at = m._ft_take_share();
+    if (!at) return;
+    const record = new TextDecoder().decode(m.HEAPU8.slice(at, at + m._ft_share_length()));
+    shareRecord(record).then(
+      (line) => this.report(line),
+      (e) => this.report(`the game cannot be shared: ${e && e.message ? e.message : e}`),
+    );
+  }
+
+  // Opened from a shared link: the game plays again, then the player's own
+  // machine comes back; a reload no longer replays it.
+  watchSharedLink() {
+    const packed = sharedRecordIn(location.hash);
+    if (packed === null) return;
+    history.replaceState(null, '', `${location.pathname}${location.search}`);
+    unpackRecord(packed).then(
+      (record) => {
+        this.handText(record);
+        this.module._ft_watch_page_text();
+        this.paintNow();
+      },
+      (e) => this.report(`the shared game cannot be shown: ${e.message}`),
+    );
   }
 }
 
@@ -462,6 +510,7 @@ async function boot() {
   module._ft_start(high, low);
   const app = new App(module, art, sound, storage);
   app.start();
+  app.watchSharedLink();
   sound.attach(module);
   if (hook) hook.attach(app);
 }
