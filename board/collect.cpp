@@ -34,6 +34,12 @@ void TrailControllerScript::StartFeatureTrail() {
   DealExchanges();
 }
 
+void TrailControllerScript::DrawHiddenCash() {
+  shared_.hiddenCash1 = Draw(2, 4);
+  shared_.hiddenCash2 = Draw(2, 4);
+  shared_.hiddenCash3 = Draw(2, 4);
+}
+
 void TrailControllerScript::DealExchanges() {
   const GameState s = shared_.gameState;
   if (!In(s, GameState::Trail1, GameState::Trail2, GameState::Trail3)) return;
@@ -115,9 +121,7 @@ void TrailControllerScript::CollectFeatureTrail() {
       shared_.gameState = S::SpinAWinStart;
       return;
     case S::HiddenCash:
-      shared_.hiddenCash1 = Draw(2, 4);
-      shared_.hiddenCash2 = Draw(2, 4);
-      shared_.hiddenCash3 = Draw(2, 4);
+      DrawHiddenCash();
       break;
     case S::CashFlash:
     case S::Vortane:

@@ -78,6 +78,9 @@ class TrailControllerScript final : public TrailLink {
   void RestartBigShotCounter() { bigShotCounter = 1; }
   void RestartFeaturePicker() { featurePickerAmount = kFeaturePickerDraws; }
   int TakePickerDraw();
+  // Hidden Cash's three amounts, drawn when the feature starts and shown
+  // only by the pick.
+  void DrawHiddenCash();
 
   // --- Fields, in the board's declaration order ---------------------------
 

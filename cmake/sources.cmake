@@ -50,6 +50,7 @@ set(FT_HEADLESS_SOURCES
 set(FT_PLAYERS_SOURCES
   players/player.cpp
   players/policies.cpp
+  players/lookahead.cpp
 )
 
 # The script engine: the scripted runner's language, the terminal demo and
@@ -107,6 +108,7 @@ set(FT_VIEW_SOURCES
   frontends/view/keys.cpp
   frontends/view/lettering.cpp
   frontends/view/own_controls.cpp
+  frontends/view/panel_reading.cpp
   frontends/view/placement.cpp
   frontends/view/recall.cpp
   frontends/view/replay.cpp

@@ -59,6 +59,10 @@ void Game::Invoke(Operation op) {
   recorder.AfterPress(*this, op);
 }
 
+void Game::RedrawUnshownValues() {
+  if (shared.gameState == GameState::HiddenCash) board.DrawHiddenCash();
+}
+
 bool Game::Invoke(std::string_view name) {
   const std::optional<Operation> op = ParseOperation(name);
   if (op) Invoke(*op);

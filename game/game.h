@@ -59,6 +59,16 @@ class Game {
   Routine* FindRoutine(std::string_view name);
   std::string_view RoutineName(const Routine* routine);
 
+  // Draws afresh, from this game's random source, every value the machine
+  // has drawn but not yet shown (Hidden Cash's amounts while the pick
+  // waits), so that a copy played on from a snapshot knows only what a
+  // person at the machine sees. Normal play never calls it. Every other draw
+  // is shown when it is made, or made and used within one frame or while
+  // the machine asks for nothing (a spin's run lengths, a guided spin's
+  // target, the stepper's steps), and the hi-lo number a gamble ends on is
+  // drawn as the number spins.
+  void RedrawUnshownValues();
+
   // The services this game was handed.
   const Platform& platform() const { return platform_; }
 

@@ -4,6 +4,7 @@
 
 #include "board/trail_prizes.h"
 #include "platform/pcg32.h"
+#include "players/lookahead.h"
 #include "reels/strips.h"
 
 namespace ft::script {
@@ -356,6 +357,8 @@ std::unique_ptr<Player> MakePlayer(const PolicyChoice& choice, std::uint64_t see
     case Policy::Cautious:
     case Policy::Climber:
       return std::make_unique<ThoughtfulPlayer>(seed, *RulesOf(choice));
+    case Policy::Lookahead:
+      return MakeLookaheadPlayer(seed, LookaheadSettings{});
     case Policy::Random:
       break;
   }

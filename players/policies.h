@@ -16,7 +16,7 @@
 
 namespace ft::script {
 
-enum class Policy : std::uint8_t { Random, Sensible, Cautious, Climber };
+enum class Policy : std::uint8_t { Random, Sensible, Cautious, Climber, Lookahead };
 
 // The rules a thoughtful player (sensible, cautious, climber) plays by, each
 // a whole number; the presets are rows of the policies' table below, and a
@@ -124,6 +124,16 @@ inline constexpr std::array kPolicies = {
         "11), else makes that call when it wins 7 times in 11 or more (on 5 or less, or 8 or more), else "
         "takes the offer. In a repeat offer it waits for REPEAT: YES and presses Start then.",
         kClimberRules},
+    PolicyInfo{Policy::Lookahead, "lookahead",
+        "Wherever the machine waits for a choice (the hold offer: nothing or any two reels; each "
+        "nudge; a trail offer: Collect, Hi, Lo, Step while a step is in hand, a lit exchange; the reel of "
+        "Hidden Cash; the trail of Pick A Trail and the Skill Shot; Pick A Win's take or spin again; a "
+        "repeat's YES or NO, pressed while it shows), after 15 to 30 frames (drawn from its own stream), "
+        "it plays each choice out to game over R times (--rollouts, default 8) under a base policy "
+        "(--base, default climber) on a copy of the machine whose random draws are its own, with the "
+        "values not yet shown (Hidden Cash's amounts, the numbers a gamble spins to) drawn afresh; every "
+        "choice on the same R seeds. It presses the choice with the highest mean final bank (the first "
+        "listed on a tie). Everything else it presses as the base policy does."},
 };
 // clang-format on
 

@@ -95,7 +95,14 @@ include(${SOURCE_DIR}/cmake/policies.cmake)
 ft_policy_names(${SOURCE_DIR} policies)
 list(LENGTH policies policy_count)
 foreach(policy IN LISTS policies)
-  expect_same_run("simulate ${policy}" simulate --games 12 --jobs 1 --policy ${policy} --seed 7)
+  # The lookahead plays its games out many times over at every choice: with
+  # one rollout a choice its games show the same as well, in a fraction of
+  # the time.
+  set(settings)
+  if(policy STREQUAL "lookahead")
+    set(settings --rollouts 1)
+  endif()
+  expect_same_run("simulate ${policy}" simulate --games 12 --jobs 1 --policy ${policy} ${settings} --seed 7)
 endforeach()
 
 file(GLOB scripts ${SOURCE_DIR}/tests/scripts/*.ft ${SOURCE_DIR}/tests/scripts/bad/*.ft)

@@ -11,6 +11,9 @@
 #include <string>
 #include <thread>
 
+#include "platform/pcg32.h"
+#include "players/lookahead.h"
+#include "players/quiet_machine.h"
 #include "tools/sim/json.h"
 #include "tools/sim/simulator.h"
 
@@ -47,6 +50,61 @@ double ProcessCpuSeconds() {
   };
   return seconds(u.ru_utime) + seconds(u.ru_stime);
 }
+
+// The lookahead at R rollouts a choice with a base policy, one game after
+// another on one thread: games and rollout frames per CPU second, and how
+// often the chosen choice's paired interval lay wholly above the next best's
+// (separated_share). The first row is its defaults.
+void BM_Lookahead(benchmark::State& state) {
+  ft::script::LookaheadSettings settings;
+  settings.rollouts = static_cast<int>(state.range(0));
+  settings.base = static_cast<Policy>(state.range(1));
+  std::uint64_t game = 0, frames = 0;
+  ft::script::LookaheadStats stats;
+  const double cpuBefore = ProcessCpuSeconds();
+  for (auto _ : state) {
+    const std::uint64_t seed = ft::sim::GameSeed(1, game++);
+    ft::Pcg32Random random(seed);
+    ft::script::QuietMachine machine(random);
+    const ft::script::RolloutScorer* scorer = nullptr;
+    const std::unique_ptr<ft::script::Player> player =
+        ft::script::MakeLookaheadPlayer(seed, settings, scorer);
+    frames += static_cast<std::uint64_t>(
+        ft::script::PlayUntilWith(
+            machine.game, *player, ft::script::PlayGoal{ft::GameState::GameOver, ft::sim::kFrameBound},
+            [&] { machine.game.Frame(ft::sim::kFrameSeconds); }, [](long long) { return true; })
+            .frames);
+    benchmark::DoNotOptimize(machine.game.shared.bank);
+    const ft::script::LookaheadStats& s = scorer->stats();
+    stats.decisions += s.decisions;
+    stats.separated += s.separated;
+    stats.rollouts += s.rollouts;
+    stats.rolloutFrames += s.rolloutFrames;
+  }
+  const double cpu = ProcessCpuSeconds() - cpuBefore;
+  const auto games = static_cast<double>(game);
+  state.SetLabel("rollouts " + std::to_string(settings.rollouts) + ", base " +
+                 std::string(ft::script::InfoOf(settings.base).name));
+  state.counters["games_per_cpu_s"] = games / cpu;
+  state.counters["rollout_frames_per_cpu_s"] = static_cast<double>(stats.rolloutFrames) / cpu;
+  state.counters["rollouts_per_game"] = static_cast<double>(stats.rollouts) / games;
+  state.counters["decisions_per_game"] = static_cast<double>(stats.decisions) / games;
+  state.counters["separated_share"] =
+      stats.decisions == 0 ? 0 : static_cast<double>(stats.separated) / static_cast<double>(stats.decisions);
+  state.counters["frames_per_game"] = static_cast<double>(frames) / games;
+}
+// The same games for every row, enough of them that a few long ones do not
+// make the figure: the defaults over the first 150 games, the others over 60.
+BENCHMARK(BM_Lookahead)
+    ->Args({ft::script::LookaheadSettings{}.rollouts, static_cast<int>(ft::script::LookaheadSettings{}.base)})
+    ->Iterations(150)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lookahead)
+    ->Args({4, static_cast<int>(Policy::Climber)})
+    ->Args({16, static_cast<int>(Policy::Climber)})
+    ->Args({8, static_cast<int>(Policy::Sensible)})
+    ->Iterations(60)
+    ->Unit(benchmark::kMillisecond);
 
 // A run of 400 games a thread under the sensible policy.
 void BM_SensibleRun(benchmark::State& state) {

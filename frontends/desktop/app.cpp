@@ -473,6 +473,7 @@ class DesktopRun {
       if (replay_.watching()) std::printf("watching game %d of the recall again\n", o_.watchRecent);
       std::fflush(stdout);
     }
+    if (o_.howToPlay) view_->ToggleHowToPlay();
     for (int i = 0; i < o_.frames; ++i) ClockStep();
     panelItems_.clear();
     replay_.AddItems(*view_, panelItems_);
@@ -526,6 +527,7 @@ class DesktopRun {
     auto last = Clock::now();
     running_ = true;
     if (o_.watchRecent > 0) Watch(static_cast<std::size_t>(o_.watchRecent - 1));
+    if (o_.howToPlay) view_->ToggleHowToPlay();
     while (running_) {
       SDL_Event e;
       while (SDL_PollEvent(&e)) HandleEvent(e);

@@ -40,6 +40,7 @@ constexpr options::Option kOptions[] = {
     {"--watch-recent", "N",
      "begin by watching the N-th last finished game of the recall again (1: the last);\n"
      "the game in progress comes back after it"},
+    {"--how-to-play", "", "begin with how to play open, over the game"},
     {"--version", "", "print the version and exit"},
 };
 
@@ -106,6 +107,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   if (auto n = a.WholeNumber("--export-recent", 1, 10)) o.exportRecent = static_cast<int>(*n);
   if (auto v = a.Value("--export-file")) o.exportFile = *v;
   if (auto n = a.WholeNumber("--watch-recent", 1, 10)) o.watchRecent = static_cast<int>(*n);
+  o.howToPlay = a.Given("--how-to-play");
   o.version = a.Given("--version");
   if (a.Given("--frames") && o.screenshot.empty()) a.Refuse("--frames needs --screenshot");
   if (o.benchFrames > 0 && !o.screenshot.empty()) a.Refuse("--bench-frames cannot be used with --screenshot");

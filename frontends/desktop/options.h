@@ -26,6 +26,7 @@ struct Options {
   int exportRecent = 0;    // above 0: write that finished game's record (1: the last) without a window
   std::string exportFile;  // where --export-recent writes it
   int watchRecent = 0;     // above 0: begin by watching that finished game again (1: the last)
+  bool howToPlay = false;  // begin with how to play open
   bool help = false;
   bool version = false;
 };

@@ -487,7 +487,7 @@ void ScreenView::AddHowToPlayPanel() {
   const int first = kOwnItems;  // the panel's items are numbered after the other own items
   Add(ItemKind::Dim, OwnId(first), {0, 0, designWidth_, designHeight_}).color = kShade;
   Add(ItemKind::Card, OwnId(first + 1), p.card).art = Art::PanelCard;
-  AddText(OwnId(first + 2), p.title, "HOW TO PLAY", kGold, kTitleSize);
+  AddText(OwnId(first + 2), p.title, PanelTitle(PanelKind::HowToPlay), kGold, kTitleSize);
   const auto page = static_cast<std::size_t>(howToPlayPage_);
   AddText(OwnId(first + 3), p.pageLabel, p.pageLabels[page], kFaint, kPageLabelSize);
   const int last = HowToPlayPages() - 1;

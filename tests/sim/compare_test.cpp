@@ -64,6 +64,42 @@ TEST(Compare, PairedDifferencesOfAWorkedExample) {
   EXPECT_NEAR(f.separateWidth, separate, 1e-9);
 }
 
+// The worked example's two policies, in either order: sensible (mean 20/3)
+// is the stronger, and is worth 5/3 a game more than cautious, paired:
+// 1.96 sd / sqrt(n) = 1.96 sqrt(7/3) / sqrt(3) = 1.73 either side.
+TEST(Compare, NamesTheStrongestPolicyAndWhatSkillIsWorth) {
+  for (bool cautiousFirst : {true, false}) {
+    SCOPED_TRACE(cautiousFirst ? "cautious first" : "sensible first");
+    CompareTotals run;
+    run.spec.games = 3;
+    run.policies = {Policy::Cautious, Policy::Sensible};
+    const GameResult cautious[] = {Game(10, true), Game(0, true), Game(5, false)};
+    const GameResult sensible[] = {Game(12, false), Game(3, true), Game(5, false)};
+    const GameResult* first = cautious;
+    const GameResult* other = sensible;
+    if (!cautiousFirst) {
+      std::swap(run.policies[0], run.policies[1]);
+      std::swap(first, other);
+    }
+    run.perPolicy.resize(2);
+    run.paired.resize(1);
+    for (int g = 0; g < 3; ++g) {
+      run.perPolicy[0].Add(first[g]);
+      run.perPolicy[1].Add(other[g]);
+      run.paired[0].Add(first[g], other[g]);
+    }
+    const std::string text = CompareText(run);
+    EXPECT_NE(text.find("strongest policy            sensible: mean final bank 6.67 pounds ("),
+              std::string::npos)
+        << text;
+    EXPECT_NE(
+        text.find("what skill is worth         sensible minus cautious, pounds a game, paired over 3 games: "
+                  "+1.67 (-0.06 to +3.40)"),
+        std::string::npos)
+        << text;
+  }
+}
+
 // Common random numbers: game i of each policy is the game a run of that
 // policy alone plays.
 TEST(Compare, EachPolicyPlaysTheGamesOfItsOwnRun) {
@@ -117,6 +153,26 @@ TEST(Compare, MergeAndReaderRefuseWhatIsNotOneComparison) {
   const CompareRead read = ReadCompareJson(*ParseJson(CompareFileJson(bad).Write()).value);
   EXPECT_FALSE(read.ok);
   EXPECT_EQ(read.error, "paired[0].bank: disagrees with the two banks");
+
+  // The lookahead's settings are part of its run: shards played with other
+  // settings are another comparison, and a merge keeps them.
+  auto withLookahead = [](int rollouts, std::uint32_t shard) {
+    CompareOptions o;
+    o.spec = RunSpec{Policy::Sensible, 77, 4, shard, 2};
+    o.spec.lookahead.rollouts = rollouts;
+    o.policies = {Policy::Lookahead, Policy::Cautious};
+    o.jobs = 2;
+    const CompareTotals run = Compare(o);
+    return ReadCompareJson(*ParseJson(CompareFileJson(run).Write()).value).run;
+  };
+  const CompareRead kept = MergeCompares({withLookahead(1, 0), withLookahead(1, 1)});
+  ASSERT_TRUE(kept.ok) << kept.error;
+  EXPECT_EQ(kept.run.spec.lookahead.rollouts, 1);
+  EXPECT_NE(CompareText(kept.run).find("policies lookahead (rollouts 1, base climber), cautious"),
+            std::string::npos);
+  EXPECT_EQ(MergeCompares({withLookahead(1, 0), withLookahead(2, 1)}).error,
+            "file 2 was played by another policy (lookahead (rollouts 2, base climber)) than the first file "
+            "(lookahead (rollouts 1, base climber))");
 
   // Paired sums each in range whose total is not.
   std::vector<CompareTotals> halves = {CompareOf(12, 2, 0, 2), CompareOf(12, 2, 1, 2)};

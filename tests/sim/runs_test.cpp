@@ -32,6 +32,9 @@ RunTotals RunOf(Policy policy, std::uint64_t games, unsigned jobs, std::uint32_t
                 std::uint32_t of = 1) {
   SimOptions o;
   o.spec = RunSpec{policy, 20'261'224, games, shard, of};
+  // One rollout a choice: how hard the lookahead thinks changes nothing
+  // that these runs check, and keeps them quick.
+  o.spec.lookahead.rollouts = 1;
   o.jobs = jobs;
   return Simulate(o);
 }

@@ -15,6 +15,7 @@
 #include "game/snapshot.h"
 #include "platform/pcg32.h"
 #include "players/headless_game.h"
+#include "players/lookahead.h"
 #include "players/player.h"
 #include "players/policies.h"
 #include "script/script_runner.h"
@@ -55,11 +56,15 @@ std::vector<Seat> Seats() {
                      dt = script::kHeadlessFrameSeconds;
                      return std::unique_ptr<script::Player>(std::make_unique<script::DemoPlayer>());
                    }});
+  // The lookahead thinks with one rollout a choice here: its games replay
+  // as well at any number, and stay quick.
+  script::LookaheadSettings quick;
+  quick.rollouts = 1;
   for (const script::PolicyInfo& info : script::kPolicies) {
     const script::Policy policy = info.policy;
-    seats.push_back({std::string(info.name), [policy](std::uint64_t seed, float& dt) {
+    seats.push_back({std::string(info.name), [policy, quick](std::uint64_t seed, float& dt) {
                        dt = 1.0f / 60;
-                       return script::MakePlayer(policy, seed);
+                       return script::MakePlayer(policy, seed, quick);
                      }});
   }
   return seats;

@@ -4,8 +4,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "players/headless_game.h"
 #include "game/game_record.h"
+#include "players/headless_game.h"
 #include "shell/text_format.h"
 #include "tools/options/options.h"
 
@@ -19,8 +19,9 @@ constexpr int kExitUnreadable = 2;
 constexpr std::streamoff kLargestRecord = 64 << 20;
 
 constexpr options::Option kReplayOptions[] = {
-    {"--check", "", "exit 0 when the replay comes out as recorded, 1 when not (the first difference\n"
-                    "named: the press, its frame and the value), 2 when the record cannot be read"},
+    {"--check", "",
+     "exit 0 when the replay comes out as recorded, 1 when not (the first difference\n"
+     "named: the press, its frame and the value), 2 when the record cannot be read"},
 };
 
 constexpr options::Command kReplay{

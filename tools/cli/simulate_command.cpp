@@ -46,6 +46,8 @@ constexpr options::Option kSimulateOptions[] = {
      "as NAME+RULE=V+... if wanted"},
     {"--param", "RULE=V,...",
      "change rules of the policy (the rules are below): --param features=12,steps=yes"},
+    {"--rollouts", "R", "the lookahead's rollouts of each choice, 1 to 4096 (default 8)"},
+    {"--base", "NAME", "the policy that plays the lookahead's rollouts (default climber)"},
     {"--seed", "S", "the run's seed, a whole number (default 1)"},
     {"--jobs", "J", "threads, 1 to 4096 (default: every core)"},
     {"--games-per-machine", "K",
@@ -83,6 +85,8 @@ constexpr options::Option kCompareOptions[] = {
      "the policies to compare, two or more, the first the one the others are set against;\n"
      "each a NAME or NAME+RULE=V+... (sensible,sensible+features=12)"},
     {"--games", "N", "how many games each policy plays (required)"},
+    {"--rollouts", "R", "the lookahead's rollouts of each choice, 1 to 4096 (default 8)"},
+    {"--base", "NAME", "the policy that plays the lookahead's rollouts (default climber)"},
     {"--seed", "S", "the run's seed, a whole number (default 1)"},
     {"--jobs", "J", "threads, 1 to 4096 (default: every core)"},
     {"--games-per-machine", "K", "play K games in a row on each machine (default 1)"},
@@ -353,6 +357,34 @@ void ReadShard(options::Arguments& a, sim::SimOptions& setup) {
   setup.spec.shardCount = static_cast<std::uint32_t>(*m);
 }
 
+// The lookahead's settings, which only a run that seats the lookahead takes.
+void ReadLookahead(options::Arguments& a, bool seated, script::LookaheadSettings& settings) {
+  if (!seated && (a.Given("--rollouts") || a.Given("--base"))) {
+    a.Refuse(std::string(a.Given("--rollouts") ? "--rollouts" : "--base") +
+             " sets how the lookahead plays, and the lookahead is not playing");
+    return;
+  }
+  if (auto r = a.WholeNumber("--rollouts", 1, script::LookaheadSettings::kMostRollouts))
+    settings.rollouts = static_cast<int>(*r);
+  if (auto v = a.Value("--base")) {
+    const auto p = script::ParsePolicy(*v);
+    if (p && script::CanPlayRollouts(*p)) {
+      settings.base = *p;
+    } else {
+      std::vector<std::string_view> bases;
+      for (const script::PolicyInfo& info : script::kPolicies) {
+        if (script::CanPlayRollouts(info.policy)) bases.push_back(info.name);
+      }
+      std::string names;
+      for (std::size_t i = 0; i < bases.size(); ++i) {
+        if (i > 0) names += i + 1 == bases.size() ? " or " : ", ";
+        names += bases[i];
+      }
+      a.Refuse("--base needs " + names + ", got " + options::Quoted(*v));
+    }
+  }
+}
+
 // --policies A,B,...: two or more, each once, each a policy's name with its
 // rules changed as NAME+RULE=V+... if wanted.
 void ReadPolicies(options::Arguments& a, std::string_view list, std::vector<script::PolicyChoice>& policies) {
@@ -390,6 +422,11 @@ int RunCompare(std::span<const std::string> args) {
   a.Require("--games");
   if (auto v = a.Value("--policies")) ReadPolicies(a, *v, setup.policies);
   if (auto n = a.WholeNumber("--games", 1)) shard.spec.games = *n;
+  if (!a.failed()) {
+    const bool seated = std::find(setup.policies.begin(), setup.policies.end(), script::Policy::Lookahead) !=
+                        setup.policies.end();
+    ReadLookahead(a, seated, shard.spec.lookahead);
+  }
   if (auto s = a.WholeNumber("--seed")) shard.spec.seed = *s;
   if (auto j = a.WholeNumber("--jobs", 1, 4096)) setup.jobs = static_cast<unsigned>(*j);
   if (auto k = a.WholeNumber("--games-per-machine", 1, UINT32_MAX))
@@ -451,6 +488,7 @@ int RunSimulate(std::span<const std::string> args) {
     if (auto e = script::ChangeRules(choice, *v, ',')) a.Refuse("--param " + options::Quoted(*v) + ": " + *e);
   }
   setup.spec.SetChoice(choice);
+  if (!a.failed()) ReadLookahead(a, setup.spec.policy == script::Policy::Lookahead, setup.spec.lookahead);
   if (auto s = a.WholeNumber("--seed")) setup.spec.seed = *s;
   if (auto j = a.WholeNumber("--jobs", 1, 4096)) setup.jobs = static_cast<unsigned>(*j);
   if (auto k = a.WholeNumber("--games-per-machine", 1, UINT32_MAX))

@@ -32,6 +32,16 @@ std::string NamesOf(const std::vector<script::PolicyChoice>& policies) {
   return names;
 }
 
+// The policies with the settings they played by, for the heading.
+std::string LabelsOf(const CompareTotals& run) {
+  std::string names;
+  for (std::size_t p = 0; p < run.policies.size(); ++p) {
+    if (p > 0) names += ", ";
+    names += script::PolicyLabel(run.policies[p], run.spec.lookahead);
+  }
+  return names;
+}
+
 MeanEstimate DifferenceOf(const Moments& m, std::uint64_t games) {
   return NormalMean(games, m.sum, m.sumOfSquares);
 }
@@ -86,6 +96,42 @@ std::string ReadPaired(const Json& o, PairedTotals& t, const Totals& first, cons
   return "";
 }
 
+// The strongest policy measured (the highest mean bank), and what its skill
+// is worth: its bank less cautious play's, game by game. The pairs are those
+// of each policy with the first, so the difference has its paired interval
+// when either of the two is the first policy.
+std::string SkillText(const CompareTotals& run, const CompareFigures& f, std::size_t labelWidth) {
+  std::size_t strongest = 0;
+  for (std::size_t p = 1; p < f.perPolicy.size(); ++p) {
+    if (f.perPolicy[p].bank.mean > f.perPolicy[strongest].bank.mean) strongest = p;
+  }
+  const MeanEstimate& bank = f.perPolicy[strongest].bank;
+  const std::string name = script::ChoiceName(run.policies[strongest]);
+  std::string out = Pad("strongest policy", labelWidth) +
+                    script::PolicyLabel(run.policies[strongest], run.spec.lookahead) + ": mean final bank " +
+                    Fixed(bank.mean, 2) + " pounds (" + Fixed(bank.ci.lo, 2) + " to " + Fixed(bank.ci.hi, 2) +
+                    ")\n";
+  const auto cautious = std::find(run.policies.begin(), run.policies.end(), script::Policy::Cautious);
+  out += Pad("what skill is worth", labelWidth);
+  if (cautious == run.policies.end()) return out + "cautious was not compared\n";
+  const auto c = static_cast<std::size_t>(cautious - run.policies.begin());
+  if (c == strongest) return out + "cautious is the strongest policy measured\n";
+  const std::string against = name + " minus cautious, pounds a game, ";
+  if (strongest == 0 || c == 0) {
+    // The pair is (first, other); the difference kept is the other's minus the first's.
+    const PairedFigure& pf = f.paired[(strongest == 0 ? c : strongest) - 1];
+    const double sign = strongest == 0 ? -1 : 1;
+    const double lo = sign * (sign > 0 ? pf.bank.ci.lo : pf.bank.ci.hi);
+    const double hi = sign * (sign > 0 ? pf.bank.ci.hi : pf.bank.ci.lo);
+    return out + against + "paired over " + std::to_string(pf.games) +
+           " games: " + Signed(sign * pf.bank.mean, 2) + " (" + Signed(lo, 2) + " to " + Signed(hi, 2) +
+           ")\n";
+  }
+  const MeanEstimate& low = f.perPolicy[c].bank;
+  return out + against + "as two separate runs: " + Signed(bank.mean - low.mean, 2) + " (compare with " +
+         name + " or cautious first for the paired interval)\n";
+}
+
 }  // namespace
 
 RunTotals RunOfPolicy(const CompareTotals& run, std::size_t policy) {
@@ -125,10 +171,9 @@ std::string CompareText(const CompareTotals& run) {
   std::size_t column = 34;
   for (const script::PolicyChoice& p : run.policies)
     column = std::max(column, script::ChoiceName(p).size() + 2);
-  std::string out = "Fruit Trails comparison: policies " + NamesOf(run.policies) +
-                    " on the same games: seed " + std::to_string(run.spec.seed) + ", games 0 to " +
-                    std::to_string(run.spec.games - 1) + " (shards " +
-                    ShardsText(run.shards, run.spec.shardCount) + "), a frame every 1/60 s, " +
+  std::string out = "Fruit Trails comparison: policies " + LabelsOf(run) + " on the same games: seed " +
+                    std::to_string(run.spec.seed) + ", games 0 to " + std::to_string(run.spec.games - 1) +
+                    " (shards " + ShardsText(run.shards, run.spec.shardCount) + "), a frame every 1/60 s, " +
                     MachinesText(run.spec) + "\n";
   if (run.partial) out += "PARTIAL: the figures cover only the games finished\n";
   out += "\n" + Pad("", kName);
@@ -149,6 +194,7 @@ std::string CompareText(const CompareTotals& run) {
     row(std::string(e.label),
         [&](const Summary& s) { return ShareText(s.events[Index(e.event)].atLeastOne, s.games); });
   }
+  out += "\n" + SkillText(run, f, kName);
   const std::string first = script::ChoiceName(run.policies.front());
   for (std::size_t p = 1; p < run.policies.size(); ++p) {
     const PairedFigure& pf = f.paired[p - 1];
@@ -264,6 +310,7 @@ CompareRead ReadCompareJson(const Json& file) {
       run.partial = one.run.partial;
     } else {
       spec.SetChoice(run.spec.Choice());
+      spec.lookahead = run.spec.lookahead;  // the lookahead's own run says how it played
       if (one.run.build != run.build) {
         out.error = where + ": made by another build (" + BuildText(one.run.build) + ") than runs[0] (" +
                     BuildText(run.build) + ")";
@@ -279,6 +326,7 @@ CompareRead ReadCompareJson(const Json& file) {
       out.error = where + ": a policy compared twice";
       return out;
     }
+    if (one.run.spec.policy == script::Policy::Lookahead) run.spec.lookahead = one.run.spec.lookahead;
     run.policies.push_back(one.run.spec.Choice());
     run.perPolicy.push_back(one.run.totals);
   }
@@ -330,6 +378,7 @@ CompareRead MergeCompares(const std::vector<CompareTotals>& runs) {
       merged.shards = one.run.shards;
       merged.partial = one.run.partial;
     }
+    if (first.policies[p].policy == script::Policy::Lookahead) merged.spec.lookahead = one.run.spec.lookahead;
     merged.perPolicy.push_back(one.run.totals);
   }
   merged.paired.resize(first.paired.size());

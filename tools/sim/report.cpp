@@ -342,7 +342,7 @@ std::string MeanCell(const MeanEstimate& e, int d) {
 }  // namespace
 
 std::string ReportHtml(const Summary& s, const Totals& t) {
-  const std::string policy = script::ChoiceName(s.spec.Choice());
+  const std::string policy = script::PolicyLabel(s.spec.Choice(), s.spec.lookahead);
   std::string h =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<title>Fruit Trails payout report</title>\n<style>\n"

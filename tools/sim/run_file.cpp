@@ -84,6 +84,31 @@ class Reader {
   }
 };
 
+// How the lookahead played: its rollouts a choice and the base policy that
+// played them.
+void ReadLookahead(Reader& r, const Json& o, script::LookaheadSettings& settings) {
+  const Json* lookahead = r.Member(o, "lookahead", "lookahead");
+  if (lookahead == nullptr) return;
+  if (lookahead->kind() != Json::Kind::Object) {
+    r.Fail("lookahead", "not an object");
+    return;
+  }
+  std::uint64_t rollouts = 0;
+  if (r.Number(*lookahead, "rollouts", "lookahead.rollouts", rollouts, &Json::AsUnsigned) &&
+      (rollouts < 1 || rollouts > script::LookaheadSettings::kMostRollouts)) {
+    r.Fail("lookahead.rollouts", "out of range");
+  }
+  settings.rollouts = static_cast<int>(rollouts);
+  if (const Json* base = r.Member(*lookahead, "base", "lookahead.base")) {
+    auto p = base->AsString() ? script::ParsePolicy(*base->AsString()) : std::nullopt;
+    if (p && script::CanPlayRollouts(*p)) {
+      settings.base = *p;
+    } else {
+      r.Fail("lookahead.base", "not a policy that plays rollouts");
+    }
+  }
+}
+
 bool ReadTotals(Reader& r, const Json& o, Totals& t) {
   if (o.kind() != Json::Kind::Object) return r.Fail("totals", "not an object");
   r.Number(o, "games", "totals.games", t.games, &Json::AsUnsigned);
@@ -247,6 +272,11 @@ Json RunFileJson(const RunTotals& run) {
     }
   }
   o.Set("policy_rule", Json::String(script::RuleTextOf(run.spec.Choice())));
+  if (run.spec.policy == script::Policy::Lookahead) {
+    Json& lookahead = o.Set("lookahead", Json::Object());
+    lookahead.Set("rollouts", Json::Unsigned(static_cast<std::uint64_t>(run.spec.lookahead.rollouts)));
+    lookahead.Set("base", Json::String(script::InfoOf(run.spec.lookahead.base).name));
+  }
   o.Set("seed", Json::Unsigned(run.spec.seed));
   o.Set("games_requested", Json::Unsigned(run.spec.games));
   o.Set("frame_seconds", Json::String("1/60"));
@@ -300,6 +330,7 @@ RunRead ReadRunJson(const Json& o) {
       r.Fail("policy", "not a known policy");
     }
   }
+  if (run.spec.policy == script::Policy::Lookahead) ReadLookahead(r, o, run.spec.lookahead);
   r.Number(o, "seed", "seed", run.spec.seed, &Json::AsUnsigned);
   if (r.Number(o, "games_requested", "games_requested", run.spec.games, &Json::AsUnsigned) &&
       run.spec.games == 0) {
@@ -351,9 +382,9 @@ std::optional<std::string> OtherRun(const RunTotals& run, const RunTotals& first
   }
   const RunSpec& s = run.spec;
   const RunSpec& f = first.spec;
-  if (s.Choice() != f.Choice()) {
-    return "was played by another policy (" + script::ChoiceName(s.Choice()) + ") than the first file (" +
-           script::ChoiceName(f.Choice()) + ")";
+  if (s.Choice() != f.Choice() || s.lookahead != f.lookahead) {
+    return "was played by another policy (" + script::PolicyLabel(s.Choice(), s.lookahead) +
+           ") than the first file (" + script::PolicyLabel(f.Choice(), f.lookahead) + ")";
   }
   if (s.seed != f.seed || s.games != f.games || s.shardCount != f.shardCount ||
       s.gamesPerMachine != f.gamesPerMachine) {

@@ -8,60 +8,16 @@
 
 #include "game/game.h"
 #include "platform/headless.h"
+#include "players/quiet_machine.h"
 #include "tools/sim/observer.h"
 
 namespace ft::sim {
 
 namespace {
 
-// The sounds are not wanted: nothing is recorded, so a long game never
-// grows a record.
-class QuietAudio final : public Audio {
- public:
-  void PlayOneShot(Clip, float, float) override {}
-  MusicSource* FindMusic(std::string_view name) override {
-    if (name == "FeatureMusic") return &featureMusic_;
-    if (name == "NudgeMusic") return &nudgeMusic_;
-    return nullptr;
-  }
-
- private:
-  HeadlessMusic featureMusic_, nudgeMusic_;
-};
-
-class QuietStats final : public UsageStats {
- public:
-  void StartRecording() override {}
-  void Event(std::string_view, std::string_view, std::string_view, std::int64_t) override {}
-};
-
-class QuietLog final : public ErrorLog {
- public:
-  void Error(std::string_view) override {}
-};
-
-class QuietLinks final : public Links {
- public:
-  void Open(std::string_view) override {}
-};
-
-// A fresh machine, as the screen starts one, with an empty store.
-struct Machine {
-  explicit Machine(RandomSource& random)
-      : game(Platform{audio, random, store, log, links, adverts, stats, waiter}) {
-    // A run's games are rebuilt from their seeds when one is wanted again.
-    game.recorder.enabled = false;
-    game.Start();
-  }
-  QuietAudio audio;
-  MemoryStore store;
-  QuietLog log;
-  QuietLinks links;
-  HeadlessAdverts adverts;
-  QuietStats stats;
-  FrameWaiter waiter;
-  Game game;
-};
+// A run's games are rebuilt from their seeds when one is wanted again, so
+// its machines record nothing.
+using Machine = script::QuietMachine;
 
 constexpr std::uint64_t SplitMix64(std::uint64_t z) {
   z += 0x9e3779b97f4a7c15ULL;
@@ -71,8 +27,11 @@ constexpr std::uint64_t SplitMix64(std::uint64_t z) {
 }
 
 // The shared game loop, with the observer shown the machine after the
-// player's press and after each frame.
-GameResult PlayOn(Machine& m, script::Player& player, const std::atomic<bool>* stop) {
+// player's press and after each frame. The frame step is built into the loop
+// whatever else in the program also runs frames (the lookahead's rollouts
+// do), as it is when the loop is its only caller: millions of frames go
+// through here.
+[[gnu::flatten]] GameResult PlayOn(Machine& m, script::Player& player, const std::atomic<bool>* stop) {
   Game& game = m.game;
   GameObserver observer(game);
   const script::PlayOutcome outcome = script::PlayUntilWith(
@@ -103,12 +62,13 @@ GameResult PlayOneGame(const script::PolicyChoice& policy, std::uint64_t gameSee
 // ends; a game the frame bound cut off leaves the machine stuck, so the
 // games it would have played after it are unfinished too.
 template <typename Take>
-void PlayMachine(const script::PolicyChoice& policy, std::uint64_t machineSeed, std::uint64_t games,
-                 const RandomMaker& makeRandom, const std::atomic<bool>* stop, Take&& take) {
+void PlayMachine(const script::PolicyChoice& policy, const script::LookaheadSettings& lookahead,
+                 std::uint64_t machineSeed, std::uint64_t games, const RandomMaker& makeRandom,
+                 const std::atomic<bool>* stop, Take&& take) {
   std::unique_ptr<RandomSource> random =
       makeRandom ? makeRandom(machineSeed) : std::make_unique<Pcg32Random>(machineSeed);
   auto machine = std::make_unique<Machine>(*random);
-  std::unique_ptr<script::Player> player = script::MakePlayer(policy, machineSeed);
+  std::unique_ptr<script::Player> player = script::MakePlayer(policy, machineSeed, lookahead);
   bool stuck = false;
   for (std::uint64_t g = 0; g < games; ++g) {
     // The person who stays for another game presses Start at game over; the
@@ -140,7 +100,7 @@ std::string RecordedGame(const RunSpec& spec, std::uint64_t game, const RandomMa
   std::unique_ptr<RandomSource> random = makeRandom ? makeRandom(seed) : std::make_unique<Pcg32Random>(seed);
   auto m = std::make_unique<Machine>(*random);
   m->game.recorder.enabled = true;
-  std::unique_ptr<script::Player> player = script::MakePlayer(spec.Choice(), seed);
+  std::unique_ptr<script::Player> player = script::MakePlayer(spec.Choice(), seed, spec.lookahead);
   for (std::uint64_t g = spec.FirstGameOf(machine); g <= game; ++g) {
     if (!PlayOn(*m, *player, nullptr).ended) return {};
   }
@@ -231,8 +191,8 @@ RunTotals Simulate(const SimOptions& options) {
   const bool interrupted =
       PlayMachines(spec, jobs, finished, options.progress, [&](unsigned t, std::uint64_t machine) {
         bool whole = true;
-        PlayMachine(spec.Choice(), GameSeed(spec.seed, spec.FirstGameOf(machine)), spec.GamesOn(machine),
-                    options.makeRandom, options.stop, [&](const GameResult& r) {
+        PlayMachine(spec.Choice(), spec.lookahead, GameSeed(spec.seed, spec.FirstGameOf(machine)),
+                    spec.GamesOn(machine), options.makeRandom, options.stop, [&](const GameResult& r) {
                       if (StoppedIn(r, options.stop)) {
                         whole = false;
                         return false;
@@ -277,8 +237,8 @@ CompareTotals Compare(const CompareOptions& options) {
         std::vector<std::vector<GameResult>> played(policies);
         for (std::size_t p = 0; p < policies; ++p) {
           bool whole = true;
-          PlayMachine(options.policies[p], GameSeed(spec.seed, spec.FirstGameOf(machine)), games,
-                      options.makeRandom, options.stop, [&](const GameResult& r) {
+          PlayMachine(options.policies[p], spec.lookahead, GameSeed(spec.seed, spec.FirstGameOf(machine)),
+                      games, options.makeRandom, options.stop, [&](const GameResult& r) {
                         if (StoppedIn(r, options.stop)) {
                           whole = false;
                           return false;

@@ -168,9 +168,10 @@ Summary Summarize(const RunTotals& run) {
 
 std::string SummaryText(const Summary& s) {
   std::string out;
-  out += "Fruit Trails simulation: policy " + script::ChoiceName(s.spec.Choice()) + ", seed " +
-         std::to_string(s.spec.seed) + ", games 0 to " + std::to_string(s.spec.games - 1) + " (shards " +
-         ShardsText(s.shards, s.spec.shardCount) + "), a frame every 1/60 s, " + MachinesText(s.spec) + "\n";
+  out += "Fruit Trails simulation: policy " + script::PolicyLabel(s.spec.Choice(), s.spec.lookahead) +
+         ", seed " + std::to_string(s.spec.seed) + ", games 0 to " + std::to_string(s.spec.games - 1) +
+         " (shards " + ShardsText(s.shards, s.spec.shardCount) + "), a frame every 1/60 s, " +
+         MachinesText(s.spec) + "\n";
   if (s.partial)
     out += "PARTIAL: the figures cover only the " + std::to_string(s.games) + " games finished\n";
   if (s.unfinished > 0) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "players/lookahead.h"
 #include "players/policies.h"
 #include "tools/sim/tally.h"
 
@@ -73,6 +74,8 @@ struct RunSpec {
   std::uint32_t shardCount = 1;
   std::uint32_t gamesPerMachine = 1;
   std::optional<script::PlayRules> rules = std::nullopt;  // the policy's rules when changed from the preset's
+  // How the lookahead plays, when it is the policy or one of those compared.
+  script::LookaheadSettings lookahead{};
 
   std::uint64_t Machines() const;
   std::uint64_t MachinesInShard() const;

@@ -18,6 +18,8 @@
 #include "frontends/desktop/tests/support.h"
 #include "frontends/desktop/usage_log.h"
 #include "frontends/view/screen_view.h"
+#include "frontends/view/sound_settings.h"
+#include "platform/headless.h"
 #include "players/headless_game.h"
 #include "shell/screen_layout.h"
 
@@ -118,6 +120,49 @@ TEST_F(Screenshots, TheStartScreen) {
     EXPECT_LT(slot.r, 60);
     EXPECT_LT(slot.g, 60);
   }
+}
+
+// How to play stands over the machine like the other panels: its gold
+// title and its words drawn on the card where the view placed them.
+TEST_F(Screenshots, HowToPlayStandsOverTheMachine) {
+  const fs::path dir = testing::FreshDir("shot_how_to_play");
+  const fs::path plain = Shot("how_to_play_under.png"), open = Shot("how_to_play.png");
+  for (const fs::path& png : {plain, open}) {
+    std::vector<std::string> args = {"--screenshot", png.string(), "--data-dir", dir.string(), "--no-stats"};
+    if (png == open) args.push_back("--how-to-play");
+    const testing::Outcome o = testing::RunGame(args, dir);
+    ASSERT_EQ(o.status, 0) << o.err;
+  }
+  Picture under(plain), over(open);
+  ASSERT_TRUE(under.loaded() && over.loaded());
+  // Where the desktop's view drew the title, as this one draws it.
+  MemoryStore store;
+  view::SoundSettings settings(store);
+  view.AttachSettings(settings);
+  view::HouseAdvert advert;
+  ASSERT_TRUE(view.ToggleHowToPlay());
+  const std::vector<view::Item>& items = view.Frame(advert);
+  const auto title =
+      std::find_if(items.begin(), items.end(), [](const view::Item& i) { return i.text == "HOW TO PLAY"; });
+  ASSERT_NE(title, items.end());
+  // Gold: red and green well over blue, somewhere in the title's letters.
+  int gold = 0;
+  for (float fx = 0.3f; fx < 0.7f; fx += 0.01f) {
+    const Rgb c = over.In(title->rect, fx, 0.5f);
+    gold += c.r > 180 && c.g > 140 && c.b < 120 ? 1 : 0;
+  }
+  EXPECT_GT(gold, 3);
+  // The panel's words in white letters where the view put them, over what
+  // the machine shows there without it.
+  int lines = 0;
+  for (const view::Item& it : items) {
+    if (it.kind != view::ItemKind::Text || it.color.b < 0.99f || it.rect.y < title->rect.y + 100) continue;
+    if (++lines > 8) break;
+    const Rect letters{it.rect.x, it.rect.y + it.rect.h * 0.3f, it.rect.w, it.rect.h * 0.4f};
+    EXPECT_GT(over.Bright(letters, 230), 40) << "\"" << it.text << "\"";
+  }
+  EXPECT_GT(lines, 8);
+  EXPECT_NE(over.Bright(title->rect, 230), under.Bright(title->rect, 230));
 }
 
 // A window wider than tall shows the machine side by side, filling it: the

@@ -200,6 +200,7 @@ const Overlay kOverlays[] = {
     {"the rate prompt", [](Wide& v) { v.run.game.layout.RateMyAppCanvas.visible = true; }},
     {"the sound settings", [](Wide& v) { v.Tap(Hit::What::OpenSettings); }},
     {"the house advert", [](Wide& v) { v.advert.ShowDefault(); }},
+    {"how to play", [](Wide& v) { v.Tap(Hit::What::OpenHowToPlay); }},
     {"the recall",
      [](Wide& v) {
        // Recorded games, so that WATCH and the host's action show too.
