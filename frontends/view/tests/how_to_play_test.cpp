@@ -142,11 +142,11 @@ TEST(HowToPlay, TheWordsNameEveryFeatureAndBonusAndQuoteTheTablesFigures) {
   const Figure figures[] = {
       {"A game is (\\d+) plays", {kPlaysPerGame}},
       {"BANK starts at £(\\d+)", {SharedState{}.bank}},
-      {"ladder of (\\d+) steps", {kTopStep}},
-      {"trail at step (\\d+) or more", {kFirstOfferStep}},
-      {"reaches step (\\d+) gives its top prize", {kTopStep}},
-      {"Step (\\d+) of the CASH TRAIL is the JACKPOT, which pays £(\\d+)", {kCashJackpotStep, kJackpotCash}},
-      {"The JACKPOT pays £(\\d+)", {kJackpotCash}},
+      {"Each trail has (\\d+) steps", {kTopStep}},
+      {"From step (\\d+) a trail is offered", {kFirstOfferStep}},
+      {"at step (\\d+) it gives its top prize", {kTopStep}},
+      {"Step (\\d+) of the CASH TRAIL is the JACKPOT: £(\\d+)", {kCashJackpotStep, kJackpotCash}},
+      {"The JACKPOT, £(\\d+):", {kJackpotCash}},
       {"next number, (\\d+) to (\\d+),", {kHiLoLeast, kHiLoMost}},
   };
   for (const Figure& f : figures) {
