@@ -108,6 +108,7 @@ set(FT_VIEW_SOURCES
   frontends/view/keys.cpp
   frontends/view/lettering.cpp
   frontends/view/own_controls.cpp
+  frontends/view/panel_reading.cpp
   frontends/view/placement.cpp
   frontends/view/recall.cpp
   frontends/view/replay.cpp

@@ -267,23 +267,64 @@ void VisitControls(ScreenLayout& layout, Sink& sink) {
   }
 }
 
+// Any sink of named values. The snapshot's sinks (writing, reading, then
+// setting the values) all take them through this one, so the long walk of
+// every component's fields is in the code once, not once for each sink:
+// the web build the phone downloads is the smaller.
+class AnySink {
+ public:
+  virtual void Value(std::string_view name, int& v) = 0;
+  virtual void Value(std::string_view name, float& v) = 0;
+  virtual void Value(std::string_view name, bool& v) = 0;
+  virtual void Value(std::string_view name, Color& v) = 0;
+  virtual void Value(std::string_view name, GameState& v) = 0;
+  virtual void Value(std::string_view name, Label& v) = 0;
+  virtual void Value(std::string_view name, Image& v) = 0;
+  virtual void Value(std::string_view name, Panel& v) = 0;
+
+ protected:
+  ~AnySink() = default;
+};
+
+template <typename Sink>
+class SinkOf final : public AnySink {
+ public:
+  explicit SinkOf(Sink& sink) : sink_(sink) {}
+  void Value(std::string_view name, int& v) override { sink_.Value(name, v); }
+  void Value(std::string_view name, float& v) override { sink_.Value(name, v); }
+  void Value(std::string_view name, bool& v) override { sink_.Value(name, v); }
+  void Value(std::string_view name, Color& v) override { sink_.Value(name, v); }
+  void Value(std::string_view name, GameState& v) override { sink_.Value(name, v); }
+  void Value(std::string_view name, Label& v) override { sink_.Value(name, v); }
+  void Value(std::string_view name, Image& v) override { sink_.Value(name, v); }
+  void Value(std::string_view name, Panel& v) override { sink_.Value(name, v); }
+
+ private:
+  Sink& sink_;
+};
+
 // The fields of the shared values, the three controllers and the layout, in
 // the snapshot's order.
-template <typename Sink>
-void VisitValues(Game& g, Sink& sink) {
-  FieldWalker<Sink> shared(sink, "");
+void WalkValues(Game& g, AnySink& sink) {
+  FieldWalker<AnySink> shared(sink, "");
   VisitSharedValues(g.shared, shared);
   // A press between frames reads the last frame's length.
   shared("frameSeconds", g.time.seconds);
-  FieldWalker<Sink> game(sink, "game.");
+  FieldWalker<AnySink> game(sink, "game.");
   g.game.VisitFields(game);
-  FieldWalker<Sink> reel(sink, "reel.");
+  FieldWalker<AnySink> reel(sink, "reel.");
   g.reel.VisitFields(reel);
-  FieldWalker<Sink> board(sink, "board.");
+  FieldWalker<AnySink> board(sink, "board.");
   g.board.VisitFields(board);
-  FieldWalker<Sink> tally(sink, "tally.");
+  FieldWalker<AnySink> tally(sink, "tally.");
   g.tally.VisitFields(tally);
   VisitControls(g.layout, sink);
+}
+
+template <typename Sink>
+void VisitValues(Game& g, Sink& sink) {
+  SinkOf<Sink> any(sink);
+  WalkValues(g, any);
 }
 
 // --- Hashing ---------------------------------------------------------------

@@ -8,7 +8,10 @@
 # Targets: play (the game as a player drives it, invariants after every
 # frame), operations (every operation and field write), script (the script
 # language), values (the runner's value parsing), snapshot (saved games as a
-# resumed game reads them). New inputs are kept in
+# resumed game reads them), record (game records as replay reads them),
+# run_file (simulator run files), links (links.conf), site_settings (the web
+# page's links.conf). The readers' targets also print the share of inputs
+# they took. New inputs are kept in
 # build/fuzz/corpus/TARGET, findings and logs in build/fuzz/findings/TARGET.
 # Exits 1 when any target finds something.
 set -euo pipefail
@@ -19,7 +22,8 @@ ft_install_packages
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-if [ "${#targets[@]}" -eq 0 ]; then targets=(play operations script values snapshot); fi
+all_targets=(play operations script values snapshot record run_file links site_settings)
+if [ "${#targets[@]}" -eq 0 ]; then targets=("${all_targets[@]}"); fi
 workers="${FT_FUZZ_WORKERS:-$(nproc)}"
 
 cmake --preset fuzz >/dev/null
@@ -34,7 +38,7 @@ found=0
 for target in "${targets[@]}"; do
   binary="$root/build/fuzz/tests/fuzz/fuzz_$target"
   if [ ! -x "$binary" ]; then
-    echo "no fuzz target named $target (play, operations, script, values, snapshot)" >&2
+    echo "no fuzz target named $target (${all_targets[*]})" >&2
     exit 2
   fi
   corpus="$root/build/fuzz/corpus/$target"
@@ -51,7 +55,12 @@ for target in "${targets[@]}"; do
     /^stat::number_of_executed_units:/ { runs += $2 }
     /^stat::average_exec_per_sec:/ { rate += $2 }
     /^frames checked:/ { frames += $3 }
-    END { printf "fuzz_%s: %d executions, %d exec/s, %d frames checked\n", target, runs, rate, frames }'
+    / accepted: / { split($0, w, " accepted: "); what = w[1]; split(w[2], n, " "); taken += n[1]; given += n[3] }
+    END {
+      printf "fuzz_%s: %d executions, %d exec/s, %d frames checked", target, runs, rate, frames
+      if (given > 0) printf ", %s accepted: %d of %d (%.1f%%)", what, taken, given, 100 * taken / given
+      printf "\n"
+    }'
   if ls "$logs"/crash-* "$logs"/timeout-* "$logs"/oom-* "$logs"/leak-* >/dev/null 2>&1; then
     echo "fuzz_$target found something: see $logs" >&2
     found=1

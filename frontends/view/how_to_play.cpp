@@ -440,7 +440,7 @@ void ScreenView::PlaceHowToPlay() {
                                       kLandscapeCardWidth, designHeight_ - 2 * kLandscapeCardMargin}
                                : OverMachine(kHowToPlayCard);
   view::PlaceHowToPlay(game_, card, kHowToPlayItems, howToPlay_);
-  howToPlayPage_ = std::clamp(howToPlayPage_, 0, HowToPlayPages() - 1);
+  TurnHowToPlayPage(0);
   const std::vector<Rect> targets =
       EnlargeTouchTargets({howToPlay_.back, howToPlay_.close, howToPlay_.next}, howToPlay_.card);
   ownTargets_[static_cast<int>(Hit::What::HowToPlayBack)] = targets[0];
@@ -472,6 +472,8 @@ bool ScreenView::ToggleHowToPlay() {
 void ScreenView::TurnHowToPlayPage(int pages) {
   if (HowToPlayPages() == 0) return;
   howToPlayPage_ = std::clamp(howToPlayPage_ + pages, 0, HowToPlayPages() - 1);
+  howToPlayLabel_ =
+      MessageBuilder().Add("PAGE ").Add(howToPlayPage_ + 1).Add(" OF ").Add(HowToPlayPages()).view();
 }
 
 std::string_view ScreenView::HowToPlayText() const {
@@ -488,9 +490,8 @@ void ScreenView::AddHowToPlayPanel() {
   const int first = kOwnItems;  // the panel's items are numbered after the other own items
   Add(ItemKind::Dim, OwnId(first), {0, 0, designWidth_, designHeight_}).color = kShade;
   Add(ItemKind::Card, OwnId(first + 1), p.card).art = Art::PanelCard;
-  AddText(OwnId(first + 2), p.title, "HOW TO PLAY", kGold, kTitleSize);
+  AddText(OwnId(first + 2), p.title, PanelTitle(PanelKind::HowToPlay), kGold, kTitleSize);
   const int last = HowToPlayPages() - 1;
-  howToPlayLabel_ = MessageBuilder().Add("PAGE ").Add(howToPlayPage_ + 1).Add(" OF ").Add(last + 1).view();
   AddText(OwnId(first + 3), p.pageLabel, howToPlayLabel_.view(), kFaint, kPageLabelSize);
   AddOwnButton(OwnId(first + 4), p.back, "BACK", kCaptionSize, howToPlayPage_ > 0);
   AddOwnButton(OwnId(first + 6), p.close, "CLOSE", kCaptionSize, true);

@@ -294,13 +294,12 @@ void ScreenView::AddSettingsPanel() {
   const SettingsPlaces& p = settingsPlaces_;
   Add(ItemKind::Dim, OwnId(kSettingsDimItem), {0, 0, designWidth_, designHeight_}).color = kShade;
   Add(ItemKind::Card, OwnId(kSettingsCardItem), p.card).art = Art::PanelCard;
-  AddText(OwnId(kSettingsTitleItem), p.title, "SETTINGS", kWhite, kSettingsTitleSize);
+  AddText(OwnId(kSettingsTitleItem), p.title, PanelTitle(PanelKind::Settings), kWhite, kSettingsTitleSize);
   const bool on = !settings_->muted();
-  const auto onOff = [&](int item, Hit::What what, bool lit, std::string_view onText,
-                         std::string_view offText) {
-    AddOwnButton(OwnId(item), SettingsButton(what), lit ? onText : offText, kPanelCaptionSize, lit);
+  const auto onOff = [&](int item, Hit::What what, bool lit) {
+    AddOwnButton(OwnId(item), SettingsButton(what), SettingCaption(what), kPanelCaptionSize, lit);
   };
-  onOff(kOnOffItem, Hit::What::SoundOnOff, on, "SOUND ON", "SOUND OFF");
+  onOff(kOnOffItem, Hit::What::SoundOnOff, on);
   AddOwnButton(OwnId(kQuieterItem), SettingsButton(Hit::What::Quieter), "-", kSignSize,
                settings_->volume() > SoundSettings::kLeast);
   // Written by hand into the text's own storage: the browser's build carries
@@ -314,12 +313,36 @@ void ScreenView::AddSettingsPanel() {
           FittedSize(volumeText_, p.volume.w, kPanelCaptionSize));
   AddOwnButton(OwnId(kLouderItem), SettingsButton(Hit::What::Louder), "+", kSignSize,
                settings_->volume() < SoundSettings::kMost);
-  onOff(kHintsItem, Hit::What::HintsOnOff, settings_->hintsShown(), "HINTS ON", "HINTS OFF");
-  onOff(kFastPlayItem, Hit::What::FastPlayOnOff, settings_->fastPlay(), "FAST PLAY ON", "FAST PLAY OFF");
-  if (settings_->canVibrate()) {
-    onOff(kVibrationItem, Hit::What::VibrationOnOff, settings_->vibration(), "VIBRATION ON", "VIBRATION OFF");
-  }
+  onOff(kHintsItem, Hit::What::HintsOnOff, settings_->hintsShown());
+  onOff(kFastPlayItem, Hit::What::FastPlayOnOff, settings_->fastPlay());
+  if (settings_->canVibrate()) onOff(kVibrationItem, Hit::What::VibrationOnOff, settings_->vibration());
   AddOwnButton(OwnId(kCloseItem), SettingsButton(Hit::What::CloseSettings), "CLOSE", kPanelCaptionSize, true);
+}
+
+// The caption of a setting's button: the setting and whether it is on.
+std::string_view ScreenView::SettingCaption(Hit::What what) const {
+  switch (what) {
+    case Hit::What::SoundOnOff:
+      return settings_->muted() ? "SOUND OFF" : "SOUND ON";
+    case Hit::What::HintsOnOff:
+      return settings_->hintsShown() ? "HINTS ON" : "HINTS OFF";
+    case Hit::What::FastPlayOnOff:
+      return settings_->fastPlay() ? "FAST PLAY ON" : "FAST PLAY OFF";
+    case Hit::What::VibrationOnOff:
+      return settings_->vibration() ? "VIBRATION ON" : "VIBRATION OFF";
+    case Hit::What::Quieter:
+      return volumeText_;
+    default:
+      return {};
+  }
+}
+
+// The settings as they stand, row by row.
+void ScreenView::ReadSettings(PanelReading& out) const {
+  out.Start(PanelKind::Settings);
+  for (const auto& [what, rect] : settingsPlaces_.buttons) {
+    if (const std::string_view caption = SettingCaption(what); !caption.empty()) out.lines.push_back(caption);
+  }
 }
 
 // --- Presses --------------------------------------------------------------------
@@ -353,13 +376,18 @@ bool ScreenView::AddOwnTargets(std::vector<Target>& out) const {
       const bool live =
           what == Hit::What::CloseHowToPlay ||
           (what == Hit::What::HowToPlayBack ? howToPlayPage_ > 0 : howToPlayPage_ < HowToPlayPages() - 1);
-      out.push_back({nullptr, ownTargets_.at(static_cast<int>(what)), what, live});
+      Target& t = out.emplace_back(Target{nullptr, ownTargets_.at(static_cast<int>(what)), what, live});
+      t.closes = what == Hit::What::CloseHowToPlay;
     }
     return true;
   }
   if (settings_ == nullptr || !settingsShowing_) return false;
-  for (const auto& b : settingsPlaces_.buttons) {
-    out.push_back({nullptr, ownTargets_.at(static_cast<int>(b.first)), b.first});
+  for (const auto& [what, rect] : settingsPlaces_.buttons) {
+    Target& t = out.emplace_back(Target{nullptr, ownTargets_.at(static_cast<int>(what)), what});
+    // The volume's ends: one more step that way does nothing.
+    if (what == Hit::What::Quieter) t.live = settings_->volume() > SoundSettings::kLeast;
+    if (what == Hit::What::Louder) t.live = settings_->volume() < SoundSettings::kMost;
+    t.closes = what == Hit::What::CloseSettings;
   }
   return true;
 }
@@ -395,7 +423,7 @@ bool ScreenView::PressOwn(const Hit& hit) {
       return true;
     case Hit::What::OpenHowToPlay:
       howToPlayShowing_ = kHowToPlayShown;
-      howToPlayPage_ = 0;
+      TurnHowToPlayPage(-howToPlayPage_);
       return kHowToPlayShown;
     case Hit::What::HowToPlayBack:
       TurnHowToPlayPage(-1);

@@ -55,6 +55,9 @@ constexpr float kWideRecallW = 2120, kWideRecallH = 990, kWideButtonsY = 840;
 constexpr float kCreditsCardRight = 990, kCreditsCardBottom = 1420, kPanelMiddle = 920;
 constexpr float kCreditsBesideW = 560;
 
+constexpr std::string_view kNoGames = "NO GAME FINISHED YET";
+constexpr std::string_view kTapToContinue = "TAP TO CONTINUE";
+
 // The result card's rows and columns.
 constexpr const char* kCardRows[] = {"BANK", "BEST WIN", "FEATURES"};
 constexpr float kCardColumnX[] = {150, 440, 700};
@@ -307,19 +310,38 @@ void RecallPanels::Targets(const Game& game, const HouseAdvert& advert, std::vec
       out.push_back({WatchButton(), "Watch the chosen game again"});
       if (!actionCaption_.empty()) out.push_back({ActionButton(), actionName_});
     }
-    out.push_back({CloseButton(), "Close the recent games"});
+    out.push_back({CloseButton(), "Close the recent games", true});
   } else if (CreditsShowing(game, advert)) {
     out.push_back({CreditsRecallButton(), "Recent games"});
   } else if (cardShowing(game, advert)) {
     if (CardAction()) out.push_back({CardActionButton(), actionName_});
-    out.push_back({ResultCard(), "Continue"});
+    out.push_back({ResultCard(), "Continue", true});
   }
+}
+
+bool RecallPanels::Read(const Game& game, const HouseAdvert& advert, PanelReading& out) const {
+  if (recall_ && !advert.showing()) {
+    out.Start(PanelKind::Recall);
+    out.columns = static_cast<int>(std::size(kHeadings));
+    for (const char* heading : kHeadings) out.cells.push_back(heading);
+    for (const std::string& cell : recallLines_) out.cells.push_back(cell);
+    if (recallLines_.empty()) out.lines.push_back(kNoGames);
+    return true;
+  }
+  if (!cardShowing(game, advert)) return false;
+  out.Start(PanelKind::ResultCard);
+  // The headings stand over the two columns of figures, none over the rows' names.
+  out.columns = 3;
+  out.cells.push_back({});
+  for (const std::string& cell : cardLines_) out.cells.push_back(cell);
+  out.lines.push_back(kTapToContinue);
+  return true;
 }
 
 void RecallPanels::AddItems(const Game& game, const HouseAdvert& advert, std::vector<Item>& items) {
   if (recall_ && !advert.showing()) {
     const Rect card = RecallCard();
-    AddCard(items, card, designWidth_, designHeight_, "RECENT GAMES");
+    AddCard(items, card, designWidth_, designHeight_, PanelTitle(PanelKind::Recall));
     int id = kCells;
     // Each table its headings: side by side, the second once it has a row.
     const std::size_t rows = recallLines_.size() / 5;
@@ -330,7 +352,7 @@ void RecallPanels::AddItems(const Game& game, const HouseAdvert& advert, std::ve
       }
     }
     if (recallLines_.empty()) {
-      AddText(items, id++, RowRect(1), "NO GAME FINISHED YET", kInk, 44);
+      AddText(items, id++, RowRect(1), kNoGames, kInk, 44);
     }
     if (chosen_ < recorded_.size())
       Add(items, ItemKind::Highlight, kChosen, RowRect(chosen_)).color = kChosenRow;
@@ -354,7 +376,7 @@ void RecallPanels::AddItems(const Game& game, const HouseAdvert& advert, std::ve
   }
   if (cardShowing(game, advert)) {
     const Rect card = ResultCard();
-    AddCard(items, card, designWidth_, designHeight_, "GAME OVER");
+    AddCard(items, card, designWidth_, designHeight_, PanelTitle(PanelKind::ResultCard));
     int id = kCells;
     // The columns stand where they do on the upright card, which starts at 120.
     const float x = card.x - 120;
@@ -372,10 +394,10 @@ void RecallPanels::AddItems(const Game& game, const HouseAdvert& advert, std::ve
       }
     }
     if (CardAction()) {
-      AddText(items, id++, {card.x, card.y + 620, card.w, 70}, "TAP TO CONTINUE", kFaint, 36);
+      AddText(items, id++, {card.x, card.y + 620, card.w, 70}, kTapToContinue, kFaint, 36);
       AddButton(items, CardActionButton(), actionCaption_, kAction);
     } else {
-      AddText(items, id++, {card.x, card.y + card.h - 130, card.w, 80}, "TAP TO CONTINUE", kFaint, 36);
+      AddText(items, id++, {card.x, card.y + card.h - 130, card.w, 80}, kTapToContinue, kFaint, 36);
     }
   }
 }

@@ -13,6 +13,7 @@
 
 #include "frontends/view/draw_list.h"
 #include "frontends/view/house_advert.h"
+#include "frontends/view/panel_reading.h"
 #include "game/game.h"
 
 namespace ft::view {
@@ -108,8 +109,12 @@ class RecallPanels {
   struct Target {
     Rect rect;
     std::string_view name;
+    bool closes = false;  // closes its panel: the keyboard's focus goes there first
   };
   void Targets(const Game& game, const HouseAdvert& advert, std::vector<Target>& out) const;
+
+  // The recall or the result card, read aloud; false when neither shows.
+  bool Read(const Game& game, const HouseAdvert& advert, PanelReading& out) const;
 
   // Adds the panels' items over the machine's (the list stays valid until
   // the next call).

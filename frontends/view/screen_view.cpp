@@ -79,7 +79,7 @@ constexpr float kWideAdvertMargin = 70;   // round the picture
 constexpr float kWideAdvertWordsW = 780;  // the column of words and buttons beside it
 constexpr float kWideAdvertTitleTop = 50, kWideAdvertLineTop = 240;
 constexpr float kWideAdvertPlayTop = 440, kWideAdvertCloseTop = 600;
-constexpr std::string_view kAdvertTitle = "VORTANE";
+constexpr std::string_view kAdvertTitle = PanelTitle(PanelKind::Advert);
 constexpr std::string_view kAdvertLine = "THE NEW GAME FROM THE MAKERS OF FRUIT TRAILS";
 constexpr std::string_view kAdvertPlay = "PLAY VORTANE";
 constexpr std::string_view kAdvertClose = "CLOSE";
@@ -723,6 +723,51 @@ void ScreenView::AddUprightCard() {
           FittedSize(kTurnUpright, card.w, kUprightSize));
 }
 
+// --- Panels as read aloud --------------------------------------------------------
+
+bool ScreenView::ReadOverlay(const HouseAdvert& advert, PanelReading& out) const {
+  if (upright_) {
+    out.Start(PanelKind::TurnUpright);
+    out.lines.push_back(kTurnUpright);
+    return true;
+  }
+  if (advert.showing()) {
+    out.Start(PanelKind::Advert);
+    out.lines.push_back(kAdvertLine);
+    return true;
+  }
+  if (kHowToPlayShown && howToPlayShowing_) {
+    out.Start(PanelKind::HowToPlay);
+    out.lines.push_back(howToPlayLabel_.view());
+    // The shown page's words, one paragraph or table row a line.
+    std::string_view words = HowToPlayText();
+    while (!words.empty()) {
+      const std::size_t end = std::min(words.find('\n'), words.size());
+      if (end > 0) out.lines.push_back(words.substr(0, end));
+      words.remove_prefix(std::min(end + 1, words.size()));
+    }
+    return true;
+  }
+  if (!settingsShowing_) return false;
+  ReadSettings(out);
+  return true;
+}
+
+// A game's panel says the words on its card that are not a button's caption.
+bool ScreenView::ReadGamePanel(PanelReading& out) const {
+  const PanelId shown = PanelShows(PanelId::Credits)     ? PanelId::Credits
+                        : PanelShows(PanelId::RateMyApp) ? PanelId::RateMyApp
+                                                         : PanelId::None;
+  if (shown == PanelId::None) return false;
+  out.Start(shown == PanelId::Credits ? PanelKind::Credits : PanelKind::RatePrompt);
+  for (const Control& c : controls_) {
+    if (c.entry->panel != shown || c.entry->kind != ControlKind::Label || c.role.on != nullptr) continue;
+    const std::string_view words = static_cast<const Label*>(c.entry->control)->text.view();
+    if (!words.empty()) out.lines.push_back(words);
+  }
+  return true;
+}
+
 // --- Places -------------------------------------------------------------------
 
 Color ScreenView::MarkInk(int reel) {
@@ -802,7 +847,15 @@ Rect ScreenView::PanelCard(PanelId panel) const {
 
 void ScreenView::PressableTargets(const HouseAdvert& advert, std::vector<Target>& out) const {
   out.clear();
-  if (upright_ || advert.showing() || AddOwnTargets(out)) return;
+  if (upright_) return;
+  if (advert.showing()) {
+    out.push_back({nullptr, AdvertPlayTarget(), Hit::What::AdvertPlay});
+    Target& close = out.emplace_back(Target{nullptr, AdvertCloseTarget(), Hit::What::AdvertClose});
+    close.live = advert.closable();
+    close.closes = true;
+    return;
+  }
+  if (AddOwnTargets(out)) return;
   // A shown panel takes every press that lands on it; the credits lie over the rate prompt.
   const PanelId shown = game_.layout.CreditsCanvas.visible     ? PanelId::Credits
                         : game_.layout.RateMyAppCanvas.visible ? PanelId::RateMyApp
@@ -813,7 +866,11 @@ void ScreenView::PressableTargets(const HouseAdvert& advert, std::vector<Target>
     if (shown == PanelId::None && !button->image.visible) continue;
     Target& t = out.emplace_back(Target{button, TouchTarget(*button)});
     t.live = game_.WouldPress(*button);
-    if (const int reel = HoldReelOf(game_.layout, button); reel != 0) t.pressed = ReelHeld(reel);
+    if (const int reel = HoldReelOf(game_.layout, button); reel != 0) {
+      t.toggles = true;
+      t.pressed = ReelHeld(reel);
+    }
+    t.closes = button == &game_.layout.CreditsCloseButton || button == &game_.layout.RateCloseButton;
   }
   if (shown == PanelId::None && settings_ != nullptr) {
     out.push_back(

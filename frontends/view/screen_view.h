@@ -17,6 +17,7 @@
 #include "frontends/view/draw_list.h"
 #include "frontends/view/house_advert.h"
 #include "frontends/view/how_to_play.h"
+#include "frontends/view/panel_reading.h"
 #include "frontends/view/placement.h"
 #include "frontends/view/sorted_map.h"
 #include "frontends/view/sound_settings.h"
@@ -181,12 +182,27 @@ class ScreenView {
     // as disabled); pressed for a Hold button while its reel is held.
     bool live = true;
     bool pressed = false;
+    // A Hold button shows a state, held or not, as a toggle does.
+    bool toggles = false;
+    // The control that closes the panel it is on (or goes on from it):
+    // where the keyboard's focus goes when the panel opens.
+    bool closes = false;
   };
-  // Fills out with the pressable targets (reusing its storage).
+  // Fills out with the pressable targets (reusing its storage): the house
+  // advert's two buttons while it shows, else the settings panel's, else a
+  // shown panel's, else the machine's.
   void PressableTargets(const HouseAdvert& advert, std::vector<Target>& out) const;
   // What a player calls a target ("Start", "Hold 2, NUDGE"), for screen
   // readers; written into out, reusing its storage.
   void NameOf(const Target& target, std::string& out) const;
+
+  // --- Panels as read aloud (panel_reading.h), after Frame ---
+  // The card that asks for the phone to be turned upright, the house advert
+  // or the settings panel, which lie over everything: false when none shows.
+  bool ReadOverlay(const HouseAdvert& advert, PanelReading& out) const;
+  // The game's own panel that shows (the credits over the rate prompt):
+  // false when none does.
+  bool ReadGamePanel(PanelReading& out) const;
 
   // --- The view's own controls (own_controls.cpp) ---
   // A front end that plays sound hands over its settings: the machine then
@@ -266,6 +282,8 @@ class ScreenView {
   void AddOwnControls();
   void AddPressGlow();
   void AddSettingsPanel();
+  std::string_view SettingCaption(Hit::What what) const;
+  void ReadSettings(PanelReading& out) const;
   void AddOwnButton(int id, const Rect& rect, std::string_view caption, float fontSize, bool lit);
   Hit OwnHitAt(float x, float y) const;
   bool AddOwnTargets(std::vector<Target>& out) const;

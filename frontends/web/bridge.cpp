@@ -24,11 +24,13 @@
 #include <string_view>
 #include <vector>
 
+#include "frontends/view/announcer.h"
 #include "frontends/view/draw_list.h"
 #include "frontends/view/fixed_step.h"
 #include "frontends/view/haptics.h"
 #include "frontends/view/house_advert.h"
 #include "frontends/view/keys.h"
+#include "frontends/view/panel_reading.h"
 #include "frontends/view/recall.h"
 #include "frontends/view/replay.h"
 #include "frontends/view/screen_view.h"
@@ -118,13 +120,33 @@ class TextTable {
   X(std::int32_t, dots)     \
   X(std::int32_t, text)
 // A control that can be pressed now, for the page's focusable buttons
-// (name: the text id of what a player calls it).
+// (name: the text id of what a player calls it; live: 0 when a press would
+// do nothing now; pressed: a toggle's state, 1 on, 0 off, -1 for a plain
+// button; closes: 1 for the control that closes its panel).
 #define FT_TARGET_WORDS(X) \
   X(float, x)              \
   X(float, y)              \
   X(float, w)              \
   X(float, h)              \
-  X(std::int32_t, name)
+  X(std::int32_t, name)    \
+  X(std::int32_t, live)    \
+  X(std::int32_t, pressed) \
+  X(std::int32_t, closes)
+
+// What a screen reader is given besides the buttons, made afresh by every
+// draw: the line to say now (said, taken once), the hint line, and the panel
+// that shows, read as a dialog: its title (-1 for none), `lines` lines and
+// then the `cells` cells of a table of `columns` columns, headings first, as
+// text ids at the byte address `texts`; `panel` changes when any of these do.
+#define FT_READING_WORDS(X) \
+  X(std::int32_t, said)     \
+  X(std::int32_t, hint)     \
+  X(std::int32_t, panel)    \
+  X(std::int32_t, title)    \
+  X(std::int32_t, lines)    \
+  X(std::int32_t, columns)  \
+  X(std::int32_t, cells)    \
+  X(std::int32_t, texts)
 
 #define FT_WORD_FIELD(type, name) \
   type name;                      \
@@ -147,12 +169,18 @@ struct FlatTarget {
 };
 constexpr std::string_view kTargetWords[] = {FT_TARGET_WORDS(FT_WORD_NAME)};
 
+struct FlatReading {
+  FT_READING_WORDS(FT_WORD_FIELD)
+};
+constexpr std::string_view kReadingWords[] = {FT_READING_WORDS(FT_WORD_NAME)};
+
 #undef FT_WORD_FIELD
 #undef FT_WORD_NAME
 
 static_assert(sizeof(FlatItem) == std::size(kItemWords) * 4);
 static_assert(sizeof(FlatDisplay) == std::size(kDisplayWords) * 4);
 static_assert(sizeof(FlatTarget) == std::size(kTargetWords) * 4);
+static_assert(sizeof(FlatReading) == std::size(kReadingWords) * 4);
 
 // The names of the kinds and arts of the draw list, in the order of their
 // numbers; the page's painter finds its handlers by these names.
@@ -239,6 +267,10 @@ class WebGame {
     viewTargets_.reserve(64);
     hits_.reserve(64);
     shownHits_.reserve(64);
+    panelReading_.lines.reserve(16);
+    panelReading_.cells.reserve(64);
+    panelTexts_.reserve(80);
+    shownPanelTexts_.reserve(80);
     Flatten(view_.Backdrop(), backdrop_);
   }
   ~WebGame() { platform_.audio.StopAll(); }
@@ -270,6 +302,7 @@ class WebGame {
     recall_.Watch(game_, saved_->recent());
     platform_.adverts.Advance(kStep);
     view_.Tick(kStep);
+    sinceRead_ += kStep;
     if (const int pulse = haptics_.After(game_, settings_); pulse > 0) VibratePage(pulse);
   }
   void Resume() { stepper_.Reset(); }
@@ -399,8 +432,10 @@ class WebGame {
       changed_ = !Same(items_, shownItems_) || !Same(displays_, shownDisplays_);
     }
     FindTargets();
+    ReadAloud();
     return static_cast<int>(items_.size());
   }
+  const FlatReading& Reading() const { return reading_; }
   const FlatItem* items() const { return items_.data(); }
   // False when this frame's list is the last one's, word for word: the
   // page need not paint it again.
@@ -440,9 +475,6 @@ class WebGame {
   int PlaysText() { return TextOf(game_.game.playsText); }
   int BankText() { return TextOf(game_.game.bankText); }
   int StatusText() { return view_.Status().empty() ? -1 : texts_.Id(view_.Status()); }
-  int PanelText() {
-    return !view::kHowToPlayShown || view_.HowToPlayText().empty() ? -1 : texts_.Id(view_.HowToPlayText());
-  }
 
   // The page is hidden: this may be the last chance to save (the game in
   // progress, saved as a replay began, not the replay).
@@ -592,10 +624,6 @@ class WebGame {
     targets_.clear();
     hits_.clear();
     view_.PressableTargets(platform_.adverts, viewTargets_);
-    if (platform_.adverts.showing()) {
-      viewTargets_.push_back({nullptr, view_.AdvertPlayTarget(), view::Hit::What::AdvertPlay});
-      viewTargets_.push_back({nullptr, view_.AdvertCloseTarget(), view::Hit::What::AdvertClose});
-    }
     if (view_.OwnPanelShowing() || view_.AsksToTurnUpright()) {
       panelTargets_.clear();
     } else if (replay_.watching()) {
@@ -609,18 +637,46 @@ class WebGame {
     if (!recall_.Showing(game_, platform_.adverts) || view_.OwnPanelShowing()) {
       for (const view::ScreenView::Target& t : viewTargets_) {
         view_.NameOf(t, name_);
-        targets_.push_back({t.rect.x, t.rect.y, t.rect.w, t.rect.h, texts_.Id(name_)});
+        targets_.push_back({t.rect.x, t.rect.y, t.rect.w, t.rect.h, texts_.Id(name_), t.live ? 1 : 0,
+                            t.toggles ? (t.pressed ? 1 : 0) : -1, t.closes ? 1 : 0});
         hits_.push_back({t.what, t.button});
       }
     }
     for (const view::RecallPanels::Target& t : panelTargets_) {
-      targets_.push_back({t.rect.x, t.rect.y, t.rect.w, t.rect.h, texts_.Id(t.name)});
+      targets_.push_back(
+          {t.rect.x, t.rect.y, t.rect.w, t.rect.h, texts_.Id(t.name), 1, -1, t.closes ? 1 : 0});
       hits_.push_back({view::Hit::What::Nothing, nullptr});
     }
     if (targets_ == shownTargets_) return;
     shownTargets_.swap(targets_);
     shownHits_.swap(hits_);
     ++targetSerial_;
+  }
+
+  // The screen reader's words for this moment; the page is told by the
+  // panel's serial when the panel's words change.
+  void ReadAloud() {
+    announcer_.Step(game_, view_, sinceRead_);
+    sinceRead_ = 0;
+    const std::string_view said = announcer_.Take();
+    reading_.said = said.empty() ? -1 : texts_.Id(said);
+    reading_.hint = view_.HintShown().empty() ? -1 : texts_.Id(view_.HintShown());
+    view::ReadShownPanel(view_, recall_, game_, platform_.adverts, panelReading_);
+    const view::PanelReading& p = panelReading_;
+    panelTexts_.clear();
+    panelTexts_.push_back(p.kind == view::PanelKind::None ? -1 : texts_.Id(p.title()));
+    for (std::string_view line : p.lines) panelTexts_.push_back(texts_.Id(line));
+    for (std::string_view cell : p.cells) panelTexts_.push_back(texts_.Id(cell));
+    panelTexts_.push_back(p.columns);
+    panelTexts_.push_back(texts_.generation());
+    if (panelTexts_ == shownPanelTexts_) return;
+    shownPanelTexts_.swap(panelTexts_);
+    ++reading_.panel;
+    reading_.title = shownPanelTexts_.front();
+    reading_.lines = static_cast<std::int32_t>(p.lines.size());
+    reading_.columns = p.columns;
+    reading_.cells = static_cast<std::int32_t>(p.cells.size());
+    reading_.texts = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(shownPanelTexts_.data() + 1));
   }
 
   int TextOf(const Label* label) { return label != nullptr ? texts_.Id(label->text.view()) : -1; }
@@ -674,6 +730,13 @@ class WebGame {
   std::vector<FlatTarget> targets_, shownTargets_;
   std::vector<view::Hit> hits_, shownHits_;
   int targetSerial_ = 0;
+  view::Announcer announcer_;
+  float sinceRead_ = 0;
+  view::PanelReading panelReading_;
+  // The panel's texts as ids: its title, lines and cells, then its columns
+  // and the texts' generation, so that a renumbering counts as a change.
+  std::vector<std::int32_t> panelTexts_, shownPanelTexts_;
+  FlatReading reading_{-1, -1, 0, -1, 0, 0, 0, 0};
 };
 
 // A word's name, zero-terminated; empty past the end.
@@ -763,6 +826,13 @@ EMSCRIPTEN_KEEPALIVE int ft_target_word_count() { return static_cast<int>(std::s
 EMSCRIPTEN_KEEPALIVE const char* ft_target_word_name(int i) {
   return ft::web::WordName(ft::web::kTargetWords, i);
 }
+EMSCRIPTEN_KEEPALIVE int ft_reading_word_count() {
+  return static_cast<int>(std::size(ft::web::kReadingWords));
+}
+EMSCRIPTEN_KEEPALIVE const char* ft_reading_word_name(int i) {
+  return ft::web::WordName(ft::web::kReadingWords, i);
+}
+EMSCRIPTEN_KEEPALIVE const void* ft_reading() { return Running() ? &Running()->Reading() : nullptr; }
 EMSCRIPTEN_KEEPALIVE int ft_clip_count() { return ft::kClipCount; }
 EMSCRIPTEN_KEEPALIVE int ft_music_count() { return static_cast<int>(ft::kMusicNames.size()); }
 
@@ -804,7 +874,6 @@ EMSCRIPTEN_KEEPALIVE int ft_message_text() { return Running() ? Running()->Messa
 EMSCRIPTEN_KEEPALIVE int ft_plays_text() { return Running() ? Running()->PlaysText() : -1; }
 EMSCRIPTEN_KEEPALIVE int ft_bank_text() { return Running() ? Running()->BankText() : -1; }
 EMSCRIPTEN_KEEPALIVE int ft_status_text() { return Running() ? Running()->StatusText() : -1; }
-EMSCRIPTEN_KEEPALIVE int ft_panel_text() { return Running() ? Running()->PanelText() : -1; }
 
 EMSCRIPTEN_KEEPALIVE void ft_flush() {
   if (Running()) Running()->Flush();

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "shell/link_settings.h"
+#include "tests/fuzz/game_driver.h"
 #include "tests/fuzz/link_checks.h"
 
 namespace {
@@ -25,7 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ft::LinkSettings defaults;
   ft::LinkSettings settings;
   std::string error;
-  if (!ft::ReadLinkSettings(text, settings, error)) {
+  const bool taken = ft::ReadLinkSettings(text, settings, error);
+  ft::fuzz::CountAccepted("links files", taken);
+  if (!taken) {
     if (error.empty() || error.find('\n') != std::string::npos)
       Fail("a refusal without one line", error, text);
     if (!Same(settings, defaults)) Fail("a refused file changed the addresses", error, text);

@@ -59,7 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!ft::ReadRecord(input, record, reason, true)) ExpectOneLine(reason, input);
 
   const std::string text = AsThisBuild(input);
-  if (!ft::ReadRecord(text, record, reason)) {
+  const bool taken = ft::ReadRecord(text, record, reason);
+  ft::fuzz::CountAccepted("records", taken);
+  if (!taken) {
     ExpectOneLine(reason, text);
     return 0;
   }

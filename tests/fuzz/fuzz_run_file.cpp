@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/fuzz/game_driver.h"
 #include "tools/sim/run_file.h"
 
 namespace {
@@ -41,6 +42,7 @@ void ExpectRoundTrip(const ft::sim::RunTotals& run, std::string_view from) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const ft::sim::RunRead read = ft::sim::ReadRunFile(text);
+  ft::fuzz::CountAccepted("run files", read.ok);
   if (!read.ok) {
     ExpectOneLine(read, text);
     return 0;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "frontends/web/site_settings.h"
+#include "tests/fuzz/game_driver.h"
 #include "tests/fuzz/link_checks.h"
 
 namespace {
@@ -40,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     report = line;
   });
   if (reports > 1) Fail("reported more than once", report, text);
+  ft::fuzz::CountAccepted("site settings", file.found == Found::Text && reports == 0);
   for (char c : report) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
       Fail("a report with a raw control byte", report, text);

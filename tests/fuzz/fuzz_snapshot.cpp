@@ -29,16 +29,6 @@ namespace {
 constexpr long long kStuckAfter = 2'000'000;
 constexpr int kFramesPerPress = 25;
 
-// How many inputs were read, and how many of them taken, for the line
-// printed at the end.
-std::uint64_t g_inputs = 0, g_taken = 0;
-
-void PrintShare() {
-  std::fprintf(stderr, "snapshots accepted: %llu of %llu (%.1f%%)\n",
-               static_cast<unsigned long long>(g_taken), static_cast<unsigned long long>(g_inputs),
-               g_inputs > 0 ? 100.0 * static_cast<double>(g_taken) / static_cast<double>(g_inputs) : 0.0);
-}
-
 [[noreturn]] void Fail(const char* what, std::string_view detail, std::string_view text) {
   std::fprintf(stderr, "%s: %.*s\nsnapshot:\n%.*s\n", what, static_cast<int>(detail.size()), detail.data(),
                static_cast<int>(text.size()), text.data());
@@ -173,20 +163,18 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool registered = [] { return std::atexit(PrintShare) == 0; }();
-  (void)registered;
-  ++g_inputs;
   const std::string text = WithChecksum(std::string_view(reinterpret_cast<const char*>(data), size));
   ft::script::HeadlessGame run;
   const std::string before = ft::WriteSnapshot(run.game);
   std::string reason;
-  if (!ft::ReadSnapshot(text, run.game, reason)) {
+  const bool taken = ft::ReadSnapshot(text, run.game, reason);
+  ft::fuzz::CountAccepted("snapshots", taken);
+  if (!taken) {
     if (reason.empty() || reason.find('\n') != std::string::npos)
       Fail("a refusal without one line", reason, text);
     if (ft::WriteSnapshot(run.game) != before) Fail("a refused snapshot changed the game", reason, text);
     return 0;
   }
-  ++g_taken;
   const std::string saved = ft::WriteSnapshot(run.game);
   ft::script::HeadlessGame again;
   if (!ft::ReadSnapshot(saved, again.game, reason)) Fail("a game's own snapshot was refused", reason, saved);

@@ -179,12 +179,31 @@ void PrintCheckedFrames() {
   std::fprintf(stderr, "frames checked: %llu\n", static_cast<unsigned long long>(g_checkedFrames));
 }
 
+// The inputs a target's reader was given and took, named for the line
+// printed at the end.
+const char* g_acceptedWhat = "inputs";
+std::uint64_t g_given = 0, g_taken = 0;
+
+void PrintAccepted() {
+  std::fprintf(stderr, "%s accepted: %llu of %llu (%.1f%%)\n", g_acceptedWhat,
+               static_cast<unsigned long long>(g_taken), static_cast<unsigned long long>(g_given),
+               g_given > 0 ? 100.0 * static_cast<double>(g_taken) / static_cast<double>(g_given) : 0.0);
+}
+
 }  // namespace
 
 void CountCheckedFrames(std::uint64_t frames) {
   static const bool registered = [] { return std::atexit(PrintCheckedFrames) == 0; }();
   (void)registered;
   g_checkedFrames += frames;
+}
+
+void CountAccepted(const char* what, bool taken) {
+  static const bool registered = [] { return std::atexit(PrintAccepted) == 0; }();
+  (void)registered;
+  g_acceptedWhat = what;
+  ++g_given;
+  if (taken) ++g_taken;
 }
 
 Vocabulary::Vocabulary(script::HeadlessGame& run)

@@ -107,6 +107,12 @@ class GameDriver {
 // The frames checked so far by this process, printed when it exits.
 void CountCheckedFrames(std::uint64_t frames);
 
+// Counts an input a reader was given and whether it took it; the share
+// taken is printed as the target ends ("snapshots accepted: A of N (P%)",
+// `what` naming the inputs), so that a run shows how far its inputs reach
+// past the reader's first refusals.
+void CountAccepted(const char* what, bool taken);
+
 // Encodes a scenario script as driver input, so that the scenario scripts
 // seed the game targets: its seed, presses (an operation as the first button
 // bound to it), frames, and for the internal reach its other operations and

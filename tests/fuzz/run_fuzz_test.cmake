@@ -26,7 +26,7 @@ execute_process(COMMAND ${FUZZER} -max_total_time=${SECONDS} -timeout=10 -rss_li
 string(REGEX MATCH "stat::number_of_executed_units: *[0-9]+" runs "${log}")
 string(REGEX MATCH "stat::average_exec_per_sec: *[0-9]+" rate "${log}")
 string(REGEX MATCH "frames checked: *[0-9]+" frames "${log}")
-string(REGEX MATCH "snapshots accepted: [^\n]*" accepted "${log}")
+string(REGEX MATCH "[a-z ]+ accepted: [^\n]*" accepted "${log}")
 message("${runs}\n${rate}\n${frames}\n${accepted}")
 if(NOT status EQUAL 0)
   string(LENGTH "${log}" length)

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tools/sim/simulator.h"
@@ -21,6 +24,22 @@ RunTotals SmallRun(std::uint32_t shard = 0, std::uint32_t of = 1) {
   o.spec.shardIndex = shard;
   o.spec.shardCount = of;
   return Simulate(o);
+}
+
+// The fuzz target's seeds are run files this build reads: seeds it refuses
+// would leave the target testing the first refusal only.
+TEST(RunFile, TheFuzzSeedsAreRunFilesThisBuildReads) {
+  int seeds = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(FT_SOURCE_DIR "/tests/fuzz/corpus/run_file")) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const RunRead read = ReadRunFile(text.str());
+    EXPECT_TRUE(read.ok) << entry.path() << ": " << read.error
+                         << " (made again by: fruit-trails-cli simulate --games 6 --json FILE)";
+    ++seeds;
+  }
+  EXPECT_GT(seeds, 0);
 }
 
 TEST(RunFile, TotalsSurviveTheRoundTripExactly) {

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +23,48 @@ namespace ft::view {
 namespace {
 
 using testing::GameWithSettings;
+
+// The whole numbers written in a text, in order.
+std::vector<int> NumbersIn(std::string_view text) {
+  std::vector<int> numbers;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] < '0' || text[i] > '9') {
+      ++i;
+      continue;
+    }
+    int n = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) n = n * 10 + (text[i] - '0');
+    numbers.push_back(n);
+  }
+  return numbers;
+}
+
+// The figures a sentence gives in place of its "#"s, where the words around
+// them stand in the text as written; empty when no place in the text fits.
+std::vector<int> FiguresOf(const std::string& text, std::string_view sentence) {
+  std::vector<std::string_view> words;
+  for (std::size_t from = 0;;) {
+    const std::size_t hash = sentence.find('#', from);
+    words.push_back(sentence.substr(from, hash - from));
+    if (hash == std::string_view::npos) break;
+    from = hash + 1;
+  }
+  for (std::size_t at = text.find(words[0]); at != std::string::npos; at = text.find(words[0], at + 1)) {
+    std::vector<int> figures;
+    std::size_t i = at + words[0].size();
+    bool fits = true;
+    for (std::size_t w = 1; w < words.size() && fits; ++w) {
+      const std::size_t digits = i;
+      int n = 0;
+      for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) n = n * 10 + (text[i] - '0');
+      fits = i > digits && text.compare(i, words[w].size(), words[w]) == 0;
+      figures.push_back(n);
+      i += words[w].size();
+    }
+    if (fits) return figures;
+  }
+  return {};
+}
 
 // A fingertip's 44 CSS px on a 390 px wide phone, in design units.
 constexpr float kFingertip = 44 * kDesignWidth / kPhoneCssWidth;
@@ -140,20 +181,17 @@ TEST(HowToPlay, TheWordsNameEveryFeatureAndBonusAndQuoteTheTablesFigures) {
     std::vector<int> wanted;
   };
   const Figure figures[] = {
-      {"A game is (\\d+) plays", {kPlaysPerGame}},
-      {"BANK starts at £(\\d+)", {SharedState{}.bank}},
-      {"Each trail has (\\d+) steps", {kTopStep}},
-      {"From step (\\d+) a trail is offered", {kFirstOfferStep}},
-      {"at step (\\d+) it gives its top prize", {kTopStep}},
-      {"Step (\\d+) of the CASH TRAIL is the JACKPOT: £(\\d+)", {kCashJackpotStep, kJackpotCash}},
-      {"The JACKPOT, £(\\d+):", {kJackpotCash}},
-      {"next number, (\\d+) to (\\d+),", {kHiLoLeast, kHiLoMost}},
+      {"A game is # plays", {kPlaysPerGame}},
+      {"BANK starts at £#", {SharedState{}.bank}},
+      {"Each trail has # steps", {kTopStep}},
+      {"From step # a trail is offered", {kFirstOfferStep}},
+      {"at step # it gives its top prize", {kTopStep}},
+      {"Step # of the CASH TRAIL is the JACKPOT: £#", {kCashJackpotStep, kJackpotCash}},
+      {"The JACKPOT, £#:", {kJackpotCash}},
+      {"next number, # to #,", {kHiLoLeast, kHiLoMost}},
   };
   for (const Figure& f : figures) {
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(all, m, std::regex(f.pattern))) << f.pattern;
-    for (std::size_t i = 0; i < f.wanted.size(); ++i)
-      EXPECT_EQ(std::stoi(m[i + 1]), f.wanted[i]) << f.pattern;
+    EXPECT_EQ(FiguresOf(all, f.pattern), f.wanted) << f.pattern;
   }
   // No figure the tables do not give: every number shown is a step, a
   // prize, a reel, a page or one of the figures above.
@@ -165,14 +203,9 @@ TEST(HowToPlay, TheWordsNameEveryFeatureAndBonusAndQuoteTheTablesFigures) {
   }
   for (const int value : kSymbolValue) known.insert(value);
   for (int page = 1; page <= static_cast<int>(pages.size()); ++page) known.insert(page);
-  const std::regex number("\\d+");
   for (const DrawnPage& p : pages) {
     for (const Item& it : p.texts) {
-      const std::string text(it.text);
-      for (auto n = std::sregex_iterator(text.begin(), text.end(), number); n != std::sregex_iterator();
-           ++n) {
-        EXPECT_TRUE(known.count(std::stoi(n->str())) == 1) << "\"" << text << "\"";
-      }
+      for (const int n : NumbersIn(it.text)) EXPECT_TRUE(known.count(n) == 1) << "\"" << it.text << "\"";
     }
   }
 }

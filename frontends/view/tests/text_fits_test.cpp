@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "frontends/view/lettering.h"
+#include "frontends/view/panel_reading.h"
 #include "frontends/view/recall.h"
 #include "frontends/view/tests/viewed_game.h"
 
@@ -30,6 +31,9 @@ constexpr Placement kPlacements[] = {
     {"tall phone", 390, 844},
     {"tablet", 768, 1024},
     {"landscape tablet", 1024, 768},
+    {"wide landscape tablet", 1180, 820},
+    {"large landscape tablet", 1366, 1024},
+    {"landscape phone", 844, 390},
 };
 
 // Where a one-line text's letters stand: centred in its place, as tall as
@@ -109,17 +113,29 @@ const Panel kPanels[] = {
      }},
 };
 
+// A game in front of its view on a screen of this size (CSS px), a frame
+// drawn, then the panel opened and drawn: the view's items with its own
+// panels' over them.
+struct ShownPanel {
+  ShownPanel(const Panel& panel, float width, float height, Device device = Device::Desktop) {
+    v.view.SetScreen(width, height, device);
+    panels.SetDesignHeight(v.view.DesignHeight());
+    v.Frame();
+    panel.open(v, panels, recent);
+    items = v.Frame();
+    panels.AddItems(v.run.game, v.advert, items);
+  }
+  testing::GameWithSettings v;
+  RecallPanels panels;
+  std::vector<FinishedGame> recent;
+  std::vector<Item> items;
+};
+
 TEST(TextFits, EveryTextOfEveryPanelAndPlacementFitsItsBox) {
   for (const Placement& placement : kPlacements) {
     for (const Panel& panel : kPanels) {
-      testing::GameWithSettings v;
-      RecallPanels panels;
-      std::vector<FinishedGame> recent;
-      v.view.SetScreen(placement.width, placement.height);
-      panels.SetDesignHeight(v.view.DesignHeight());
-      panel.open(v, panels, recent);
-      std::vector<Item> items = v.Frame();
-      panels.AddItems(v.run.game, v.advert, items);
+      const ShownPanel shown(panel, placement.width, placement.height);
+      const std::vector<Item>& items = shown.items;
       const std::string where = std::string(panel.name) + " on a " + placement.name;
       // Texts are compared with the others of the topmost panel, which
       // hides what lies under its card.
@@ -149,28 +165,92 @@ constexpr float kFingertip = 44 * kDesignWidth / 390;
 
 TEST(TextFits, EveryButtonOfEveryPanelIsAFingertipTallOnAPhone) {
   for (const Panel& panel : kPanels) {
-    testing::GameWithSettings v;
-    RecallPanels panels;
-    std::vector<FinishedGame> recent;
-    v.view.SetScreen(390, 844);
-    panels.SetDesignHeight(v.view.DesignHeight());
-    v.Frame();
-    panel.open(v, panels, recent);
-    v.Frame();
+    ShownPanel shown(panel, 390, 844);
+    auto& [v, panels, recent, items] = shown;
     std::vector<RecallPanels::Target> own;
     panels.Targets(v.run.game, v.advert, own);
     for (const RecallPanels::Target& t : own) EXPECT_GE(t.rect.h, kFingertip) << panel.name << ": " << t.name;
     if (!own.empty()) continue;
     std::vector<ScreenView::Target> targets = v.Targets();
-    if (v.advert.showing()) {
-      targets.push_back({nullptr, v.view.AdvertPlayTarget(), Hit::What::AdvertPlay});
-      targets.push_back({nullptr, v.view.AdvertCloseTarget(), Hit::What::AdvertClose});
-    }
     for (const ScreenView::Target& t : targets) {
       std::string name;
       v.view.NameOf(t, name);
       EXPECT_GE(t.rect.h, kFingertip) << panel.name << ": " << name;
     }
+  }
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+// A screen reader gets the same panel as the eye, upright and side by side:
+// every word drawn on the topmost panel's card, other than its buttons'
+// captions (the buttons have names of their own), is in what is read of it,
+// under the panel's own title; and exactly one of the controls a front end
+// offers closes it (or goes on from it), where the keyboard's focus goes.
+// The card that asks a phone on its side to be turned upright is read too;
+// nothing closes it but turning the phone.
+TEST(PanelReading, EveryPanelIsReadWordForWordWithOneControlThatClosesIt) {
+  struct Screen {
+    float width, height;
+    Device device;
+  };
+  const Panel turnCard{"the card that asks to turn the phone", [](auto&, auto&, auto&) {}};
+  std::vector<std::pair<const Panel*, Screen>> cases;
+  for (const Panel& panel : kPanels) {
+    cases.push_back({&panel, {390, 844, Device::Phone}});
+    cases.push_back({&panel, {1180, 820, Device::Tablet}});
+  }
+  cases.push_back({&turnCard, {568, 320, Device::Phone}});
+  for (const auto& [panel, screen] : cases) {
+    ShownPanel shown(*panel, screen.width, screen.height, screen.device);
+    auto& [v, panels, recent, items] = shown;
+    const std::string where = std::string(panel->name) + " on " + std::to_string(int(screen.width)) + "x" +
+                              std::to_string(int(screen.height));
+    PanelReading reading;
+    ReadShownPanel(v.view, panels, v.run.game, v.advert, reading);
+    ASSERT_NE(reading.kind, PanelKind::None) << where;
+    EXPECT_FALSE(reading.title().empty()) << where;
+    if (reading.columns > 0) {
+      EXPECT_EQ(reading.cells.size() % static_cast<std::size_t>(reading.columns), 0u) << where;
+    }
+
+    std::vector<std::string_view> read = reading.lines;
+    read.insert(read.end(), reading.cells.begin(), reading.cells.end());
+    read.push_back(reading.title());
+    std::size_t top = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (items[i].kind == ItemKind::Card) top = i;
+    }
+    std::vector<Rect> buttons;
+    for (std::size_t i = top; i < items.size(); ++i) {
+      if (items[i].kind == ItemKind::Button) buttons.push_back(items[i].rect);
+    }
+    for (std::size_t i = top; i < items.size(); ++i) {
+      const Item& it = items[i];
+      if (it.kind != ItemKind::Text || it.text.empty()) continue;
+      if (std::any_of(buttons.begin(), buttons.end(), [&](const Rect& b) { return Inside(it.rect, b); }))
+        continue;
+      // A wrapped paragraph is drawn a line at a time.
+      const auto holds = [&](std::string_view r) { return r.find(it.text) != std::string_view::npos; };
+      EXPECT_TRUE(std::any_of(read.begin(), read.end(), holds))
+          << where << ": \"" << it.text << "\" is drawn but not read";
+    }
+
+    // The controls a front end offers: the view's panels' alone while they
+    // show, else the machine's and its panels' with them.
+    std::vector<RecallPanels::Target> own;
+    panels.Targets(v.run.game, v.advert, own);
+    int closing =
+        static_cast<int>(std::count_if(own.begin(), own.end(), [](const auto& t) { return t.closes; }));
+    if (!panels.Showing(v.run.game, v.advert)) {
+      const std::vector<ScreenView::Target> targets = v.Targets();
+      closing += static_cast<int>(
+          std::count_if(targets.begin(), targets.end(), [](const auto& t) { return t.closes; }));
+    }
+    EXPECT_EQ(closing, reading.kind == PanelKind::TurnUpright ? 0 : 1) << where;
   }
 }
 

@@ -1,10 +1,13 @@
 #!/usr/bin/env node
 // Figures of the built web game, printed (not judged): the gzipped size of
-// the code a phone is sent, the whole first load with the art, the time to
-// the first frame on the canvas from a cold cache, the median time the page
-// spends per frame (the game's logic and the painting) at 390×844 and
-// devicePixelRatio 3, the garbage-collection pauses and what the page's
-// scripts allocate over a minute of play, in Debian's Chromium headless.
+// the code a phone is sent, the whole first load with the art, what a first
+// visit transfers from serve.mjs with and without the build's compressed
+// copies, the time to the first frame on the canvas from a cold cache, the
+// first tap's time to the frame that shows it beside later taps', the time
+// the page spends per frame (the game's logic and the painting) at 390×844
+// and devicePixelRatio 3, the garbage-collection pauses, the page's JS heap
+// and canvas memory and what the page's scripts allocate over a minute of
+// play, in Debian's Chromium headless.
 // With --sizes, only the sizes; given several sites (two builds side by
 // side), their sizes in columns.
 //
@@ -23,6 +26,8 @@ import { projectRoot } from '../tests/sites.mjs';
 // Pauses on the page's main thread; the collector's background work is not
 // a pause.
 const GC_PAUSES = new Set(['MinorGC', 'MajorGC', 'V8.GCIncrementalMarking']);
+// The longest pause a frame can take in its stride (a 120 Hz frame is 8 ms).
+const PAUSE_AIM_MS = 2;
 const USAGE = 'usage: web_bench.mjs [--site DIR]... [--sizes] [--seconds N] [--loads N]';
 
 function options() {
@@ -80,24 +85,34 @@ function printSizes(sites) {
   console.log(`  ${'all code'.padEnd(24)}${totals.join('')}  (limit ${kb(CODE_LIMIT)})`);
   const whole = sizes.map((size) => column(`${kb(size.allGzipped)} (${size.rows.length} files)`));
   console.log(`  ${'first load with the art'.padEnd(24)}${whole.join('')}  (aim: under 300 KB)`);
+  const brotli = sizes.map((size) => column(`${kb(size.allBrotli)} (raw ${kb(size.allRaw)})`));
+  console.log(`  ${'the same, brotli copies'.padEnd(24)}${brotli.join('')}`);
 }
 
 // Times every animation-frame callback of the page (its logic and its
 // painting both run inside one), and notes the first frame that shows the
 // game: the frame after the first drawing on the page's visible canvas
-// (the page paints once before its loop starts). Runs before the page's
-// own scripts.
+// (the page paints once before its loop starts). The drawing calls are
+// watched only until then, and a frame's timing allocates nothing, so that
+// the figures of a minute of play are the page's own. It also keeps every
+// canvas the page makes (weakly), to add up their pixels, and times each
+// press from its event to the frame after it. Runs before the page's own
+// scripts.
 function timeFrames() {
-  const frames = [];
-  const bench = { frames, firstDraw: null, firstFrame: null };
+  const frames = new Float64Array(1 << 17);
+  const canvases = [];
+  const taps = [];
+  const bench = { frames, frameCount: 0, firstDraw: null, firstFrame: null, canvases, taps };
   globalThis.__ftBench = bench;
   const request = globalThis.requestAnimationFrame.bind(globalThis);
   const proto = CanvasRenderingContext2D.prototype;
+  const originals = {};
   for (const name of ['drawImage', 'fillRect', 'fillText', 'fill', 'stroke', 'putImageData']) {
-    const original = proto[name];
+    const original = (originals[name] = proto[name]);
     proto[name] = function drawn(...args) {
       if (bench.firstDraw === null && this.canvas.isConnected) {
         bench.firstDraw = performance.now();
+        Object.assign(proto, originals);
         request(() => {
           bench.firstFrame = performance.now();
         });
@@ -105,12 +120,100 @@ function timeFrames() {
       return original.apply(this, args);
     };
   }
-  globalThis.requestAnimationFrame = (callback) =>
-    request((time) => {
-      const start = performance.now();
-      callback(time);
-      frames.push(performance.now() - start);
-    });
+  const wrapped = new WeakMap();
+  globalThis.requestAnimationFrame = (callback) => {
+    let timed = wrapped.get(callback);
+    if (timed === undefined) {
+      timed = (time) => {
+        const start = performance.now();
+        callback(time);
+        if (bench.frameCount < frames.length) frames[bench.frameCount++] = performance.now() - start;
+      };
+      wrapped.set(callback, timed);
+    }
+    return request(timed);
+  };
+  const create = Document.prototype.createElement;
+  Document.prototype.createElement = function created(name, options) {
+    const element = create.call(this, name, options);
+    if (String(name).toLowerCase() === 'canvas') canvases.push(new WeakRef(element));
+    return element;
+  };
+  // From a press's event to the frame after the one that shows it: the
+  // page paints the press in the event itself.
+  addEventListener(
+    'pointerdown',
+    (event) => {
+      const at = event.timeStamp;
+      request(() => setTimeout(() => taps.push(performance.now() - at)));
+    },
+    true,
+  );
+}
+
+// The page's JS heap and the pixels of every canvas it still holds (the
+// screen's among them), in bytes; with `collect`, after a full collection
+// (which sets V8's memory reducer going for the next seconds: never before
+// the minute measured).
+async function memory(page, devtools, collect) {
+  if (collect) await devtools.send('HeapProfiler.collectGarbage');
+  const { usedSize } = await devtools.send('Runtime.getHeapUsage');
+  const canvas = await page.evaluate(() => {
+    let bytes = 0,
+      count = 0;
+    const seen = new Set([
+      ...globalThis.__ftBench.canvases.map((ref) => ref.deref()),
+      document.getElementById('screen'),
+    ]);
+    for (const c of seen) {
+      if (c === undefined || c === null) continue;
+      bytes += c.width * c.height * 4;
+      count++;
+    }
+    return { bytes, count };
+  });
+  return { heap: usedSize, canvas: canvas.bytes, canvases: canvas.count };
+}
+
+const mb = (bytes) => `${(bytes / (1024 * 1024)).toFixed(1)} MB`;
+
+// What a first visit transfers from serve.mjs (headers and bodies, the
+// offline worker's own fetches too), with the build's compressed copies
+// and without them.
+async function firstVisit(browser, site) {
+  const sent = {};
+  for (const compressed of [false, true]) {
+    const server = await startServer({ root: site, port: 0, compressed });
+    const sockets = new Set();
+    server.on('connection', (socket) => sockets.add(socket));
+    const { context, page } = await openDevicePage(browser, 'phone');
+    await page.goto(serverUrl(server));
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForLoadState('networkidle');
+    await context.close();
+    sent[compressed ? 'compressed' : 'plain'] = [...sockets].reduce((sum, socket) => sum + socket.bytesWritten, 0);
+    server.close();
+  }
+  return sent;
+}
+
+// The first tap's time to the frame that shows it, and two later taps',
+// on Start, a player's first touch after a moment taken to look.
+async function taps(browser, base) {
+  const { context, page, check } = await openDevicePage(browser, 'phone');
+  await page.addInitScript(timeFrames);
+  await page.goto(base);
+  await page.waitForFunction(() => globalThis.__ftBench.firstFrame !== null);
+  const box = await page.getByRole('button', { name: /^start/i }).boundingBox();
+  for (let tap = 0; tap < 3; tap++) {
+    await new Promise((resolve) => setTimeout(resolve, tap === 0 ? 2000 : 1500));
+    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  }
+  await page.waitForFunction(() => globalThis.__ftBench.taps.length >= 3);
+  const times = await page.evaluate(() => globalThis.__ftBench.taps);
+  check();
+  await context.close();
+  return times;
 }
 
 async function firstFrames(browser, base, loads) {
@@ -136,17 +239,20 @@ async function play(browser, base, seconds) {
   // Start stays where it is; finding it once keeps the test tool's own
   // scripts (and their garbage) out of the minute measured.
   const box = await page.getByRole('button', { name: /^start/i }).boundingBox();
-  await browser.startTracing(page, { categories: ['devtools.timeline', 'v8'] });
   // What the page's scripts allocate, sampled (an object every 256 bytes
   // on average), collected objects included.
   const devtools = await context.newCDPSession(page);
+  const atStart = await memory(page, devtools, false);
+  await browser.startTracing(page, { categories: ['devtools.timeline', 'v8'] });
   await devtools.send('HeapProfiler.enable');
   await devtools.send('HeapProfiler.startSampling', {
     samplingInterval: 256,
     includeObjectsCollectedByMajorGC: true,
     includeObjectsCollectedByMinorGC: true,
   });
-  await page.evaluate(() => globalThis.__ftBench.frames.splice(0));
+  await page.evaluate(() => {
+    globalThis.__ftBench.frameCount = 0;
+  });
   const until = Date.now() + seconds * 1000;
   while (Date.now() < until) {
     await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
@@ -154,7 +260,10 @@ async function play(browser, base, seconds) {
   }
   const { profile } = await devtools.send('HeapProfiler.stopSampling');
   const trace = JSON.parse((await browser.stopTracing()).toString());
-  const frames = await page.evaluate(() => globalThis.__ftBench.frames);
+  const frames = await page.evaluate(() => [
+    ...globalThis.__ftBench.frames.subarray(0, globalThis.__ftBench.frameCount),
+  ]);
+  const atEnd = await memory(page, devtools, true);
   check();
   await context.close();
   // Only the pages' main threads: a pause there holds up a frame.
@@ -166,7 +275,7 @@ async function play(browser, base, seconds) {
   const pauses = trace.traceEvents
     .filter((event) => event.ph === 'X' && GC_PAUSES.has(event.name) && mainThreads.has(`${event.pid}:${event.tid}`))
     .map((event) => ({ name: event.name, ms: event.dur / 1000, at: event.ts }));
-  return { frames, pauses, allocated: allocatedByScript(profile) };
+  return { frames, pauses, allocated: allocatedByScript(profile), atStart, atEnd };
 }
 
 // Bytes the sampled profile puts down to each of the site's scripts (by
@@ -212,24 +321,42 @@ async function main() {
       `First frame on the canvas after navigation, cold cache, ${loads} loads: ` +
         `median ${ms(median(first))}, slowest ${ms(Math.max(...first))} (aim: within 300 ms)`,
     );
-    const { frames, pauses, allocated } = await play(browser, base, seconds);
+    const sent = await firstVisit(browser, site);
+    console.log(
+      `A first visit from serve.mjs transfers ${kb(sent.plain)} with every file as it is, ` +
+        `${kb(sent.compressed)} with the build's compressed copies`,
+    );
+    const tapTimes = await taps(browser, base);
+    console.log(
+      `A tap to the frame after the one that shows it: the first ${ms(tapTimes[0])}, ` +
+        `later ones ${tapTimes.slice(1).map(ms).join(', ')} (aim: the first within 10 ms of the later)`,
+    );
+    const { frames, pauses, allocated, atStart, atEnd } = await play(browser, base, seconds);
+    const sorted = [...frames].sort((a, b) => a - b);
     console.log(
       `Frame time (logic and painting) over ${seconds} s of play, ${frames.length} frames: ` +
-        `median ${ms(median(frames))}, 99th percentile ${ms([...frames].sort((a, b) => a - b)[Math.floor(frames.length * 0.99)] ?? NaN)}, ` +
+        `median ${ms(median(frames))}, 99th percentile ${ms(sorted[Math.floor(frames.length * 0.99)] ?? NaN)}, ` +
         `slowest ${ms(Math.max(...frames))} (aim: median under 4 ms)`,
     );
-    const over = pauses.filter((pause) => pause.ms > 5);
+    const majors = pauses.filter((pause) => pause.name === 'MajorGC');
+    const over = pauses.filter((pause) => pause.ms > PAUSE_AIM_MS);
     const longest = pauses.reduce((a, b) => (b.ms > a.ms ? b : a), { name: 'none', ms: 0 });
     console.log(
-      `Garbage-collection pauses over ${seconds} s of play: ${pauses.length}, longest ` +
-        `${ms(longest.ms)} (${longest.name}), ${over.length} over 5 ms (aim: none over 5 ms)`,
+      `Garbage-collection pauses over ${seconds} s of play: ${pauses.length}, ${majors.length} major, longest ` +
+        `${ms(longest.ms)} (${longest.name}), ${over.length} over ${PAUSE_AIM_MS} ms (aim: no major one, none over ${PAUSE_AIM_MS} ms)`,
     );
-    if (over.length > 0) {
+    if (over.length > 0 || majors.length > 0) {
       const start = Math.min(...pauses.map((pause) => pause.at));
+      const shown = pauses.filter((pause) => pause.ms > PAUSE_AIM_MS || pause.name === 'MajorGC');
       console.log(
-        `  over 5 ms: ${over.map((p) => `${p.name} ${ms(p.ms)} at ${((p.at - start) / 1e6).toFixed(1)} s`).join(', ')}`,
+        `  ${shown.map((p) => `${p.name} ${ms(p.ms)} at ${((p.at - start) / 1e6).toFixed(1)} s`).join(', ')}`,
       );
     }
+    const shown = (m) => `JS heap ${mb(m.heap)}, canvases ${mb(m.canvas)} (${m.canvases})`;
+    console.log(
+      `Memory at the start of play: ${shown(atStart)} (garbage not yet collected counted too); ` +
+        `after ${seconds} s, collected: ${shown(atEnd)}`,
+    );
     const total = allocated.reduce((sum, [, bytes]) => sum + bytes, 0);
     console.log(
       `Allocated by the site's scripts over ${seconds} s of play (sampled): ${kb(total)}, ` +

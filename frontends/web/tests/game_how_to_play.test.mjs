@@ -8,7 +8,7 @@ import { centre, openGame, read, startGameServer, tapAt, target, targets } from 
 
 // The panel's words as the page holds them for a screen reader.
 const panelWords = (page) =>
-  page.evaluate(() => [...document.querySelectorAll('#panel-text p')].map((p) => p.textContent));
+  page.evaluate(() => [...document.querySelectorAll('#panel-words p')].map((p) => p.textContent));
 
 // A frame of the page's own loop, so that it shows what the last press did.
 const nextFrame = (page) => page.evaluate(() => new Promise(requestAnimationFrame));

@@ -86,10 +86,11 @@ export async function readUntil(page, name, accept, frames = 3000) {
 }
 
 // The focusable button of each control that can be pressed now, as the
-// page placed it: its name and its box in CSS pixels.
+// page placed it (over the machine, or in the dialog of a panel that shows):
+// its name and its box in CSS pixels.
 export function targets(page) {
   return page.evaluate(() =>
-    [...document.querySelectorAll('#controls button:not([hidden])')].map((b) => {
+    [...document.querySelectorAll('#controls button:not([hidden]), #panel button:not([hidden])')].map((b) => {
       const r = b.getBoundingClientRect();
       return { name: b.getAttribute('aria-label'), x: r.x, y: r.y, width: r.width, height: r.height };
     }),

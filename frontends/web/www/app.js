@@ -1,18 +1,39 @@
 // The page around the game: loads the module and the art, sizes the canvas
 // to the screen, steps and paints the game on every animation frame, turns
 // touches, clicks and keys into presses, keeps focusable buttons over the
-// canvas for keyboards and screen readers, mirrors the machine's words into a
-// live region, and pauses while the page is hidden.
+// canvas for keyboards and screen readers (a panel's in a dialog), puts the
+// machine's words in the page and the view's announcements in a live region,
+// and pauses while the page is hidden.
 //
 // Index of this file:
 // - the page's elements, faults, keys, links and the seed of ?seed=N
 // - App: starting, fitting the screen, pausing, the frame loop (tick,
-//   paintNow), the live region (say), the focusable buttons (placeTargets),
-//   touches and keys
+//   paintNow), the words (say), the focusable buttons (placeTargets), the
+//   panels as dialogs (showPanel, focusPanel, trapTab), touches and keys
 // - boot: the art, the module (or ?test's test build) and the sound, then App
 
 import { Painter, loadArt } from './painter.js';
-import { TARGET_WORDS, T_H, T_NAME, T_W, T_X, T_Y, moduleNames, readWords } from './paint/items.js';
+import {
+  R_CELLS,
+  R_COLUMNS,
+  R_HINT,
+  R_LINES,
+  R_PANEL,
+  R_SAID,
+  R_TEXTS,
+  R_TITLE,
+  TARGET_WORDS,
+  T_CLOSES,
+  T_H,
+  T_LIVE,
+  T_NAME,
+  T_PRESSED,
+  T_W,
+  T_X,
+  T_Y,
+  moduleNames,
+  readWords,
+} from './paint/items.js';
 import { shareRecord, sharedRecordIn, unpackRecord } from './share.js';
 import { Sound } from './sound.js';
 import { PageStorage } from './storage.js';
@@ -21,14 +42,19 @@ const stage = document.getElementById('stage');
 const machine = document.getElementById('machine');
 const canvas = document.getElementById('screen');
 const controls = document.getElementById('controls');
-// The words of the view's panel that shows (how to play), for screen readers.
-const panelText = document.getElementById('panel-text');
-const live = {
+const panel = document.getElementById('panel');
+const panelTitle = document.getElementById('panel-title');
+const panelWords = document.getElementById('panel-words');
+// The machine's words, there to be read; only the view's announcements and
+// the status line's reports are spoken as they come.
+const words = {
   message: document.getElementById('say-message'),
   plays: document.getElementById('say-plays'),
   bank: document.getElementById('say-bank'),
   status: document.getElementById('say-status'),
+  hint: document.getElementById('hint'),
 };
+const said = document.getElementById('said');
 const params = new URLSearchParams(location.search);
 
 // Shows one plain line in place of the game when it cannot run.
@@ -101,9 +127,13 @@ class App {
     this.clock = new Float64Array(1);
     this.running = false;
     this.needsPaint = true;
-    this.said = { message: -2, plays: -2, bank: -2, status: -2, panel: -2 };
+    this.said = { message: -2, plays: -2, bank: -2, status: -2, hint: -2 };
     this.targetSerial = -1;
+    this.panelSerial = -1;
     this.buttons = [];
+    // The panels open, the lowest first, each with the name of the button
+    // that had the focus when it opened over the one below.
+    this.openPanels = [];
     // The safe area the view last placed the machine for, and the size of
     // the design it chose for it (1080 wide upright, 2160 side by side).
     this.screen = { width: -1, height: -1, ratio: 0 };
@@ -216,51 +246,42 @@ class App {
     if (always || m._ft_frame_changed()) this.painter.paint(count);
     this.needsPaint = false;
     this.say();
-    if (m._ft_target_serial() !== this.targetSerial) this.placeTargets();
+    const panelSerial = m.HEAP32[(m._ft_reading() >> 2) + R_PANEL];
+    if (m._ft_target_serial() !== this.targetSerial || panelSerial !== this.panelSerial) this.placeTargets();
   }
 
-  // The live region: the message line, plays, bank and the status line, each
-  // rewritten only when it changes.
+  // The machine's words in the page: the message line, plays, bank, the
+  // status line and the hint, each rewritten only when it changes; and the
+  // line the view announces now, if any, in the live region.
   say() {
     const m = this.module;
     const message = m._ft_message_text(),
       plays = m._ft_plays_text(),
       bank = m._ft_bank_text();
     const status = m._ft_status_text();
-    const panel = m._ft_panel_text();
     // Asking for them may have numbered texts the painter has not seen.
     this.painter.syncTexts();
     const texts = this.painter.texts;
+    const reading = m._ft_reading() >> 2;
     this.sayOne('message', message, texts);
     this.sayOne('plays', plays, texts);
     this.sayOne('bank', bank, texts);
     this.sayOne('status', status, texts);
-    this.showPanelText(panel, texts);
-  }
-
-  // The panel's words as paragraphs in the page, one a line of its text,
-  // before its buttons in reading order.
-  showPanelText(id, texts) {
-    if (this.said.panel === id) return;
-    this.said.panel = id;
-    const lines = id >= 0 ? texts[id].split('\n') : [];
-    panelText.replaceChildren(
-      ...lines.map((line) => {
-        const p = document.createElement('p');
-        p.textContent = line;
-        return p;
-      }),
-    );
+    this.sayOne('hint', m.HEAP32[reading + R_HINT], texts);
+    const line = m.HEAP32[reading + R_SAID];
+    if (line >= 0) said.textContent = texts[line];
   }
 
   sayOne(what, id, texts) {
     if (this.said[what] === id) return;
     this.said[what] = id;
-    live[what].textContent = id >= 0 ? texts[id] : '';
+    words[what].textContent = id >= 0 ? texts[id] : '';
   }
 
   // One real button over each control that can be pressed now, in the
-  // order the game lists them, named as a player would name them.
+  // order the game lists them, named as a player would name them, disabled
+  // while a press would do nothing, a Hold button pressed while its reel is
+  // held; a panel's in its dialog.
   placeTargets() {
     const m = this.module,
       texts = this.painter.texts;
@@ -269,7 +290,20 @@ class App {
     const count = m._ft_target_count();
     const f32 = m.HEAPF32,
       i32 = m.HEAP32;
+    const reading = m._ft_reading() >> 2;
+    const title = i32[reading + R_TITLE];
+    if (i32[reading + R_PANEL] !== this.panelSerial) {
+      this.panelSerial = i32[reading + R_PANEL];
+      this.showPanel(reading);
+    }
+    const host = title >= 0 ? panel : controls;
     const focused = this.buttons.indexOf(document.activeElement);
+    const focusedName = focused >= 0 ? this.buttons[focused].getAttribute('aria-label') : null;
+    // Into the dialog as a panel opens, out as it closes, in their order.
+    if (this.buttons.length > 0 && this.buttons[0].parentNode !== host) {
+      for (const b of this.buttons) host.appendChild(b);
+    }
+    let closes;
     while (this.buttons.length < count) {
       const b = document.createElement('button');
       b.type = 'button';
@@ -281,7 +315,7 @@ class App {
         this.shareIfAsked();
         this.paintNow();
       });
-      controls.appendChild(b);
+      host.appendChild(b);
       this.buttons.push(b);
     }
     let w = m._ft_targets() >> 2;
@@ -295,8 +329,74 @@ class App {
       b.style.height = `${(f32[w + T_H] / this.designHeight) * 100}%`;
       const name = texts[i32[w + T_NAME]];
       if (b.getAttribute('aria-label') !== name) b.setAttribute('aria-label', name);
+      const pressed = i32[w + T_PRESSED];
+      if (i32[w + T_LIVE]) b.removeAttribute('aria-disabled');
+      else b.setAttribute('aria-disabled', 'true');
+      if (pressed < 0) b.removeAttribute('aria-pressed');
+      else b.setAttribute('aria-pressed', pressed > 0);
+      if (i32[w + T_CLOSES]) closes ??= b;
     }
-    if (focused >= count && count > 0) this.buttons[0].focus();
+    this.focusPanel(title >= 0 ? texts[title] : null, closes, focusedName, focused >= 0 && focused < count);
+  }
+
+  // The button of this name that can be pressed now, if any.
+  button(name) {
+    return this.buttons.find((b) => !b.hidden && b.getAttribute('aria-label') === name);
+  }
+
+  // Where the keyboard's focus goes as the buttons change: to a panel's
+  // close or continue control as it opens, back to where it was as it
+  // closes (to the panel below, if one lay under it), and otherwise it
+  // stays with the button of the same name.
+  focusPanel(title, closes, focusedName, stillShown) {
+    const open = this.openPanels;
+    let to = focusedName && this.button(focusedName);
+    if (title !== (open.at(-1)?.title ?? null)) {
+      const below = open.findIndex((p) => p.title === title);
+      const from = below >= 0 || title === null ? open[below + 1]?.from : null;
+      if (below < 0 && title !== null) open.push({ title, from: focusedName });
+      else open.length = below + 1;
+      to = (from && this.button(from)) || closes;
+      if (!to && title === null) document.activeElement?.blur();
+    } else if (!to && !stillShown) to = closes ?? this.buttons.find((b) => !b.hidden);
+    to?.focus();
+  }
+
+  // The shown panel's title and words, laid out as text in its dialog: its
+  // table (the first row its headings), then its lines.
+  showPanel(reading) {
+    const i32 = this.module.HEAP32,
+      texts = this.painter.texts;
+    const [title, lines, columns, cells, at] = [R_TITLE, R_LINES, R_COLUMNS, R_CELLS, R_TEXTS].map(
+      (word) => i32[reading + word],
+    );
+    const text = (tag, i) => {
+      const e = document.createElement(tag);
+      e.textContent = texts[i32[(at >> 2) + i]];
+      return e;
+    };
+    panel.hidden = title < 0;
+    panelTitle.textContent = title >= 0 ? texts[title] : '';
+    const shown = [];
+    if (columns > 0) {
+      const table = document.createElement('table');
+      for (let i = 0; i < cells; i++) {
+        if (i % columns === 0) table.insertRow();
+        table.rows[table.rows.length - 1].append(text(i < columns ? 'th' : 'td', lines + i));
+      }
+      shown.push(table);
+    }
+    for (let i = 0; i < lines; i++) shown.push(text('p', i));
+    panelWords.replaceChildren(...shown);
+  }
+
+  // Tab and Shift+Tab go round the dialog's buttons and never leave it.
+  trapTab(e) {
+    const inside = this.buttons.filter((b) => !b.hidden && b.parentNode === panel);
+    if (e.key !== 'Tab' || panel.hidden || !inside.length) return;
+    e.preventDefault();
+    const at = inside.indexOf(document.activeElement);
+    inside[at < 0 ? 0 : (at + (e.shiftKey ? inside.length - 1 : 1)) % inside.length].focus();
   }
 
   pointerDown(e) {
@@ -315,6 +415,7 @@ class App {
 
   keyDown(e) {
     this.sound.unlock();
+    this.trapTab(e);
     if (e.repeat || e.ctrlKey || e.metaKey || e.altKey) return;
     // A focused button takes Enter and Space itself.
     if ((e.key === 'Enter' || e.key === ' ') && e.target instanceof HTMLButtonElement) return;

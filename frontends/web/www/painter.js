@@ -67,6 +67,7 @@ export class Painter {
     this.bitmaps = new ArtBitmaps(art);
     this.slots = new Slots(); // by item id
     this.displaySlots = new Slots(); // by display number
+    this.dotFaces = []; // by display number (paint/dots.js)
     this.shades = []; // by reel
     this.backdrop = null;
     // The view's placement the cabinet was drawn for.
@@ -137,6 +138,7 @@ export class Painter {
     this.slots.clear();
     this.bitmaps.resized();
     this.displaySlots.clear();
+    this.dotFaces.length = 0;
     this.backdrop = null;
     this.shades.length = 0;
     this.changes.forget();
@@ -183,12 +185,14 @@ export class Painter {
         this.paintPart(ctx, pointer, count, d[r], d[r + 1], d[r + 2], d[r + 3]);
     }
     changes.keep(m, pointer, count);
+    this.bitmaps.painted();
   }
 
   drawBackdrop() {
     const m = this.module;
     this.placement = m._ft_placement();
     this.changes.forget();
+    this.dotFaces.length = 0;
     this.backdrop = makeCanvas(this.canvas.width, this.canvas.height);
     const ctx = this.backdrop.getContext('2d', { alpha: false });
     ctx.fillStyle = '#000';
@@ -299,14 +303,15 @@ export class Painter {
     }
   }
 
-  // Copies a bitmap at whole device pixels, only the part inside the crop
-  // box: the same pixels a clip would leave, without the clip's saved state
-  // (which the browser allocates afresh on every save).
+  // Copies a bitmap (the used part of its canvas) at whole device pixels,
+  // only the part inside the crop box: the same pixels a clip would leave,
+  // without the clip's saved state (which the browser allocates afresh on
+  // every save).
   blit(ctx, bitmap, x, y) {
     const x0 = Math.max(x, this.cropX0),
       y0 = Math.max(y, this.cropY0);
-    const x1 = Math.min(x + bitmap.width, this.cropX1),
-      y1 = Math.min(y + bitmap.height, this.cropY1);
+    const x1 = Math.min(x + bitmap.usedW, this.cropX1),
+      y1 = Math.min(y + bitmap.usedH, this.cropY1);
     if (x1 <= x0 || y1 <= y0) return;
     if (x0 === x && y0 === y && x1 - x0 === bitmap.width && y1 - y0 === bitmap.height) ctx.drawImage(bitmap, x, y);
     else ctx.drawImage(bitmap, x0 - x, y0 - y, x1 - x0, y1 - y0, x0, y0, x1 - x0, y1 - y0);

@@ -1,9 +1,10 @@
 // The game's sounds through WebAudio. Browsers keep audio silent until the
-// player touches the page, and opening an audio device is slow, so the
-// context is made on the first press (which lets the sound out). The
-// module's synthesiser renders each clip and then both music loops before
-// that, one at a time in the page's idle moments after the first frame, so
-// the first press answers as quickly as any other. A hidden page suspends the
+// player touches the page, and opening an audio device and rendering the
+// sounds are slow, so both are done in the page's idle moments after the
+// first frame: the context (silent until a press lets it out), then each
+// clip and both music loops from the module's synthesiser, a few at a time.
+// The first press then only lets the sound out, and answers as quickly as
+// any other. A hidden page suspends the
 // sound. How many clips and loops there are, the module says: the page keeps
 // no count of its own.
 
@@ -21,6 +22,8 @@ export class Sound {
     this.wanted = [];
     this.volume = 0.8;
     this.paused = false;
+    // Whether a press has let the sound out.
+    this.unlocked = false;
   }
 
   // The module whose synthesiser makes the sounds; they are rendered from now on.
@@ -29,16 +32,24 @@ export class Sound {
     if (typeof AudioBuffer === 'function') this.renderWhenIdle();
   }
 
-  // Called on every press: the first one opens the sound.
-  unlock() {
-    if (this.paused || this.module === null) return;
+  // The audio context, made once; false where the browser has none.
+  open() {
     if (this.ctx === null) {
       const Context = window.AudioContext || window.webkitAudioContext;
-      if (!Context) return;
+      if (!Context) return false;
       this.ctx = new Context();
       this.gain = this.ctx.createGain();
       this.gain.connect(this.ctx.destination);
       this.applyVolume();
+    }
+    return true;
+  }
+
+  // Called on every press: the first one lets the sound out.
+  unlock() {
+    if (this.paused || this.module === null || !this.open()) return;
+    if (!this.unlocked) {
+      this.unlocked = true;
       // A press before the idle moments came renders the clips still missing
       // now, so that it is heard.
       for (let clip = this.missingClip(); clip < this.module._ft_clip_count(); clip = this.missingClip())
@@ -55,6 +66,7 @@ export class Sound {
       ? (next) => window.requestIdleCallback(next, { timeout: 500 })
       : (next) => setTimeout(next, 16);
     const next = (deadline) => {
+      if (!this.open()) return;
       do {
         if (!this.renderNext()) {
           this.module._ft_synth_release();
@@ -103,13 +115,14 @@ export class Sound {
 
   pause(paused) {
     this.paused = paused;
-    if (!this.ctx) return;
+    // Before a press the context stays silent anyway.
+    if (!this.unlocked) return;
     if (paused) this.ctx.suspend();
     else this.ctx.resume();
   }
 
   playClip(clip) {
-    if (!this.ctx || this.ctx.state !== 'running') return;
+    if (!this.unlocked || this.ctx.state !== 'running') return;
     const buffer = this.clips[clip];
     if (!buffer) return;
     const source = this.ctx.createBufferSource();
@@ -125,7 +138,7 @@ export class Sound {
   }
 
   startMusic(index) {
-    if (!this.ctx || !this.wanted[index] || this.playing[index] || !this.music[index]) return;
+    if (!this.unlocked || !this.wanted[index] || this.playing[index] || !this.music[index]) return;
     const source = this.ctx.createBufferSource();
     source.buffer = this.music[index];
     source.loop = true;

@@ -65,6 +65,12 @@ export class ArtBitmaps {
     this.composites.clear();
   }
 
+  // A frame is painted: the large drawings the rasters were cut from are
+  // let go (a new size, rarely needed, draws its own again).
+  painted() {
+    if (this.squares.size > 0) this.squares.clear();
+  }
+
   image(name, symbol) {
     if (name === 'Gloss') return this.art.get(GLOSS_FILE);
     if (name === 'Symbol') return this.art.get(`assets/symbols/${SYMBOL_FILES[symbol]}.svg`);

@@ -10,10 +10,14 @@ export const green = (c) => (c >>> 16) & 255;
 export const blue = (c) => (c >>> 8) & 255;
 export const alpha = (c) => (c & 255) / 255;
 
-export function makeCanvas(w, h) {
+// A canvas of w x h pixels, or more with `room`: its bitmap is its top left
+// usedW x usedH pixels (all of it, unless it is reused for a smaller one).
+export function makeCanvas(w, h, room = 1) {
   const c = document.createElement('canvas');
-  c.width = Math.max(1, Math.ceil(w));
-  c.height = Math.max(1, Math.ceil(h));
+  c.usedW = Math.max(1, Math.ceil(w));
+  c.usedH = Math.max(1, Math.ceil(h));
+  c.width = Math.ceil(c.usedW * room);
+  c.height = Math.ceil(c.usedH * room);
   // Where the bitmap stands in the box it was drawn for (a text's bitmap
   // keeps only the part its letters cover).
   c.inkX = 0;
@@ -21,18 +25,21 @@ export function makeCanvas(w, h) {
   return c;
 }
 
-// A canvas of the given size, cleared: the one passed in when it has that
-// size already (so that a text or a display redrawn often reuses its
-// bitmap), else a new one.
-function canvasFor(reuse, w, h) {
+// A cleared canvas for a bitmap of the given size: the one passed in when
+// the bitmap fits in it (so that a text or a display redrawn often keeps
+// its canvas, and the browser has no canvases to collect), else a new one,
+// `room` times as large each way.
+function canvasFor(reuse, w, h, room) {
   w = Math.max(1, Math.ceil(w));
   h = Math.max(1, Math.ceil(h));
-  if (reuse === null || reuse.width !== w || reuse.height !== h) return makeCanvas(w, h);
+  if (reuse === null || reuse.width < w || reuse.height < h) return makeCanvas(w, h, room);
   const ctx = reuse.getContext('2d');
   ctx.setTransform(1, 0, 0, 1, 0, 0);
   ctx.globalAlpha = 1;
   ctx.globalCompositeOperation = 'source-over';
-  ctx.clearRect(0, 0, w, h);
+  ctx.clearRect(0, 0, reuse.width, reuse.height);
+  reuse.usedW = w;
+  reuse.usedH = h;
   return reuse;
 }
 
@@ -142,13 +149,14 @@ export class Slot {
     return bitmap;
   }
 
-  // The canvas of its own to draw the bitmap of a new colour into (cleared).
-  take(colour, w, h) {
+  // The canvas of its own to draw the bitmap of a new colour into (cleared);
+  // a new one with `room` to spare (for a bitmap whose size changes).
+  take(colour, w, h, room = 1) {
     const i = this.next;
     this.next = (i + 1) % COLOURS_PER_ITEM;
     this.colours[i] = colour;
     this.valid[i] = 1;
-    this.bitmaps[i] = canvasFor(this.owned ? this.bitmaps[i] : null, w, h);
+    this.bitmaps[i] = canvasFor(this.owned ? this.bitmaps[i] : null, w, h, room);
     this.owned = true;
     return this.bitmaps[i];
   }

@@ -19,9 +19,16 @@ export let ITEM_WORDS;
 export let D_W, D_H, D_COLUMNS, D_PITCH, D_ORIGIN_X, D_ORIGIN_Y, D_DOTS, D_TEXT;
 export let DISPLAY_WORDS;
 
-// The words of one control that can be pressed now.
-export let T_X, T_Y, T_W, T_H, T_NAME;
+// The words of one control that can be pressed now: its touch target, its
+// name, whether a press would act now, a toggle's state (-1 for a plain
+// button) and whether it closes its panel.
+export let T_X, T_Y, T_W, T_H, T_NAME, T_LIVE, T_PRESSED, T_CLOSES;
 export let TARGET_WORDS;
+
+// The words of the screen reader's record: the line to say now, the hint
+// line, and the panel shown as a dialog (its serial, title, how many lines,
+// columns and cells, and where their text ids are).
+export let R_SAID, R_HINT, R_PANEL, R_TITLE, R_LINES, R_COLUMNS, R_CELLS, R_TEXTS;
 
 // A display's column is one byte, a bit for each of its rows.
 export const DOT_ROWS = 7;
@@ -101,5 +108,21 @@ export function readWords(module) {
   T_W = target.place('w');
   T_H = target.place('h');
   T_NAME = target.place('name');
+  T_LIVE = target.place('live');
+  T_PRESSED = target.place('pressed');
+  T_CLOSES = target.place('closes');
   TARGET_WORDS = target.count;
+
+  const reading = places(
+    'screen reader\u2019s record',
+    moduleNames(module, module._ft_reading_word_count(), (i) => module._ft_reading_word_name(i)),
+  );
+  R_SAID = reading.place('said');
+  R_HINT = reading.place('hint');
+  R_PANEL = reading.place('panel');
+  R_TITLE = reading.place('title');
+  R_LINES = reading.place('lines');
+  R_COLUMNS = reading.place('columns');
+  R_CELLS = reading.place('cells');
+  R_TEXTS = reading.place('texts');
 }

@@ -15,6 +15,9 @@ export function font(size) {
 // at most, and this much of its letters' size above and below.
 export const TEXT_SPARE_WIDTH = 0.25;
 export const TEXT_SPARE_HEIGHT = 0.6;
+// A text's canvas is made this much larger each way than its letters, so
+// that its next words (a counter's next figure) most often fit in it.
+const TEXT_ROOM = 1.25;
 
 export class Texts {
   constructor() {
@@ -103,7 +106,7 @@ function makeText(p, slot, packed, boxWidth, boxHeight, words, size, wrapWidth) 
     right = Math.min(boxWidth, Math.ceil(x1) + spare);
   const above = Math.max(0, Math.floor(y0) - spare),
     below = Math.min(boxHeight, Math.ceil(y1) + spare);
-  const out = slot.take(packed, Math.max(1, right - left), Math.max(1, below - above));
+  const out = slot.take(packed, Math.max(1, right - left), Math.max(1, below - above), TEXT_ROOM);
   out.inkX = left;
   out.inkY = above;
   const ctx = out.getContext('2d');
