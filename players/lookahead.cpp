@@ -1,6 +1,8 @@
 #include "players/lookahead.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ft::script {
 
@@ -67,8 +69,8 @@ bool CanPlayRollouts(Policy policy) { return policy != Policy::Lookahead; }
 std::string PolicyLabel(const PolicyChoice& choice, const LookaheadSettings& settings) {
   std::string label = ChoiceName(choice);
   if (choice.policy != Policy::Lookahead) return label;
-  return label + " (rollouts " + std::to_string(settings.rollouts) + ", base " +
-         std::string(InfoOf(settings.base).name) + ")";
+  return label + " (rollouts " + std::to_string(settings.rollouts) + ", base " + ChoiceName(settings.base) +
+         ")";
 }
 
 std::unique_ptr<Player> MakePlayer(const PolicyChoice& choice, std::uint64_t seed,
@@ -106,6 +108,8 @@ long long PressChoice(Game& game, const Choice& choice, float frameSeconds) {
       }
       game.Invoke(Operation::SpinReels);
       return 0;
+    case Choice::Kind::AsBase:
+      return 0;
     case Choice::Kind::Answer:
       break;
   }
@@ -122,7 +126,7 @@ long long PressChoice(Game& game, const Choice& choice, float frameSeconds) {
 RolloutScorer::RolloutScorer(std::uint64_t seed, const LookaheadSettings& settings)
     : settings_(settings), seeds_(seed, kSeedStream), copy_(rolloutRandom_) {
   if (settings_.rollouts < 1) settings_.rollouts = 1;
-  if (!CanPlayRollouts(settings_.base)) settings_.base = LookaheadSettings{}.base;
+  if (!CanPlayRollouts(settings_.base.policy)) settings_.base = LookaheadSettings::DefaultBase();
   rolloutSeeds_.resize(static_cast<std::size_t>(settings_.rollouts));
   banks_.resize(Choices::kMost * rolloutSeeds_.size());
 }
@@ -164,6 +168,36 @@ void RolloutScorer::Score(Game& game, std::span<const Choice> choices, std::span
     scores[c] = sum / static_cast<double>(r);
   }
   CountSeparation(scores, choices.size());
+  const auto asBase = std::find_if(choices.begin(), choices.end(),
+                                   [](const Choice& c) { return c.kind == Choice::Kind::AsBase; });
+  if (asBase == choices.end()) return;
+  const auto a = static_cast<std::size_t>(asBase - choices.begin());
+  bool overruled = false;
+  for (std::size_t c = 0; c < choices.size(); ++c) {
+    if (c == a) continue;
+    if (PairedLowerBound(c, a) > 0) {
+      overruled = true;
+    } else {
+      scores[c] = -std::numeric_limits<double>::infinity();
+    }
+  }
+  if (overruled) stats_.overruled += 1;
+}
+
+// The lower end of the 95 % interval of choice's lead over against, paired
+// over the rollouts (none with a single rollout).
+double RolloutScorer::PairedLowerBound(std::size_t choice, std::size_t against) const {
+  const std::size_t r = rolloutSeeds_.size();
+  if (r < 2) return -std::numeric_limits<double>::infinity();
+  double sum = 0;
+  for (std::size_t i = 0; i < r; ++i) sum += banks_[choice * r + i] - banks_[against * r + i];
+  const double lead = sum / static_cast<double>(r);
+  double squares = 0;
+  for (std::size_t i = 0; i < r; ++i) {
+    const double d = banks_[choice * r + i] - banks_[against * r + i] - lead;
+    squares += d * d;
+  }
+  return lead - kZ95 * std::sqrt(squares / static_cast<double>(r - 1) / static_cast<double>(r));
 }
 
 // Whether the best choice's lead over the next best, paired rollout by
@@ -181,29 +215,24 @@ void RolloutScorer::CountSeparation(std::span<const double> means, std::size_t c
     }
   }
   stats_.decisions += 1;
-  const std::size_t r = rolloutSeeds_.size();
-  if (r < 2) return;
-  const double lead = means[best] - means[next];
-  double squares = 0;
-  for (std::size_t i = 0; i < r; ++i) {
-    const double d = banks_[best * r + i] - banks_[next * r + i] - lead;
-    squares += d * d;
-  }
-  const double standardError = std::sqrt(squares / static_cast<double>(r - 1) / static_cast<double>(r));
-  if (lead - kZ95 * standardError > 0) stats_.separated += 1;
+  if (PairedLowerBound(best, next) > 0) stats_.separated += 1;
 }
 
-LookaheadPlayer::LookaheadPlayer(std::uint64_t seed, Policy base, std::unique_ptr<ChoiceScorer> scorer)
+LookaheadPlayer::LookaheadPlayer(std::uint64_t seed, const PolicyChoice& base,
+                                 std::unique_ptr<ChoiceScorer> scorer)
     : rng_(seed, kReactionStream),
-      base_(MakePlayer(CanPlayRollouts(base) ? base : LookaheadSettings{}.base, seed)),
+      base_(MakePlayer(CanPlayRollouts(base.policy) ? base : LookaheadSettings::DefaultBase(), seed)),
       scorer_(std::move(scorer)) {}
 
-Choice LookaheadPlayer::Best(Game& game, const Choices& choices) {
+// The base policy's own play is one more choice, listed last, so that it is
+// kept on a tie.
+Choice LookaheadPlayer::Best(Game& game, Choices choices) {
   if (choices.count == 1) return choices.list[0];
+  choices.Add(Choice{Choice::Kind::AsBase});
   const std::span<double> scores(scores_.data(), choices.count);
   scorer_->Score(game, choices.view(), scores);
-  std::size_t best = 0;
-  for (std::size_t c = 1; c < choices.count; ++c) {
+  std::size_t best = choices.count - 1;
+  for (std::size_t c = 0; c < choices.count; ++c) {
     if (scores[c] > scores[best]) best = c;
   }
   return choices.list[best];
@@ -215,6 +244,11 @@ void LookaheadPlayer::BeforeFrame(Game& game) {
     watched_ = now;
     wait_ = Reaction();
     answer_.reset();
+    deferred_ = false;
+  }
+  if (deferred_) {
+    base_->BeforeFrame(game);
+    return;
   }
   if (answer_) {
     if (game.reel.repeatYes == *answer_) {
@@ -234,6 +268,11 @@ void LookaheadPlayer::BeforeFrame(Game& game) {
     return;
   }
   const Choice best = Best(game, choices);
+  if (best.kind == Choice::Kind::AsBase) {
+    deferred_ = true;
+    base_->BeforeFrame(game);
+    return;
+  }
   if (best.kind == Choice::Kind::Answer) {
     answer_ = best.yes;
     BeforeFrame(game);

@@ -32,11 +32,18 @@
 namespace ft::script {
 
 // The rollouts of each choice and the policy that plays them out.
+// The default base is the climber that gambles on a call that wins 6 times
+// in 11 or more, the strongest rule-played policy measured.
 struct LookaheadSettings {
   static constexpr int kDefaultRollouts = 8;
   static constexpr int kMostRollouts = 4096;
+  static constexpr PolicyChoice DefaultBase() {
+    PlayRules rules = kClimberRules;
+    rules.odds = 6;
+    return PolicyChoice{Policy::Climber, rules};
+  }
   int rollouts = kDefaultRollouts;
-  Policy base = Policy::Climber;
+  PolicyChoice base = DefaultBase();
   bool operator==(const LookaheadSettings&) const = default;
 };
 
@@ -45,7 +52,7 @@ struct LookaheadSettings {
 bool CanPlayRollouts(Policy policy);
 
 // A policy's name with the settings it plays by, for a report's heading:
-// "lookahead (rollouts 8, base climber)", or the choice's name alone.
+// "lookahead (rollouts 8, base climber+odds=6)", or the choice's name alone.
 std::string PolicyLabel(const PolicyChoice& choice, const LookaheadSettings& settings);
 
 // The player of a policy, the lookahead with these settings.
@@ -53,10 +60,10 @@ std::unique_ptr<Player> MakePlayer(const PolicyChoice& choice, std::uint64_t see
                                    const LookaheadSettings& settings);
 
 // One choice of a decision: an operation pressed, a set of reels held before
-// Start (a bit per reel, reel 1 lowest), or a repeat offer answered by
-// pressing Start while the answer shows.
+// Start (a bit per reel, reel 1 lowest), a repeat offer answered by pressing
+// Start while the answer shows, or whatever the base policy would press.
 struct Choice {
-  enum class Kind : std::uint8_t { Press, Hold, Answer };
+  enum class Kind : std::uint8_t { Press, Hold, Answer, AsBase };
   Kind kind = Kind::Press;
   Operation op = Operation::SpinReels;
   std::uint8_t held = 0;
@@ -91,11 +98,17 @@ struct LookaheadStats {
   // ...of which the chosen choice's interval (95 %, paired over the
   // rollouts) lies wholly above the next best's.
   std::uint64_t separated = 0;
+  // ...of which a choice overruled the base policy's own play.
+  std::uint64_t overruled = 0;
   std::uint64_t rollouts = 0;
   std::uint64_t rolloutFrames = 0;
 };
 
-// Scores each choice by the mean final bank of its rollouts.
+// Scores each choice by the mean final bank of its rollouts. When the
+// choices include the base policy's own play, a choice scores above it only
+// when its lead over it, paired rollout by rollout, is sure (its 95 %
+// interval lies above 0): a few lucky rollouts do not overrule the base's
+// rules.
 class RolloutScorer final : public ChoiceScorer {
  public:
   RolloutScorer(std::uint64_t seed, const LookaheadSettings& settings);
@@ -105,6 +118,7 @@ class RolloutScorer final : public ChoiceScorer {
  private:
   double Rollout(const Choice& choice, std::uint64_t seed, float frameSeconds);
   void CountSeparation(std::span<const double> means, std::size_t choices);
+  double PairedLowerBound(std::size_t choice, std::size_t against) const;
 
   LookaheadSettings settings_;
   Pcg32 seeds_;                // the rollouts' seeds, a stream apart from the game's
@@ -127,13 +141,13 @@ class LookaheadPlayer final : public Player {
  public:
   // The base policy's player for the presses that are not choices; the
   // scorer ranks the choices.
-  LookaheadPlayer(std::uint64_t seed, Policy base, std::unique_ptr<ChoiceScorer> scorer);
+  LookaheadPlayer(std::uint64_t seed, const PolicyChoice& base, std::unique_ptr<ChoiceScorer> scorer);
   void BeforeFrame(Game& game) override;
 
  private:
   static constexpr int kFastest = 15, kSlowest = 30;
   int Reaction() { return rng_.Range(kFastest, kSlowest + 1); }
-  Choice Best(Game& game, const Choices& choices);
+  Choice Best(Game& game, Choices choices);
 
   Pcg32 rng_;
   std::unique_ptr<Player> base_;
@@ -142,6 +156,7 @@ class LookaheadPlayer final : public Player {
   GameState watched_ = GameState::StartScreen;
   int wait_ = 0;
   std::optional<bool> answer_;  // the repeat answer waited for
+  bool deferred_ = false;       // the base policy plays the decision under way
 };
 
 // The lookahead with rollouts: the policy's player.

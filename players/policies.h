@@ -129,11 +129,13 @@ inline constexpr std::array kPolicies = {
         "nudge; a trail offer: Collect, Hi, Lo, Step while a step is in hand, a lit exchange; the reel of "
         "Hidden Cash; the trail of Pick A Trail and the Skill Shot; Pick A Win's take or spin again; a "
         "repeat's YES or NO, pressed while it shows), after 15 to 30 frames (drawn from its own stream), "
-        "it plays each choice out to game over R times (--rollouts, default 8) under a base policy "
-        "(--base, default climber) on a copy of the machine whose random draws are its own, with the "
-        "values not yet shown (Hidden Cash's amounts, the numbers a gamble spins to) drawn afresh; every "
-        "choice on the same R seeds. It presses the choice with the highest mean final bank (the first "
-        "listed on a tie). Everything else it presses as the base policy does."},
+        "it plays each choice, and the base policy's own play, out to game over R times (--rollouts, "
+        "default 8) under a base policy (--base, default climber+odds=6) on a copy of the machine whose "
+        "random draws are its own, with the values not yet shown (Hidden Cash's amounts, the numbers a "
+        "gamble spins to) drawn afresh; every choice on the same R seeds. It presses the choice with the "
+        "highest mean final bank among those whose lead over the base policy's own play has a 95 % "
+        "interval, paired over the rollouts, above 0; when none has, the base policy plays the decision. "
+        "Everything else it presses as the base policy does."},
 };
 // clang-format on
 

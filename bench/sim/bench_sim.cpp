@@ -53,12 +53,14 @@ double ProcessCpuSeconds() {
 
 // The lookahead at R rollouts a choice with a base policy, one game after
 // another on one thread: games and rollout frames per CPU second, and how
-// often the chosen choice's paired interval lay wholly above the next best's
-// (separated_share). The first row is its defaults.
+// often the best choice's paired interval lay wholly above the next best's
+// (separated_share) and how often a choice overruled the base policy's own
+// play (overruled_share).
 void BM_Lookahead(benchmark::State& state) {
   ft::script::LookaheadSettings settings;
   settings.rollouts = static_cast<int>(state.range(0));
-  settings.base = static_cast<Policy>(state.range(1));
+  // range(1): the base, the default's (-1) or a preset's own rules.
+  if (state.range(1) >= 0) settings.base = static_cast<Policy>(state.range(1));
   std::uint64_t game = 0, frames = 0;
   ft::script::LookaheadStats stats;
   const double cpuBefore = ProcessCpuSeconds();
@@ -78,30 +80,34 @@ void BM_Lookahead(benchmark::State& state) {
     const ft::script::LookaheadStats& s = scorer->stats();
     stats.decisions += s.decisions;
     stats.separated += s.separated;
+    stats.overruled += s.overruled;
     stats.rollouts += s.rollouts;
     stats.rolloutFrames += s.rolloutFrames;
   }
   const double cpu = ProcessCpuSeconds() - cpuBefore;
   const auto games = static_cast<double>(game);
   state.SetLabel("rollouts " + std::to_string(settings.rollouts) + ", base " +
-                 std::string(ft::script::InfoOf(settings.base).name));
+                 ft::script::ChoiceName(settings.base));
   state.counters["games_per_cpu_s"] = games / cpu;
   state.counters["rollout_frames_per_cpu_s"] = static_cast<double>(stats.rolloutFrames) / cpu;
   state.counters["rollouts_per_game"] = static_cast<double>(stats.rollouts) / games;
   state.counters["decisions_per_game"] = static_cast<double>(stats.decisions) / games;
   state.counters["separated_share"] =
       stats.decisions == 0 ? 0 : static_cast<double>(stats.separated) / static_cast<double>(stats.decisions);
+  state.counters["overruled_share"] =
+      stats.decisions == 0 ? 0 : static_cast<double>(stats.overruled) / static_cast<double>(stats.decisions);
   state.counters["frames_per_game"] = static_cast<double>(frames) / games;
 }
 // The same games for every row, enough of them that a few long ones do not
 // make the figure: the defaults over the first 150 games, the others over 60.
 BENCHMARK(BM_Lookahead)
-    ->Args({ft::script::LookaheadSettings{}.rollouts, static_cast<int>(ft::script::LookaheadSettings{}.base)})
+    ->Args({ft::script::LookaheadSettings{}.rollouts, -1})
     ->Iterations(150)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lookahead)
-    ->Args({4, static_cast<int>(Policy::Climber)})
-    ->Args({16, static_cast<int>(Policy::Climber)})
+    ->Args({4, -1})
+    ->Args({16, -1})
+    ->Args({8, static_cast<int>(Policy::Climber)})
     ->Args({8, static_cast<int>(Policy::Sensible)})
     ->Iterations(60)
     ->Unit(benchmark::kMillisecond);

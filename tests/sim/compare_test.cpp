@@ -156,9 +156,9 @@ TEST(Compare, MergeAndReaderRefuseWhatIsNotOneComparison) {
 
   // The lookahead's settings are part of its run: shards played with other
   // settings are another comparison, and a merge keeps them.
-  auto withLookahead = [](int rollouts, std::uint32_t shard) {
+  auto withLookahead = [](int rollouts, std::uint32_t shard, std::uint32_t of = 2) {
     CompareOptions o;
-    o.spec = RunSpec{Policy::Sensible, 77, 4, shard, 2};
+    o.spec = RunSpec{Policy::Sensible, 77, 4, shard, of};
     o.spec.lookahead.rollouts = rollouts;
     o.policies = {Policy::Lookahead, Policy::Cautious};
     o.jobs = 2;
@@ -168,11 +168,15 @@ TEST(Compare, MergeAndReaderRefuseWhatIsNotOneComparison) {
   const CompareRead kept = MergeCompares({withLookahead(1, 0), withLookahead(1, 1)});
   ASSERT_TRUE(kept.ok) << kept.error;
   EXPECT_EQ(kept.run.spec.lookahead.rollouts, 1);
-  EXPECT_NE(CompareText(kept.run).find("policies lookahead (rollouts 1, base climber), cautious"),
+  const CompareTotals whole = withLookahead(1, 0, 1);
+  EXPECT_EQ(kept.run.perPolicy, whole.perPolicy) << "the lookahead's shards are its whole run";
+  EXPECT_EQ(kept.run.paired, whole.paired);
+  EXPECT_NE(CompareText(kept.run).find("policies lookahead (rollouts 1, base climber+odds=6), cautious"),
             std::string::npos);
-  EXPECT_EQ(MergeCompares({withLookahead(1, 0), withLookahead(2, 1)}).error,
-            "file 2 was played by another policy (lookahead (rollouts 2, base climber)) than the first file "
-            "(lookahead (rollouts 1, base climber))");
+  EXPECT_EQ(
+      MergeCompares({withLookahead(1, 0), withLookahead(2, 1)}).error,
+      "file 2 was played by another policy (lookahead (rollouts 2, base climber+odds=6)) than the first file "
+      "(lookahead (rollouts 1, base climber+odds=6))");
 
   // Paired sums each in range whose total is not.
   std::vector<CompareTotals> halves = {CompareOf(12, 2, 0, 2), CompareOf(12, 2, 1, 2)};

@@ -69,7 +69,8 @@ struct StubCase {
 };
 
 // Whatever the machine waits for, the player presses the scorer's first
-// choice, once, after its reaction time; the choice was among those offered.
+// choice, once, after its reaction time; the choice was among those offered,
+// and the base policy's own play is one of them.
 TEST(Lookahead, PressesWhatItsScorerRanksFirst) {
   const StubCase cases[] = {
       {"gamble lo", [](Game& g) { OfferCashTrail(g, 5, 1); }, Press(Operation::GambleLo),
@@ -97,6 +98,9 @@ TEST(Lookahead, PressesWhatItsScorerRanksFirst) {
          g.shared.gameState = S::PickAWinChoose;
        },
        Press(Operation::PickAWinSpinAgain), [](const Game& g) { return g.shared.gameState == S::PickAWin; }},
+      {"as the base: sensible calls Hi on 5", [](Game& g) { OfferCashTrail(g, 5, 0); },
+       Choice{Choice::Kind::AsBase},
+       [](const Game& g) { return g.shared.gameState == S::HiLoSpinning && g.board.gambleHi; }},
       {"repeat answered no",
        [](Game& g) {
          g.shared.winSeriesRepeat = true;
@@ -264,6 +268,7 @@ TEST(Lookahead, ItsThinkingLeavesNoTraceInTheGame) {
   const script::LookaheadStats& stats = rollouts.stats();
   EXPECT_EQ(stats.decisions, static_cast<std::uint64_t>(checker.decisions));
   EXPECT_LE(stats.separated, stats.decisions);
+  EXPECT_LE(stats.overruled, stats.decisions);
   EXPECT_GE(stats.rollouts, 2 * stats.decisions * 2);
   EXPECT_GT(stats.rolloutFrames, stats.rollouts);
 }

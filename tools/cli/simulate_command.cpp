@@ -47,7 +47,9 @@ constexpr options::Option kSimulateOptions[] = {
     {"--param", "RULE=V,...",
      "change rules of the policy (the rules are below): --param features=12,steps=yes"},
     {"--rollouts", "R", "the lookahead's rollouts of each choice, 1 to 4096 (default 8)"},
-    {"--base", "NAME", "the policy that plays the lookahead's rollouts (default climber)"},
+    {"--base", "NAME",
+     "the policy that plays the lookahead's rollouts, with rules as NAME+RULE=V+...\n"
+     "if wanted (default climber+odds=6)"},
     {"--seed", "S", "the run's seed, a whole number (default 1)"},
     {"--jobs", "J", "threads, 1 to 4096 (default: every core)"},
     {"--games-per-machine", "K",
@@ -86,7 +88,9 @@ constexpr options::Option kCompareOptions[] = {
      "each a NAME or NAME+RULE=V+... (sensible,sensible+features=12)"},
     {"--games", "N", "how many games each policy plays (required)"},
     {"--rollouts", "R", "the lookahead's rollouts of each choice, 1 to 4096 (default 8)"},
-    {"--base", "NAME", "the policy that plays the lookahead's rollouts (default climber)"},
+    {"--base", "NAME",
+     "the policy that plays the lookahead's rollouts, with rules as NAME+RULE=V+...\n"
+     "if wanted (default climber+odds=6)"},
     {"--seed", "S", "the run's seed, a whole number (default 1)"},
     {"--jobs", "J", "threads, 1 to 4096 (default: every core)"},
     {"--games-per-machine", "K", "play K games in a row on each machine (default 1)"},
@@ -367,9 +371,11 @@ void ReadLookahead(options::Arguments& a, bool seated, script::LookaheadSettings
   if (auto r = a.WholeNumber("--rollouts", 1, script::LookaheadSettings::kMostRollouts))
     settings.rollouts = static_cast<int>(*r);
   if (auto v = a.Value("--base")) {
-    const auto p = script::ParsePolicy(*v);
-    if (p && script::CanPlayRollouts(*p)) {
-      settings.base = *p;
+    const script::ChoiceRead read = script::ParseChoice(*v);
+    if (read.choice && script::CanPlayRollouts(read.choice->policy)) {
+      settings.base = *read.choice;
+    } else if (!read.choice && read.knownPolicy) {
+      a.Refuse("--base " + options::Quoted(*v) + ": " + read.error);
     } else {
       std::vector<std::string_view> bases;
       for (const script::PolicyInfo& info : script::kPolicies) {
@@ -380,7 +386,8 @@ void ReadLookahead(options::Arguments& a, bool seated, script::LookaheadSettings
         if (i > 0) names += i + 1 == bases.size() ? " or " : ", ";
         names += bases[i];
       }
-      a.Refuse("--base needs " + names + ", got " + options::Quoted(*v));
+      a.Refuse("--base needs " + names + " (with rules as NAME+RULE=V+... if wanted), got " +
+               options::Quoted(*v));
     }
   }
 }

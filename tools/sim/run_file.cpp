@@ -100,9 +100,10 @@ void ReadLookahead(Reader& r, const Json& o, script::LookaheadSettings& settings
   }
   settings.rollouts = static_cast<int>(rollouts);
   if (const Json* base = r.Member(*lookahead, "base", "lookahead.base")) {
-    auto p = base->AsString() ? script::ParsePolicy(*base->AsString()) : std::nullopt;
-    if (p && script::CanPlayRollouts(*p)) {
-      settings.base = *p;
+    const script::ChoiceRead p =
+        base->AsString() ? script::ParseChoice(*base->AsString()) : script::ChoiceRead{};
+    if (p.choice && script::CanPlayRollouts(p.choice->policy)) {
+      settings.base = *p.choice;
     } else {
       r.Fail("lookahead.base", "not a policy that plays rollouts");
     }
@@ -275,7 +276,7 @@ Json RunFileJson(const RunTotals& run) {
   if (run.spec.policy == script::Policy::Lookahead) {
     Json& lookahead = o.Set("lookahead", Json::Object());
     lookahead.Set("rollouts", Json::Unsigned(static_cast<std::uint64_t>(run.spec.lookahead.rollouts)));
-    lookahead.Set("base", Json::String(script::InfoOf(run.spec.lookahead.base).name));
+    lookahead.Set("base", Json::String(script::ChoiceName(run.spec.lookahead.base)));
   }
   o.Set("seed", Json::Unsigned(run.spec.seed));
   o.Set("games_requested", Json::Unsigned(run.spec.games));

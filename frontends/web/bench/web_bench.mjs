@@ -258,8 +258,9 @@ async function play(browser, base, seconds) {
     await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
     await new Promise((resolve) => setTimeout(resolve, 500));
   }
-  const { profile } = await devtools.send('HeapProfiler.stopSampling');
+  // The trace ends first: ending the sampling collects the whole heap.
   const trace = JSON.parse((await browser.stopTracing()).toString());
+  const { profile } = await devtools.send('HeapProfiler.stopSampling');
   const frames = await page.evaluate(() => [
     ...globalThis.__ftBench.frames.subarray(0, globalThis.__ftBench.frameCount),
   ]);

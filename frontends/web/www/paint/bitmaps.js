@@ -37,12 +37,14 @@ export function freeCanvas(c) {
 
 // A cleared canvas for a bitmap of the given size: the one passed in when
 // the bitmap fits in it (so that a text or a display redrawn often keeps
-// its canvas, and the browser has no canvases to collect), else a new one,
-// `room` times as large each way.
+// its canvas, and the browser has no canvases to collect), else a new one:
+// the first of its size exactly, one that outgrows it `room` times as large
+// each way.
 function canvasFor(reuse, w, h, room) {
   w = Math.max(1, Math.ceil(w));
   h = Math.max(1, Math.ceil(h));
-  if (reuse === null || reuse.width < w || reuse.height < h) return makeCanvas(w, h, room);
+  if (reuse === null) return makeCanvas(w, h);
+  if (reuse.width < w || reuse.height < h) return makeCanvas(w, h, room);
   const ctx = reuse.getContext('2d');
   ctx.setTransform(1, 0, 0, 1, 0, 0);
   ctx.globalAlpha = 1;

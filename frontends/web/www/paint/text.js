@@ -15,8 +15,8 @@ export function font(size) {
 // at most, and this much of its letters' size above and below.
 export const TEXT_SPARE_WIDTH = 0.25;
 export const TEXT_SPARE_HEIGHT = 0.6;
-// A text's canvas is made this much larger each way than its letters, so
-// that its next words (a counter's next figure) most often fit in it.
+// A text's canvas that its words outgrow is made again this much larger each
+// way, so that its next words (a counter's next figure) most often fit in it.
 const TEXT_ROOM = 1.25;
 
 export class Texts {
