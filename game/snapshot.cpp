@@ -331,11 +331,9 @@ void VisitValues(Game& g, Sink& sink) {
 
 // FNV-1a over whole values rather than bytes, in four lanes taken in turn
 // so that the multiplications do not wait on one another: the checkpoint of
-// every press of a record, so it walks the values without their names.
+// every press of a record.
 class Hasher {
  public:
-  // The controls are hashed from the layout.
-  static constexpr bool kTakesControls = false;
   void Word(std::uint64_t w) {
     std::uint64_t& h = lanes_[next_++ & 3u];
     h = (h ^ w) * 1099511628211ULL;
@@ -371,18 +369,11 @@ class Hasher {
     return h;
   }
 
-  // The fields a component hands over, as FieldWalker takes them.
+  void Value(const Panel& v) { Value(v.visible); }
+  // The walk's values, whose names it ignores.
   template <typename T>
-  void operator()(const char*, T& f) {
-    if constexpr (std::is_pointer_v<T> || std::is_same_v<T, std::string_view>) {
-      return;
-    } else {
-      Value(f);
-    }
-  }
-  template <typename X, std::size_t N>
-  void operator()(const char* name, std::array<X, N>& items) {
-    for (X& item : items) (*this)(name, item);
+  void Value(std::string_view, const T& v) {
+    Value(v);
   }
 
  private:
@@ -1012,30 +1003,9 @@ bool StageRecord(Lines& lines, GameRecorder::Saved& saved, std::string& reason) 
 std::uint64_t SnapshotChecksum(std::string_view covered) { return Checksum(covered); }
 
 std::uint64_t ReadableValuesHash(Game& g) {
+  // The same walk as the snapshot's, so the walk is in the code once.
   Hasher h;
-  VisitSharedValues(g.shared, h);
-  h.Value(g.time.seconds);
-  g.game.VisitFields(h);
-  g.reel.VisitFields(h);
-  g.board.VisitFields(h);
-  g.tally.VisitFields(h);
-  for (const ControlEntry& e : g.layout.entries()) {
-    switch (e.kind) {
-      case ControlKind::Label:
-        h.Value(*static_cast<const Label*>(e.control));
-        break;
-      case ControlKind::Image:
-      case ControlKind::SymbolImage:
-        h.Value(*static_cast<const Image*>(e.control));
-        break;
-      case ControlKind::Button:
-        h.Value(static_cast<const Button*>(e.control)->image);
-        break;
-      case ControlKind::Panel:
-        h.Value(static_cast<const Panel*>(e.control)->visible);
-        break;
-    }
-  }
+  VisitValues(g, h);
   const Platform& p = g.platform();
   for (const WaitingSlot& slot : p.waiter.Slots()) {
     h.Word(slot.routine == nullptr ? 0 : 1);

@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -426,15 +425,7 @@ class DesktopRun {
   // Writes the n-th kept game's record into the data directory.
   void Export(std::size_t n) {
     const std::vector<view::FinishedGame>& recent = Recent();
-    const std::string dir = DataDirectory(o_);
-    if (n >= recent.size() || recent[n].record.empty() || dir.empty()) return;
-    const std::time_t ended = static_cast<std::time_t>(recent[n].endedAt);
-    std::tm local{};
-    char stamp[32] = "game";
-    if (localtime_r(&ended, &local) != nullptr) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string path = (fs::path(dir) / ("fruit-trails-" + std::string(stamp) + ".rec")).string();
-    status_.Report(WriteWholeFile(path, recent[n].record) ? "wrote the game's record to " + path
-                                                          : "cannot write the game's record to " + path);
+    if (n < recent.size()) status_.Report(ExportRecalledGame(DataDirectory(o_), recent[n]));
   }
 
   // What a press or key in the recall asked for.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -67,6 +68,18 @@ bool WriteWholeFile(const std::string& path, std::string_view text) {
     return false;
   }
   return true;
+}
+
+std::string ExportRecalledGame(const std::string& dataDir, const view::FinishedGame& game) {
+  if (game.record.empty()) return "this game finished before games were recorded: it has no record";
+  if (dataDir.empty()) return "no data directory to write the game's record in";
+  const auto ended = static_cast<std::time_t>(game.endedAt);
+  std::tm local{};
+  char stamp[32] = "game";
+  if (localtime_r(&ended, &local) != nullptr) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string path = dataDir + "/fruit-trails-" + stamp + ".rec";
+  return WriteWholeFile(path, game.record) ? "wrote the game's record to " + path
+                                           : "cannot write the game's record to " + path;
 }
 
 int ExportRecentRecord(const Options& o) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "frontends/desktop/options.h"
+#include "frontends/view/recall.h"
 
 namespace ft::desktop {
 
@@ -21,6 +22,11 @@ int PlayGamesHeadless(const Options& options);
 // 1 with one line when there is no such game, it has no record (finished
 // before records were kept) or the file cannot be written.
 int ExportRecentRecord(const Options& options);
+
+// Writes a game of the recall out as a record file in the data directory,
+// fruit-trails-YYYYMMDD-HHMMSS.rec after its end in local time; returns the
+// status line that names the file, or why there is none.
+std::string ExportRecalledGame(const std::string& dataDir, const view::FinishedGame& game);
 
 // Writes text to path whole or not at all (through a file beside it);
 // false when it cannot be written.

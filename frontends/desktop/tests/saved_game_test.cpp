@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "frontends/desktop/headless_games.h"
 #include "frontends/desktop/tests/store_support.h"
 #include "frontends/desktop/tests/support.h"
 
@@ -519,6 +520,38 @@ TEST(SavedGame, AKillDuringAReplayLeavesTheRecallAndTheGameInProgress) {
   EXPECT_EQ(Records(data), records);
   const testing::Outcome look = LookIn(data, dir);
   EXPECT_EQ(look.err, ResumeLine(saved) + "\n");
+}
+
+}  // namespace
+}  // namespace ft::desktop
+
+namespace ft::desktop {
+namespace {
+
+// EXPORT in the recall writes the chosen game's record into the data
+// directory, named after when it ended, and says where; a game without a
+// record, or a directory that cannot be written, is said in one line.
+TEST(SavedGame, ExportingARecalledGameWritesItsRecordAndNamesTheFile) {
+  const fs::path dir = testing::FreshDir("export_recalled");
+  fs::create_directories(dir);
+  const view::FinishedGame game{1'766'553'660, 23, 10, 2, 0, "fruit-trails record 1\n...\n"};
+  const std::time_t ended = static_cast<std::time_t>(game.endedAt);
+  std::tm local{};
+  ASSERT_NE(localtime_r(&ended, &local), nullptr);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string file = (dir / ("fruit-trails-" + std::string(stamp) + ".rec")).string();
+
+  EXPECT_EQ(ExportRecalledGame(dir.string(), game), "wrote the game's record to " + file);
+  EXPECT_EQ(testing::ReadFile(file), game.record);
+  view::FinishedGame old = game;
+  old.record.clear();
+  EXPECT_EQ(ExportRecalledGame(dir.string(), old),
+            "this game finished before games were recorded: it has no record");
+  const std::string missing = (dir / "no" / "such").string();
+  EXPECT_EQ(ExportRecalledGame(missing, game),
+            "cannot write the game's record to " + missing + "/fruit-trails-" + stamp + ".rec");
+  EXPECT_FALSE(fs::exists(missing));
 }
 
 }  // namespace
