@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 #include "board/trail_prizes.h"
 #include "frontends/view/hints.h"
@@ -15,6 +14,7 @@
 #include "frontends/view/screen_view.h"
 #include "frontends/view/touch_targets.h"
 #include "reels/strips.h"
+#include "shell/text_format.h"
 
 namespace ft::view {
 
@@ -35,94 +35,81 @@ struct Rule {
 };
 constexpr Rule kRules[] = {
     {Piece::Heading, "PLAYS AND BANK"},
-    {Piece::Words, "A game is {plays} plays. Each press of START spins the reels and costs one play."},
+    {Piece::Words, "A game is {plays} plays; each spin of START costs one."},
     {Piece::Words,
-     "Your BANK starts at £{bank} and keeps every pound you win. When the plays run out the game is over, "
-     "and "
+     "Your BANK starts at £{bank} and keeps what you win. The game ends when the plays run out; "
      "the best bank is kept."},
     {Piece::Heading, "THE WIN LINE"},
     {Piece::Words,
-     "The win line runs across the middle of the reels, between the red arrows. Three alike on it start the "
-     "{trail2} at the symbol's step, worth the symbol's value:"},
+     "Three alike on the win line, between the red arrows, start the {trail2} at the symbol's "
+     "step, worth its value:"},
     {Piece::SymbolTable, "SYMBOL\tVALUE\tCASH STEP\t"},
-    {Piece::Words, "Step {cashJackpot} of the {trail2} is the JACKPOT, which pays £{jackpot}."},
+    {Piece::Words, "Step {cashJackpot} of the {trail2} is the JACKPOT: £{jackpot}."},
     {Piece::Heading, "BADGES AND STARS"},
-    {Piece::Words,
-     "The coloured badges beside the symbols are numbers. After a spin without three alike, each badge on "
-     "the "
-     "win line climbs its reel's trail by its number:"},
+    {Piece::Words, "Without three alike, each badge on the win line climbs its reel's trail by its number:"},
     {Piece::Badges, {}},
     {Piece::Star,
-     "A star on the win line wins a BONUS for its reel's trail: the display runs through {bonus0}, {bonus1} "
-     "and the rest until you press START to stop it."},
+     "A star on the win line wins a BONUS for its reel's trail: the display runs through {bonus0}, "
+     "{bonus1} and more until START stops it."},
     {Piece::Heading, "HOLDS AND NUDGES"},
     {Piece::Words,
-     "After some spins the HOLD buttons light: hold any reels, then press START, and the held reels stay "
-     "still "
-     "for that spin. CANCEL lets them go."},
+     "When the HOLD buttons light, hold any reels, then START: held reels stay still for that spin. "
+     "CANCEL lets them go."},
     {Piece::Words,
-     "Nudges come from the {trail3}. Each press of a reel's NUDGE button moves it on one symbol and uses a "
-     "nudge; a nudge can make three alike."},
+     "Nudges come from the {trail3}: each NUDGE press moves its reel on one symbol, and can make "
+     "three alike."},
     {Piece::Heading, "THE TRAILS"},
     {Piece::Words,
-     "Each trail is a ladder of {top} steps. A trail at step {offer} or more is offered to you; one that "
-     "reaches "
-     "step {top} gives its top prize at once. What each step gives:"},
+     "Each trail has {top} steps. From step {offer} a trail is offered; at step {top} it gives its "
+     "top prize at once:"},
     {Piece::TrailTable, "STEP\t{trail1}\t{trail2}\t{trail3}\t"},
-    {Piece::Words, "When more than one trail can be offered, pick one with its reel's hold button."},
+    {Piece::Words, "If more than one trail can be offered, pick one with its hold button."},
     {Piece::Heading, "THE OFFER"},
-    {Piece::Words, "While a trail is offered its step flashes, and you choose:"},
-    {Piece::Words, "COLLECT: take the prize of the step you stand on."},
+    {Piece::Words, "COLLECT: take the prize of your step."},
     {Piece::Words,
-     "HI or LO: call whether the next number, {hiloLeast} to {hiloMost}, is higher or lower than the one "
-     "shown. Right, and the trail climbs a step and you choose again; wrong, and the offer is lost and the "
-     "trails are cleared."},
-    {Piece::Words, "STEP: spend a step in hand (its lamps show how many) to change the number shown."},
+     "HI or LO: call the next number, {hiloLeast} to {hiloMost}, higher or lower. Right: up a step, "
+     "choose again. Wrong: the offer is lost and the trails cleared."},
+    {Piece::Words, "STEP: spend a step in hand (its lamps show how many) to change the number."},
     {Piece::Words,
-     "EXCHANGE: a lit button beside your step moves the offer across to the next trail, at the same step, "
-     "and "
-     "gives you a step."},
+     "EXCHANGE: a lit button beside your step moves the offer to the next trail at that step, and "
+     "gives a step."},
     {Piece::Heading, "THE FEATURES"},
     {Piece::Features, {}},
     {Piece::Heading, "THE BONUSES"},
     {Piece::Bonuses, {}},
     {Piece::Heading, "JACKPOT AND REPEATS"},
     {Piece::Words,
-     "The JACKPOT pays £{jackpot}: the {trail2} collected at step {cashJackpot}, or it or the {trail3} "
-     "reaching "
-     "step {top}."},
+     "The JACKPOT, £{jackpot}: the {trail2} collected at step {cashJackpot}, or it or the {trail3} "
+     "reaching step {top}."},
     {Piece::Words,
-     "After the JACKPOT, {feature15}, {feature16} or {feature14} has paid, the display offers a repeat: "
-     "press "
-     "START while it shows YES to play it again for one play, or while it shows NO to go on."},
+     "After the JACKPOT, {feature15}, {feature16} or {feature14}, the display offers a repeat: "
+     "START on YES plays it again for one play, on NO goes on."},
 };
 
 // What each feature of the features trail is, by its step from the first.
 constexpr std::array<std::string_view, kTrailFeatures.size()> kFeatureWords = {
-    "The reels spin by themselves onto three alike, which start the cash trail.",
-    "Each reel hides a cash prize: pick one with its hold button.",
-    "Three amounts keep changing: press START to stop them and win their sum.",
-    "A light jumps over the nine symbols in view: press START to stop it and win its symbol's value.",
-    "The reels swing slowly: hold each when the symbol you want is on the line, then press START.",
-    "The reels land a sure win: collect it, or press START to spin again.",
-    "The reels step together: press START to stop them on three alike.",
-    "The three trails bounce up and down: press START to freeze them, then pick one with its hold button to "
-    "be "
-    "offered.",
-    "A guided spin lands three alike and pays cash at once.",
-    "The cash trail's steps light one at a time: collect when the prize suits you.",
-    "Three cash steps light at once: collect to win all three.",
+    "The reels spin themselves onto three alike, starting the cash trail.",
+    "Each reel hides cash: pick one with its hold button.",
+    "Three amounts change: START stops them; you win their sum.",
+    "A light jumps over the symbols in view: START stops it; you win its symbol's value.",
+    "The reels swing: hold each when your symbol is on the line, then START.",
+    "The reels land a win: collect it, or START spins again.",
+    "The reels step together: START stops them, on three alike if timed well.",
+    "The trails bounce: START freezes them; pick one with its hold button.",
+    "A guided spin lands three alike and pays cash.",
+    "Cash steps light in turn: collect when the prize suits you.",
+    "Three cash steps light at once: collect all three.",
 };
 
 // What each bonus of the bonus reel does, in the reel's order.
 constexpr std::array<std::string_view, 7> kBonusWords = {
-    "adds a few steps to the trail of the reel that won it.",
-    "adds more steps to that trail.",
-    "every badge in view, on all nine rows, climbs its trail.",
-    "doubles that trail.",
-    "that trail runs up and down: press START to stop it.",
-    "a free spin; held reels stay held.",
-    "the reels step on together a few times, each line counting as a spin.",
+    "adds a few steps to the reel's trail.",
+    "adds more steps to it.",
+    "every badge in view climbs its trail.",
+    "doubles the trail.",
+    "the trail runs up and down until START stops it.",
+    "a free spin, holds kept.",
+    "the reels step on a few times, each line judged.",
 };
 
 // The figures and names the words may name in braces.
@@ -230,13 +217,14 @@ class Writer {
       }
       if (end == std::string_view::npos && TextWidth(words.substr(from), kWordsSize) <= width)
         fits = words.size();
-      const std::string_view line = words.substr(from, std::min(fits, words.size()) - from);
+      fits = std::min(fits, words.size());
+      const std::string_view line = words.substr(from, fits - from);
       Room(kWordsPitch, 1 + (from == 0 ? icon.count() : 0));
       if (from == 0) AddIcons(icon, kWordsPitch);
       AddLine(body_.x + icon.room(), kWordsPitch, line, kWordsSize, kInk);
       Speak(from == 0 ? '\n' : ' ', line);
       y_ += kWordsPitch;
-      from = std::min(fits, words.size()) + 1;
+      from = fits + 1;
     }
   }
 
@@ -252,39 +240,53 @@ class Writer {
     AddRow(table, cells, icon, false);
   }
 
+  // Ends the last page and points each item's words into the panel's text,
+  // which grows no more.
+  void Finish() {
+    NewPage();
+    for (Item& it : panel_.items) {
+      if (it.kind != ItemKind::Text) continue;
+      it.text = std::string_view(panel_.text)
+                    .substr(static_cast<std::size_t>(it.id), static_cast<std::size_t>(it.dots));
+      it.id = -1;
+      it.dots = -1;
+    }
+  }
+
  private:
-  HowToPlayPanel::Page& page() const { return panel_.pages.back(); }
   // Starts a new page unless this one has room; false when it did.
   bool Room(float height, int items) {
-    if (y_ + height <= body_.y + body_.h && static_cast<int>(page().items.size()) + items <= mostItems_)
-      return true;
+    const int onPage = static_cast<int>(panel_.items.size()) - panel_.pageStarts.back();
+    if (y_ + height <= body_.y + body_.h && onPage + items <= mostItems_) return true;
     NewPage();
     return false;
   }
   void NewPage() {
-    panel_.pages.emplace_back();
+    panel_.pageStarts.push_back(static_cast<int>(panel_.items.size()));
+    panel_.spokenStarts.push_back(static_cast<int>(panel_.spoken.size()));
     y_ = body_.y;
   }
   void Speak(char before, std::string_view words) {
-    std::string& spoken = page().spoken;
-    if (!spoken.empty()) spoken += before;
-    spoken += words;
+    if (static_cast<int>(panel_.spoken.size()) > panel_.spokenStarts.back()) panel_.spoken += before;
+    panel_.spoken += words;
   }
 
-  HowToPlayPanel::PageItem& AddItem(ItemKind kind, const Rect& rect, const Color& color) {
-    HowToPlayPanel::PageItem& p = page().items.emplace_back();
-    p.item.kind = kind;
-    p.item.rect = rect;
-    p.item.color = color;
-    p.item.lit = true;
-    return p;
+  Item& AddItem(ItemKind kind, const Rect& rect, const Color& color) {
+    Item& it = panel_.items.emplace_back();
+    it.kind = kind;
+    it.rect = rect;
+    it.color = color;
+    it.lit = true;
+    return it;
   }
+  // Until Finish, a text's words are known by where they start in the
+  // panel's text (in its id) and their length (in its dots).
   void AddCell(const Rect& rect, std::string_view words, float size, const Color& color) {
-    HowToPlayPanel::PageItem& p = AddItem(ItemKind::Text, rect, color);
-    p.item.fontSize = size;
-    p.at = static_cast<std::uint32_t>(page().text.size());
-    p.length = static_cast<std::uint32_t>(words.size());
-    page().text += words;
+    Item& it = AddItem(ItemKind::Text, rect, color);
+    it.fontSize = size;
+    it.id = static_cast<int>(panel_.text.size());
+    it.dots = static_cast<int>(words.size());
+    panel_.text += words;
   }
   // A line centred across the card from x: painters set words centred in
   // their place, each by its own letters' widths.
@@ -297,8 +299,7 @@ class Writer {
       const Rect r{body_.x + static_cast<float>(i) * kIconStep, y_ + (pitch - kIconSize) / 2, kIconSize,
                    kIconSize};
       Item& it = AddItem(symbol ? ItemKind::ReelSymbol : ItemKind::ReelMark, r,
-                         symbol ? kInk : ScreenView::MarkInk(icon.which))
-                     .item;
+                         symbol ? kInk : ScreenView::MarkInk(icon.which));
       it.art = symbol ? Art::Symbol : star ? Art::BonusMark : Art::None;
       it.symbol = static_cast<std::uint8_t>(symbol ? icon.which : star ? kBonusMark : i + 1);
       it.reel = static_cast<std::uint8_t>(symbol ? 1 : icon.which);
@@ -317,12 +318,12 @@ class Writer {
       AddCell({x + room, y_, w - room, kRowPitch}, cell,
               FittedSize(cell, w - room - kTextMargin, heads ? kHeadsSize : kRowSize), heads ? kFaint : kInk);
       Speak(before, cell);
-      page().spoken += ',';
+      panel_.spoken += ',';
       before = ' ';
       x += w;
       at = tab + 1;
     }
-    page().spoken.pop_back();
+    panel_.spoken.pop_back();
     y_ += kRowPitch;
   }
 
@@ -381,8 +382,8 @@ void WriteList(Piece piece, const Game& game, Writer& w) {
 
 }  // namespace
 
-HowToPlayPanel PlaceHowToPlay(const Game& game, const Rect& card, int mostItems) {
-  HowToPlayPanel panel;
+void PlaceHowToPlay(const Game& game, const Rect& card, int mostItems, HowToPlayPanel& panel) {
+  panel = {};
   panel.card = card;
   panel.title = {card.x, card.y + 30, card.w, 90};
   panel.pageLabel = {card.x, card.y + 110, card.w, 50};
@@ -416,11 +417,7 @@ HowToPlayPanel PlaceHowToPlay(const Game& game, const Rect& card, int mostItems)
         break;
     }
   }
-  const auto count = panel.pages.size();
-  for (std::size_t page = 1; page <= count; ++page) {
-    panel.pageLabels.push_back("PAGE " + std::to_string(page) + " OF " + std::to_string(count));
-  }
-  return panel;
+  w.Finish();
 }
 
 // --- The panel on the screen ----------------------------------------------------
@@ -442,8 +439,8 @@ void ScreenView::PlaceHowToPlay() {
   const Rect card = landscape_ ? Rect{(designWidth_ - kLandscapeCardWidth) / 2, kLandscapeCardMargin,
                                       kLandscapeCardWidth, designHeight_ - 2 * kLandscapeCardMargin}
                                : OverMachine(kHowToPlayCard);
-  howToPlay_ = view::PlaceHowToPlay(game_, card, kHowToPlayItems);
-  howToPlayPage_ = std::clamp(howToPlayPage_, 0, HowToPlayPages() - 1);
+  view::PlaceHowToPlay(game_, card, kHowToPlayItems, howToPlay_);
+  TurnHowToPlayPage(0);
   const std::vector<Rect> targets =
       EnlargeTouchTargets({howToPlay_.back, howToPlay_.close, howToPlay_.next}, howToPlay_.card);
   ownTargets_[static_cast<int>(Hit::What::HowToPlayBack)] = targets[0];
@@ -475,11 +472,17 @@ bool ScreenView::ToggleHowToPlay() {
 void ScreenView::TurnHowToPlayPage(int pages) {
   if (HowToPlayPages() == 0) return;
   howToPlayPage_ = std::clamp(howToPlayPage_ + pages, 0, HowToPlayPages() - 1);
+  howToPlayLabel_ =
+      MessageBuilder().Add("PAGE ").Add(howToPlayPage_ + 1).Add(" OF ").Add(HowToPlayPages()).view();
 }
 
 std::string_view ScreenView::HowToPlayText() const {
   if (!kHowToPlayShown || !howToPlayShowing_) return {};
-  return howToPlay_.pages[static_cast<std::size_t>(howToPlayPage_)].spoken;
+  const auto page = static_cast<std::size_t>(howToPlayPage_);
+  const int from = howToPlay_.spokenStarts[page];
+  return std::string_view(howToPlay_.spoken)
+      .substr(static_cast<std::size_t>(from),
+              static_cast<std::size_t>(howToPlay_.spokenStarts[page + 1] - from));
 }
 
 void ScreenView::AddHowToPlayPanel() {
@@ -488,21 +491,16 @@ void ScreenView::AddHowToPlayPanel() {
   Add(ItemKind::Dim, OwnId(first), {0, 0, designWidth_, designHeight_}).color = kShade;
   Add(ItemKind::Card, OwnId(first + 1), p.card).art = Art::PanelCard;
   AddText(OwnId(first + 2), p.title, PanelTitle(PanelKind::HowToPlay), kGold, kTitleSize);
-  const auto page = static_cast<std::size_t>(howToPlayPage_);
-  AddText(OwnId(first + 3), p.pageLabel, p.pageLabels[page], kFaint, kPageLabelSize);
   const int last = HowToPlayPages() - 1;
+  AddText(OwnId(first + 3), p.pageLabel, howToPlayLabel_.view(), kFaint, kPageLabelSize);
   AddOwnButton(OwnId(first + 4), p.back, "BACK", kCaptionSize, howToPlayPage_ > 0);
   AddOwnButton(OwnId(first + 6), p.close, "CLOSE", kCaptionSize, true);
   AddOwnButton(OwnId(first + 8), p.next, "NEXT", kCaptionSize, howToPlayPage_ < last);
-  // Each page's items have numbers of their own, so a painter keeps what it
-  // made for one page while another shows.
-  const int base = first + 10 + static_cast<int>(page) * kHowToPlayItems;
-  const HowToPlayPanel::Page& shown = p.pages[page];
-  for (std::size_t i = 0; i < shown.items.size(); ++i) {
-    const HowToPlayPanel::PageItem& from = shown.items[i];
-    Item& it = items_.emplace_back(from.item);
-    it.id = OwnId(base + static_cast<int>(i));
-    if (from.length > 0) it.text = std::string_view(shown.text).substr(from.at, from.length);
+  // Each item has a number of its own, so a painter keeps what it made for
+  // one page while another shows.
+  const auto page = static_cast<std::size_t>(howToPlayPage_);
+  for (int i = p.pageStarts[page]; i < p.pageStarts[page + 1]; ++i) {
+    items_.emplace_back(p.items[static_cast<std::size_t>(i)]).id = OwnId(first + 10 + i);
   }
 }
 

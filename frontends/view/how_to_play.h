@@ -19,26 +19,22 @@
 namespace ft::view {
 
 // The panel placed on a screen: its card, title, page label and buttons,
-// and its pages, each the items it draws and the words a screen reader
-// reads.
+// and its pages: every page's items in turn, their words pointing into
+// `text`, and what a screen reader reads of each page.
 struct HowToPlayPanel {
-  struct PageItem {
-    Item item;
-    // The words it shows, in the page's text: where they start and how many bytes.
-    std::uint32_t at = 0, length = 0;
-  };
-  struct Page {
-    std::string text;
-    std::vector<PageItem> items;
-    std::string spoken;
-  };
   Rect card, title, pageLabel, back, close, next;
-  std::vector<Page> pages;
-  std::vector<std::string> pageLabels;  // "PAGE 1 OF 4"
+  // Page p's items are items[pageStarts[p]] up to items[pageStarts[p + 1]],
+  // its words for a screen reader spoken[spokenStarts[p]] up to spokenStarts[p + 1].
+  std::vector<Item> items;
+  std::vector<int> pageStarts;
+  std::string text;
+  std::string spoken;
+  std::vector<int> spokenStarts;
+  int pages() const { return pageStarts.empty() ? 0 : static_cast<int>(pageStarts.size()) - 1; }
 };
 
-// Lays the rules of this game out on a card, page after page; a page never
-// holds more than `mostItems` items.
-HowToPlayPanel PlaceHowToPlay(const Game& game, const Rect& card, int mostItems);
+// Lays the rules of this game out on a card into `panel`, page after page;
+// a page never holds more than `mostItems` items.
+void PlaceHowToPlay(const Game& game, const Rect& card, int mostItems, HowToPlayPanel& panel);
 
 }  // namespace ft::view

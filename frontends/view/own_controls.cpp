@@ -423,7 +423,7 @@ bool ScreenView::PressOwn(const Hit& hit) {
       return true;
     case Hit::What::OpenHowToPlay:
       howToPlayShowing_ = kHowToPlayShown;
-      howToPlayPage_ = 0;
+      TurnHowToPlayPage(-howToPlayPage_);
       return kHowToPlayShown;
     case Hit::What::HowToPlayBack:
       TurnHowToPlayPage(-1);

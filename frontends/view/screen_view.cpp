@@ -738,7 +738,7 @@ bool ScreenView::ReadOverlay(const HouseAdvert& advert, PanelReading& out) const
   }
   if (kHowToPlayShown && howToPlayShowing_) {
     out.Start(PanelKind::HowToPlay);
-    out.lines.push_back(howToPlay_.pageLabels[static_cast<std::size_t>(howToPlayPage_)]);
+    out.lines.push_back(howToPlayLabel_.view());
     // The shown page's words, one paragraph or table row a line.
     std::string_view words = HowToPlayText();
     while (!words.empty()) {

@@ -218,7 +218,7 @@ class ScreenView {
   // it shows.
   bool HowToPlayShowing() const { return howToPlayShowing_; }
   int HowToPlayPage() const { return howToPlayPage_; }
-  int HowToPlayPages() const { return static_cast<int>(howToPlay_.pages.size()); }
+  int HowToPlayPages() const { return howToPlay_.pages(); }
   // The HOW TO PLAY key: opens the panel, or closes it while it shows;
   // false when another panel stands in the way.
   bool ToggleHowToPlay();
@@ -354,6 +354,7 @@ class ScreenView {
   bool howToPlayShowing_ = false;
   int howToPlayPage_ = 0;
   HowToPlayPanel howToPlay_;
+  Text howToPlayLabel_;  // "PAGE 2 OF 5"
   std::string status_;
   bool reducedMotion_ = false;
   bool held_ = false;

@@ -183,11 +183,11 @@ TEST(HowToPlay, TheWordsNameEveryFeatureAndBonusAndQuoteTheTablesFigures) {
   const Figure figures[] = {
       {"A game is # plays", {kPlaysPerGame}},
       {"BANK starts at £#", {SharedState{}.bank}},
-      {"ladder of # steps", {kTopStep}},
-      {"trail at step # or more", {kFirstOfferStep}},
-      {"reaches step # gives its top prize", {kTopStep}},
-      {"Step # of the CASH TRAIL is the JACKPOT, which pays £#", {kCashJackpotStep, kJackpotCash}},
-      {"The JACKPOT pays £#", {kJackpotCash}},
+      {"Each trail has # steps", {kTopStep}},
+      {"From step # a trail is offered", {kFirstOfferStep}},
+      {"at step # it gives its top prize", {kTopStep}},
+      {"Step # of the CASH TRAIL is the JACKPOT: £#", {kCashJackpotStep, kJackpotCash}},
+      {"The JACKPOT, £#:", {kJackpotCash}},
       {"next number, # to #,", {kHiLoLeast, kHiLoMost}},
   };
   for (const Figure& f : figures) {
