@@ -9,6 +9,7 @@
 # also builds with Emscripten.
 set(FT_CORE_SOURCES
   platform/frame_waiter.cpp
+  platform/text_keys.cpp
   shell/game_state.cpp
   shell/sound_effects_helper.cpp
   shell/game_controller.cpp

@@ -74,18 +74,13 @@ void ReplayServices::SetReplaying(bool replaying) {
 
 int ReplayServices::Store::GetInt(std::string_view key) {
   if (!s_.replaying_) return s_.host_.store.GetInt(key);
-  const auto it = s_.scratch_.find(key);
-  return it == s_.scratch_.end() ? 0 : it->second;
+  const int* value = s_.scratch_.Find(key);
+  return value == nullptr ? 0 : *value;
 }
 
 void ReplayServices::Store::SetInt(std::string_view key, int value) {
   if (!s_.replaying_) return s_.host_.store.SetInt(key, value);
-  const auto it = s_.scratch_.find(key);
-  if (it != s_.scratch_.end()) {
-    it->second = value;
-  } else {
-    s_.scratch_.emplace(std::string(key), value);
-  }
+  s_.scratch_.Set(key, value);
 }
 
 // The host's store does these in one step of its own (copies of the game

@@ -16,7 +16,6 @@
 // and shows the result card only for its own games.
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +27,7 @@
 #include "game/game.h"
 #include "game/game_record.h"
 #include "platform/platform.h"
+#include "platform/text_keys.h"
 
 namespace ft::view {
 
@@ -90,7 +90,7 @@ class ReplayServices {
 
   Platform host_;
   bool replaying_ = false;
-  std::map<std::string, int, std::less<>> scratch_;
+  TextMap scratch_;
   Store store_{*this};
   Adverts adverts_{*this};
   Links links_{*this};

@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +41,7 @@
 #include "frontends/web/web_store.h"
 #include "game/game.h"
 #include "platform/headless.h"
+#include "platform/text_keys.h"
 #include "synth/synth.h"
 
 namespace ft::web {
@@ -54,14 +54,13 @@ class TextTable {
   static constexpr std::size_t kMaxTexts = 4096;
 
   int Id(std::string_view text) {
-    const auto found = ids_.find(text);
-    if (found != ids_.end()) return found->second;
+    if (const int* found = ids_.Find(text)) return *found;
     // A very long session meets many bank figures; rather than grow for
     // ever the table starts again and the page is told by the generation.
     if (texts_.size() >= kMaxTexts) Clear();
     const int id = static_cast<int>(texts_.size());
     texts_.emplace_back(text);
-    ids_.emplace(std::string(text), id);
+    ids_.Set(text, id);
     return id;
   }
   void Clear() {
@@ -75,7 +74,7 @@ class TextTable {
 
  private:
   std::vector<std::string> texts_;
-  std::map<std::string, int, std::less<>> ids_;
+  TextMap ids_;
   int generation_ = 0;
 };
 

@@ -79,7 +79,7 @@ std::string TooLargeLine(std::string_view key, std::string_view size, std::strin
 }
 
 void WebStore::ReportUnreadable(std::string_view key, const Stored& s, std::string_view outcome) {
-  if (!unreadableReported_.insert(std::string(key)).second) return;
+  if (!unreadableReported_.Insert(key)) return;
   if (s.kind == Stored::Kind::TooLarge) {
     report_(TooLargeLine(key, s.text, outcome));
     return;
@@ -94,16 +94,16 @@ void WebStore::ReportUnreadable(std::string_view key, const Stored& s, std::stri
 
 int WebStore::GetInt(std::string_view key) {
   const Stored s = ReadStored(key);
-  const auto seen = seen_.find(key);
-  const int inMemory = seen != seen_.end() ? seen->second : 0;
+  const int* seen = seen_.Find(key);
+  const int inMemory = seen != nullptr ? *seen : 0;
   // A value this tab could not save yet is newer than what is stored.
-  if (pending_.count(key) != 0) return inMemory;
+  if (pending_.Contains(key)) return inMemory;
   switch (s.kind) {
     case Stored::Kind::Number:
     case Stored::Kind::Absent: {
       const int value = s.kind == Stored::Kind::Number ? s.number : 0;
-      seen_.insert_or_assign(std::string(key), value);
-      base_.insert_or_assign(std::string(key), value);
+      seen_.Set(key, value);
+      base_.Set(key, value);
       return value;
     }
     case Stored::Kind::Unparsable:
@@ -117,8 +117,8 @@ int WebStore::GetInt(std::string_view key) {
 }
 
 void WebStore::SetInt(std::string_view key, int value) {
-  seen_.insert_or_assign(std::string(key), value);
-  pending_.insert(std::string(key));
+  seen_.Set(key, value);
+  pending_.Insert(key);
   // A setting is the last write whatever is stored, so it needs no lock.
   if (MergeOf(key) != Merge::LastWrite && WaitForLock()) return;
   Save(key);
@@ -149,26 +149,26 @@ void WebStore::Save(std::string_view key) {
   if (s.kind == Stored::Kind::Unparsable || s.kind == Stored::Kind::TooLarge) {
     // Never overwritten: the value stays in memory only.
     ReportUnreadable(key, s);
-    pending_.erase(std::string(key));
+    pending_.Erase(key);
     return;
   }
   const int stored = s.kind == Stored::Kind::Number ? s.number : 0;
-  const int value = seen_.find(key)->second;
-  const auto base = base_.find(key);
+  const int value = *seen_.Find(key);
+  const int* base = base_.Find(key);
   int merged = value;
   switch (MergeOf(key)) {
     case Merge::Larger:
       merged = std::max(stored, value);
       break;
     case Merge::Counter:
-      merged = ClampToInt(static_cast<long long>(stored) + value - (base != base_.end() ? base->second : 0));
+      merged = ClampToInt(static_cast<long long>(stored) + value - (base != nullptr ? *base : 0));
       break;
     case Merge::LastWrite:
       break;
   }
   if (!WriteStored(key, std::to_string(merged))) return;
-  base_.insert_or_assign(std::string(key), value);
-  pending_.erase(std::string(key));
+  base_.Set(key, value);
+  pending_.Erase(key);
 }
 
 void WebStore::Flush() {

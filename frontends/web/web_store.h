@@ -16,13 +16,12 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/text_keys.h"
 
 namespace ft::web {
 
@@ -115,13 +114,13 @@ class WebStore final : public IntStore {
   std::vector<std::string_view> prefixes_;
   // The value the game last read or wrote for each key, the value in use
   // when storage fails.
-  std::map<std::string, int, std::less<>> seen_;
+  TextMap seen_;
   // The game's value at the last read or write that reached storage: a
   // counter's change is measured from it.
-  std::map<std::string, int, std::less<>> base_;
+  TextMap base_;
   // Keys whose newest value is not saved yet; Flush tries them again.
-  std::set<std::string, std::less<>> pending_;
-  std::set<std::string, std::less<>> unreadableReported_;
+  TextSet pending_;
+  TextSet unreadableReported_;
   RecordsLock* lock_ = nullptr;
   bool lockRequested_ = false;
   bool storageFailed_ = false;

@@ -193,6 +193,30 @@ export function attach(app) {
       painter.forgetShown();
       return differing;
     },
+    // Draws the cabinet again and puts the painter's kept pieces of it back
+    // on a canvas of their own, in `tile`-pixel squares (so that their edges
+    // cut its runs of colour and of pixels): the pixels that differ from the
+    // drawing, and the bytes the pieces keep beside the drawing's own.
+    backdropChanges(tile) {
+      const painter = app.painter;
+      const full = painter.drawCabinet();
+      const width = full.width,
+        height = full.height;
+      const drawn = full.getContext('2d').getImageData(0, 0, width, height).data;
+      const put = document.createElement('canvas');
+      put.width = width;
+      put.height = height;
+      const ctx = put.getContext('2d', { alpha: false });
+      for (let y = 0; y < height; y += tile) {
+        for (let x = 0; x < width; x += tile) painter.backdrop.restore(ctx, x, y, x + tile, y + tile);
+      }
+      const back = ctx.getImageData(0, 0, width, height).data;
+      let changed = 0;
+      for (let i = 0; i < drawn.length; i += 4) {
+        if (drawn[i] !== back[i] || drawn[i + 1] !== back[i + 1] || drawn[i + 2] !== back[i + 2]) changed++;
+      }
+      return { changed, keptBytes: painter.backdrop.bytes(), drawnBytes: width * height * 4 };
+    },
     // Where the view shows a control of the layout (by its layout name,
     // "HiButton", "Trail2_9") or its own "HintLine" and "HeldTag1".."HeldTag3":
     // a rectangle in design units; throws for a name it does not know.

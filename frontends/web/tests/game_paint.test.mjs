@@ -69,4 +69,16 @@ describe('painting only what changed', () => {
     check();
     await context.close();
   });
+
+  it('keeps the cabinet in less than half a screen of pixels and puts back the very pixels drawn', async () => {
+    const { context, page, check } = await openGame(run, 'phone', { hook: true });
+    const backdrop = await page.evaluate(() => window.fruitTrailsTest.backdropChanges(37));
+    assert.equal(backdrop.changed, 0);
+    assert.ok(
+      backdrop.keptBytes < backdrop.drawnBytes / 2,
+      `${backdrop.keptBytes} bytes kept of ${backdrop.drawnBytes} drawn`,
+    );
+    check();
+    await context.close();
+  });
 });

@@ -114,6 +114,28 @@ describe('watching a game again in the browser', () => {
     await context.close();
   });
 
+  it('hands the link to the system share sheet where the browser has one', async () => {
+    const { context, page, check } = await openGame(run, 'phone', {
+      hook: true,
+      seed: 4,
+      beforeLoad: ({ page: p }) =>
+        p.addInitScript(() => {
+          navigator.share = async (data) => {
+            window.sharedWith = data;
+          };
+        }),
+    });
+    await finishAGame(page);
+    await page.getByRole('button', { name: 'Share the game as a link' }).focus();
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('say-status').textContent === 'shared a link to the game');
+    const shared = await page.evaluate(() => window.sharedWith);
+    assert.equal(shared.title, 'Fruit Trails');
+    assert.match(shared.url, /^http:\/\/[^#?]+#replay=[A-Za-z0-9_-]+$/, 'the page without its query, and the record');
+    check();
+    await context.close();
+  });
+
   it('shares a game as a link that plays in a fresh profile and keeps nothing there', async () => {
     const permissions = { permissions: ['clipboard-read', 'clipboard-write'] };
     const sharer = await openGame(run, 'phone', { hook: true, seed: 8, contextOptions: permissions });

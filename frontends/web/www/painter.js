@@ -8,7 +8,8 @@
 //
 // This file holds the frame and the plain shapes; each other job is a
 // module of paint/: the list's words (items.js), the art (art.js), the
-// colours and bitmaps kept (bitmaps.js), what changed (changes.js), the
+// colours and bitmaps kept (bitmaps.js), the cabinet behind the items
+// (backdrop.js), what changed (changes.js), the
 // texts (text.js), the dot-matrix displays (dots.js) and the reels' marks
 // (marks.js). Every item's handler is called as handler(painter, ctx, i32,
 // f32, u32, w) with the painter's px, py, pw, ph set to the item's box.
@@ -38,7 +39,8 @@ import {
   Y,
 } from './paint/items.js';
 import { ArtBitmaps, lamp, picture, reelSymbol } from './paint/art.js';
-import { ColourTable, Slots, makeCanvas, roundRectPath } from './paint/bitmaps.js';
+import { Backdrop } from './paint/backdrop.js';
+import { ColourTable, Slots, freeCanvas, makeCanvas, roundRectPath } from './paint/bitmaps.js';
 import { FrameChanges, cardEdge } from './paint/changes.js';
 import { dots } from './paint/dots.js';
 import { reelMark, reelShade } from './paint/marks.js';
@@ -69,7 +71,8 @@ export class Painter {
     this.displaySlots = new Slots(); // by display number
     this.dotFaces = []; // by display number (paint/dots.js)
     this.shades = []; // by reel
-    this.backdrop = null;
+    this.marks = new Map(); // the reels' number marks, by size, number and ink
+    this.backdrop = new Backdrop();
     // The view's placement the cabinet was drawn for.
     this.placement = -1;
     this.changes = new FrameChanges(kindNames);
@@ -139,8 +142,9 @@ export class Painter {
     this.bitmaps.resized();
     this.displaySlots.clear();
     this.dotFaces.length = 0;
-    this.backdrop = null;
+    this.backdrop.forget();
     this.shades.length = 0;
+    this.marks.clear();
     this.changes.forget();
   }
 
@@ -173,7 +177,7 @@ export class Painter {
       ctx = this.ctx,
       changes = this.changes;
     this.syncTexts();
-    if (this.backdrop === null || this.placement !== m._ft_placement()) this.drawBackdrop();
+    if (!this.backdrop.ready || this.placement !== m._ft_placement()) this.drawBackdrop();
     const pointer = m._ft_items();
     const width = this.canvas.width,
       height = this.canvas.height;
@@ -188,17 +192,27 @@ export class Painter {
     this.bitmaps.painted();
   }
 
+  // The cabinet, drawn once for each placement and kept in pieces
+  // (paint/backdrop.js); the canvas it was drawn on goes at once.
   drawBackdrop() {
-    const m = this.module;
-    this.placement = m._ft_placement();
+    this.placement = this.module._ft_placement();
     this.changes.forget();
     this.dotFaces.length = 0;
-    this.backdrop = makeCanvas(this.canvas.width, this.canvas.height);
-    const ctx = this.backdrop.getContext('2d', { alpha: false });
+    const full = this.drawCabinet();
+    this.backdrop.keep(full);
+    freeCanvas(full);
+  }
+
+  // The cabinet on a canvas of its own, the size of the screen.
+  drawCabinet() {
+    const m = this.module;
+    const full = makeCanvas(this.canvas.width, this.canvas.height);
+    const ctx = full.getContext('2d', { alpha: false, willReadFrequently: true });
     ctx.fillStyle = '#000';
-    ctx.fillRect(0, 0, this.backdrop.width, this.backdrop.height);
+    ctx.fillRect(0, 0, full.width, full.height);
     ctx.setTransform(this.scale, 0, 0, this.scale, 0, 0);
     this.paintList(ctx, m._ft_backdrop(), m._ft_backdrop_count(), false);
+    return full;
   }
 
   // Sets px, py, pw, ph to the item's box in whole device pixels. The size
@@ -270,7 +284,7 @@ export class Painter {
     this.cropY0 = y0;
     this.cropX1 = x1;
     this.cropY1 = y1;
-    this.blit(ctx, this.backdrop, 0, 0);
+    this.backdrop.restore(ctx, x0, y0, x1, y1);
     let w = pointer >> 2;
     for (let n = 0; n < count; n++, w += ITEM_WORDS) {
       this.place(f32, w);

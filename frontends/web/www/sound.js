@@ -2,14 +2,11 @@
 // player touches the page, and opening an audio device and rendering the
 // sounds are slow, so both are done in the page's idle moments after the
 // first frame: the context (silent until a press lets it out), then each
-// clip and both music loops from the module's synthesiser, a few at a time.
-// The first press then only lets the sound out, and answers as quickly as
-// any other. A hidden page suspends the
-// sound. How many clips and loops there are, the module says: the page keeps
-// no count of its own.
-
-// The rate the sounds are rendered at; a context of another rate resamples them.
-const RENDER_RATE = 48000;
+// clip and both music loops from the module's synthesiser at the context's
+// own rate, a few at a time. The first press then only lets the sound out,
+// and answers as quickly as any other. A hidden page suspends the sound. How
+// many clips and loops there are, the module says: the page keeps no count
+// of its own.
 
 export class Sound {
   constructor() {
@@ -29,7 +26,7 @@ export class Sound {
   // The module whose synthesiser makes the sounds; they are rendered from now on.
   attach(module) {
     this.module = module;
-    if (typeof AudioBuffer === 'function') this.renderWhenIdle();
+    this.renderWhenIdle();
   }
 
   // The audio context, made once; false where the browser has none.
@@ -89,7 +86,7 @@ export class Sound {
     }
     const loop = this.music.length;
     if (loop === module._ft_music_count()) return false;
-    this.music[loop] = this.render(module._ft_synth_music(loop, RENDER_RATE));
+    this.music[loop] = this.render(module._ft_synth_music(loop, this.ctx.sampleRate));
     this.startMusic(loop);
     return true;
   }
@@ -101,14 +98,14 @@ export class Sound {
   }
 
   renderClip(clip) {
-    this.clips[clip] = this.render(this.module._ft_synth_clip(clip, RENDER_RATE));
+    this.clips[clip] = this.render(this.module._ft_synth_clip(clip, this.ctx.sampleRate));
   }
 
   render(pointer) {
     const module = this.module;
     const length = module._ft_synth_length();
     if (!pointer || length === 0) return null;
-    const buffer = new AudioBuffer({ length, sampleRate: RENDER_RATE, numberOfChannels: 1 });
+    const buffer = this.ctx.createBuffer(1, length, this.ctx.sampleRate);
     buffer.copyToChannel(module.HEAPF32.subarray(pointer >> 2, (pointer >> 2) + length), 0);
     return buffer;
   }

@@ -25,6 +25,16 @@ export function makeCanvas(w, h, room = 1) {
   return c;
 }
 
+// Gives a canvas's pixels back to the browser now, not when the collector
+// finds it: every canvas's pixels count towards the memory at which the
+// page's scripts are collected.
+export function freeCanvas(c) {
+  c.width = 0;
+  c.height = 0;
+  c.usedW = 0;
+  c.usedH = 0;
+}
+
 // A cleared canvas for a bitmap of the given size: the one passed in when
 // the bitmap fits in it (so that a text or a display redrawn often keeps
 // its canvas, and the browser has no canvases to collect), else a new one:

@@ -35,11 +35,21 @@ export function reelMark(p, ctx, i32, f32, u32, w) {
   const slot = p.slots.get(i32[w + ID]);
   slot.fits(p.pw, p.ph, art, mark, -1, 0);
   let bitmap = slot.find(c);
-  if (bitmap === null) {
-    bitmap = slot.take(c, p.pw, p.ph);
-    makeMark(p, bitmap, DIGITS[mark] || '', c, p.pw, p.ph);
-  }
+  if (bitmap === null) bitmap = slot.keep(c, sharedMark(p, mark, c));
   p.blit(ctx, bitmap, p.px, p.py);
+}
+
+// Marks come and go with the symbols they ride on: those of one size, number
+// and ink share one bitmap.
+function sharedMark(p, mark, packed) {
+  const key = `${p.pw}x${p.ph}/${mark}/${packed}`;
+  let bitmap = p.marks.get(key);
+  if (bitmap === undefined) {
+    bitmap = makeCanvas(p.pw, p.ph);
+    makeMark(p, bitmap, DIGITS[mark] || '', packed, p.pw, p.ph);
+    p.marks.set(key, bitmap);
+  }
+  return bitmap;
 }
 
 // The painter's handler of a reel's shade: its window darkened towards the
