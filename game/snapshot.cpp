@@ -768,41 +768,54 @@ class Stager {
   Stager(Lines& lines, std::vector<StagedSnapshot::Value>& out, std::string& reason)
       : lines_(lines), out_(out), reason_(reason) {}
 
+  // Only the reading and the checks of the value's own type are made once
+  // for each type; the rest (the line, the reasons) is shared by all.
   template <typename T>
   void Value(std::string_view name, const T& current) {
-    if (!ok_) return;
     std::string_view text;
+    if (!Take(name, text)) return;
     T value{};
-    if (!lines_.Take(name, text, reason_)) {
-      ok_ = false;
-    } else if (!Parse(text, value)) {
-      reason_ = lines_.Where() + "cannot read the value of " + std::string(name);
-      ok_ = false;
+    if (!Parse(text, value)) {
+      CannotRead(name);
     } else if (!InRange(name, value) || !ShownAsItCanBe(name, value, current)) {
       ok_ = false;
     } else {
-      out_.emplace_back(value);
+      Keep(StagedSnapshot::Value(value));
     }
   }
   bool ok() const { return ok_; }
   const StateValues& stateValues() const { return state_; }
 
  private:
-  // The game shows and hides only the exchange buttons and two panels; every
-  // other control is shown as the layout made it (a hidden Start button
-  // would leave a game that no press can move on).
+  bool Take(std::string_view name, std::string_view& text) {
+    ok_ = ok_ && lines_.Take(name, text, reason_);
+    return ok_;
+  }
+  void CannotRead(std::string_view name) {
+    reason_ = lines_.Where() + "cannot read the value of " + std::string(name);
+    ok_ = false;
+  }
+  void Keep(StagedSnapshot::Value&& value) { out_.push_back(std::move(value)); }
+
   template <typename T>
   bool ShownAsItCanBe(std::string_view name, const T& value, const T& current) {
     if constexpr (std::is_same_v<T, Label> || std::is_same_v<T, Image> || std::is_same_v<T, Panel>) {
-      for (std::string_view changing :
-           {"layout.Exchange", "layout.RateMyAppCanvas", "layout.CreditsCanvas"}) {
-        if (name.substr(0, changing.size()) == changing) return true;
-      }
-      if (value.visible != current.visible) {
-        reason_ = lines_.Where() + std::string(name) + (current.visible ? " hidden" : " shown") +
-                  ", which the game never does";
-        return false;
-      }
+      return ShownAsMade(name, value.visible, current.visible);
+    } else {
+      return true;
+    }
+  }
+  // The game shows and hides only the exchange buttons and two panels; every
+  // other control is shown as the layout made it (a hidden Start button
+  // would leave a game that no press can move on).
+  bool ShownAsMade(std::string_view name, bool visible, bool visibleNow) {
+    for (std::string_view changing : {"layout.Exchange", "layout.RateMyAppCanvas", "layout.CreditsCanvas"}) {
+      if (name.substr(0, changing.size()) == changing) return true;
+    }
+    if (visible != visibleNow) {
+      reason_ = lines_.Where() + std::string(name) + (visibleNow ? " hidden" : " shown") +
+                ", which the game never does";
+      return false;
     }
     return true;
   }
@@ -810,32 +823,36 @@ class Stager {
   template <typename T>
   bool InRange(std::string_view name, const T& value) {
     if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float>) {
-      const auto v = static_cast<double>(value);
-      state_.Keep(name, v);
-      const Range* r = RangeOf(name);
-      if (r == nullptr) return true;
-      if (v < r->lo || v > r->hi) {
-        reason_ = lines_.Where() + std::string(name) + " is " + NumberText(v) + ", outside " +
-                  NumberText(r->lo) + " to " + NumberText(r->hi);
+      return NumberInRange(name, static_cast<double>(value));
+    } else if constexpr (std::is_same_v<T, Color>) {
+      return ColourInRange(name, value);
+    } else if constexpr (std::is_same_v<T, Label> || std::is_same_v<T, Image>) {
+      return ColourInRange(name, value.color);
+    } else {
+      return true;
+    }
+  }
+  bool NumberInRange(std::string_view name, double v) {
+    state_.Keep(name, v);
+    const Range* r = RangeOf(name);
+    if (r == nullptr) return true;
+    if (v < r->lo || v > r->hi) {
+      reason_ = lines_.Where() + std::string(name) + " is " + NumberText(v) + ", outside " +
+                NumberText(r->lo) + " to " + NumberText(r->hi);
+      return false;
+    }
+    if (r->whole && v != std::trunc(v)) {
+      reason_ = lines_.Where() + std::string(name) + " is " + NumberText(v) + ", not a whole number";
+      return false;
+    }
+    return true;
+  }
+  bool ColourInRange(std::string_view name, const Color& c) {
+    for (float part : {c.r, c.g, c.b, c.a}) {
+      if (part < 0 || part > 1) {
+        reason_ = lines_.Where() + "a colour part of " + std::string(name) + " is " + NumberText(part) +
+                  ", outside 0 to 1";
         return false;
-      }
-      if (r->whole && v != std::trunc(v)) {
-        reason_ = lines_.Where() + std::string(name) + " is " + NumberText(v) + ", not a whole number";
-        return false;
-      }
-    } else if constexpr (std::is_same_v<T, Color> || std::is_same_v<T, Label> || std::is_same_v<T, Image>) {
-      Color c{};
-      if constexpr (std::is_same_v<T, Color>) {
-        c = value;
-      } else {
-        c = value.color;
-      }
-      for (float part : {c.r, c.g, c.b, c.a}) {
-        if (part < 0 || part > 1) {
-          reason_ = lines_.Where() + "a colour part of " + std::string(name) + " is " + NumberText(part) +
-                    ", outside 0 to 1";
-          return false;
-        }
       }
     }
     return true;

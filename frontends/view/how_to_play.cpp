@@ -36,43 +36,32 @@ struct Rule {
 constexpr Rule kRules[] = {
     {Piece::Heading, "PLAYS AND BANK"},
     {Piece::Words, "A game is {plays} plays; each spin of START costs one."},
-    {Piece::Words,
-     "Your BANK starts at £{bank} and keeps what you win. The game ends when the plays run out; "
-     "the best bank is kept."},
+    {Piece::Words, "Your BANK starts at £{bank} and keeps what you win; the best bank is kept."},
     {Piece::Heading, "THE WIN LINE"},
-    {Piece::Words,
-     "Three alike on the win line, between the red arrows, start the {trail2} at the symbol's "
-     "step, worth its value:"},
+    {Piece::Words, "Three alike on the win line (between the red arrows) start the {trail2} at their step:"},
     {Piece::SymbolTable, "SYMBOL\tVALUE\tCASH STEP\t"},
     {Piece::Words, "Step {cashJackpot} of the {trail2} is the JACKPOT: £{jackpot}."},
     {Piece::Heading, "BADGES AND STARS"},
     {Piece::Words, "Without three alike, each badge on the win line climbs its reel's trail by its number:"},
     {Piece::Badges, {}},
-    {Piece::Star,
-     "A star on the win line wins a BONUS for its reel's trail: the display runs through {bonus0}, "
-     "{bonus1} and more until START stops it."},
+    {Piece::Star, "A star on the win line wins a BONUS for its reel's trail: START stops its display."},
     {Piece::Heading, "HOLDS AND NUDGES"},
-    {Piece::Words,
-     "When the HOLD buttons light, hold any reels, then START: held reels stay still for that spin. "
-     "CANCEL lets them go."},
-    {Piece::Words,
-     "Nudges come from the {trail3}: each NUDGE press moves its reel on one symbol, and can make "
-     "three alike."},
+    {Piece::Words, "When HOLD lights, hold reels, then START: they stay still. CANCEL lets them go."},
+    {Piece::Words, "Nudges come from the {trail3}: each NUDGE moves its reel on one symbol."},
     {Piece::Heading, "THE TRAILS"},
     {Piece::Words,
      "Each trail has {top} steps. From step {offer} a trail is offered; at step {top} it gives its "
      "top prize at once:"},
     {Piece::TrailTable, "STEP\t{trail1}\t{trail2}\t{trail3}\t"},
-    {Piece::Words, "If more than one trail can be offered, pick one with its hold button."},
+    {Piece::Words, "With more than one on offer, pick one with its hold button."},
     {Piece::Heading, "THE OFFER"},
     {Piece::Words, "COLLECT: take the prize of your step."},
     {Piece::Words,
-     "HI or LO: call the next number, {hiloLeast} to {hiloMost}, higher or lower. Right: up a step, "
-     "choose again. Wrong: the offer is lost and the trails cleared."},
-    {Piece::Words, "STEP: spend a step in hand (its lamps show how many) to change the number."},
+     "HI or LO: call the next number, {hiloLeast} to {hiloMost}, higher or lower: right climbs a "
+     "step, wrong loses the offer."},
+    {Piece::Words, "STEP: spend a step (its lamps) to change the number."},
     {Piece::Words,
-     "EXCHANGE: a lit button beside your step moves the offer to the next trail at that step, and "
-     "gives a step."},
+     "EXCHANGE: a lit button beside your step moves the offer to the next trail, and gives a step."},
     {Piece::Heading, "THE FEATURES"},
     {Piece::Features, {}},
     {Piece::Heading, "THE BONUSES"},
@@ -82,59 +71,57 @@ constexpr Rule kRules[] = {
      "The JACKPOT, £{jackpot}: the {trail2} collected at step {cashJackpot}, or it or the {trail3} "
      "reaching step {top}."},
     {Piece::Words,
-     "After the JACKPOT, {feature15}, {feature16} or {feature14}, the display offers a repeat: "
-     "START on YES plays it again for one play, on NO goes on."},
+     "After the JACKPOT, {feature15}, {feature16} or {feature14}, START on YES plays it again for "
+     "one play."},
 };
 
 // What each feature of the features trail is, by its step from the first.
 constexpr std::array<std::string_view, kTrailFeatures.size()> kFeatureWords = {
-    "The reels spin themselves onto three alike, starting the cash trail.",
-    "Each reel hides cash: pick one with its hold button.",
-    "Three amounts change: START stops them; you win their sum.",
-    "A light jumps over the symbols in view: START stops it; you win its symbol's value.",
-    "The reels swing: hold each when your symbol is on the line, then START.",
-    "The reels land a win: collect it, or START spins again.",
-    "The reels step together: START stops them, on three alike if timed well.",
-    "The trails bounce: START freezes them; pick one with its hold button.",
-    "A guided spin lands three alike and pays cash.",
-    "Cash steps light in turn: collect when the prize suits you.",
-    "Three cash steps light at once: collect all three.",
+    "the reels spin themselves onto three alike.",
+    "pick a reel's hidden cash.",
+    "START stops three changing amounts; win their sum.",
+    "START stops a jumping light; win its symbol's value.",
+    "hold each reel when your symbol is on the line, then START.",
+    "collect the win, or START to spin again.",
+    "START stops the stepping reels, on three alike if timed well.",
+    "START freezes the bouncing trails; pick one to offer.",
+    "a guided spin lands three alike and pays.",
+    "collect when the lit cash step suits you.",
+    "collect three lit cash steps at once.",
 };
 
 // What each bonus of the bonus reel does, in the reel's order.
 constexpr std::array<std::string_view, 7> kBonusWords = {
-    "adds a few steps to the reel's trail.",
-    "adds more steps to it.",
-    "every badge in view climbs its trail.",
+    "a few steps on the reel's trail.",
+    "more steps on it.",
+    "every badge in view climbs.",
     "doubles the trail.",
-    "the trail runs up and down until START stops it.",
+    "the trail bounces until START stops it.",
     "a free spin, holds kept.",
     "the reels step on a few times, each line judged.",
 };
 
 // The figures and names the words may name in braces.
-constexpr std::string_view kFigureNames[] = {
-    "plays",  "bank",   "top",    "offer",  "cashJackpot", "jackpot",   "hiloLeast", "hiloMost",
-    "trail1", "trail2", "trail3", "bonus0", "bonus1",      "feature14", "feature15", "feature16"};
+constexpr std::string_view kFigureNames[] = {"plays",   "bank",      "top",       "offer",    "cashJackpot",
+                                             "jackpot", "hiloLeast", "hiloMost",  "trail1",   "trail2",
+                                             "trail3",  "feature14", "feature15", "feature16"};
 
 void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
 
-void AppendFigure(std::size_t figure, const Game& game, std::string& out) {
+void AppendFigure(std::size_t figure, std::string& out) {
   constexpr int kNumbers[] = {kPlaysPerGame,    SharedState{}.bank, kTopStep,   kFirstOfferStep,
                               kCashJackpotStep, kJackpotCash,       kHiLoLeast, kHiLoMost};
   if (figure < std::size(kNumbers)) {
     AppendNumber(out, kNumbers[figure]);
   } else if (figure < 11) {
     out += TrailName(static_cast<int>(figure) - 7);
-  } else if (figure < 13) {
-    out += game.reel.bonusArray[figure - 11];
   } else {
-    out += FeatureOfStep(kTopStep - 15 + static_cast<int>(figure))->name;  // feature14 is step 14
+    out += FeatureOfStep(kTopStep - 13 + static_cast<int>(figure))->name;  // feature16 is step 16
   }
 }
 
 // The words with each braced name replaced by its figure, appended to out.
-void AppendExpanded(std::string_view words, const Game& game, std::string& out) {
+void AppendExpanded(std::string_view words, std::string& out) {
   for (std::size_t at = 0; at < words.size(); ++at) {
     const std::size_t end = words[at] == '{' ? words.find('}', at) : std::string_view::npos;
     if (end == std::string_view::npos) {
@@ -143,7 +130,7 @@ void AppendExpanded(std::string_view words, const Game& game, std::string& out) 
     }
     const std::string_view key = words.substr(at + 1, end - at - 1);
     for (std::size_t f = 0; f < std::size(kFigureNames); ++f) {
-      if (kFigureNames[f] == key) AppendFigure(f, game, out);
+      if (kFigureNames[f] == key) AppendFigure(f, out);
     }
     at = end;
   }
@@ -383,7 +370,11 @@ void WriteList(Piece piece, const Game& game, Writer& w) {
 }  // namespace
 
 void PlaceHowToPlay(const Game& game, const Rect& card, int mostItems, HowToPlayPanel& panel) {
-  panel = {};
+  panel.items.clear();
+  panel.pageStarts.clear();
+  panel.text.clear();
+  panel.spoken.clear();
+  panel.spokenStarts.clear();
   panel.card = card;
   panel.title = {card.x, card.y + 30, card.w, 90};
   panel.pageLabel = {card.x, card.y + 110, card.w, 50};
@@ -397,7 +388,7 @@ void PlaceHowToPlay(const Game& game, const Rect& card, int mostItems, HowToPlay
   std::string words;
   for (const Rule& rule : kRules) {
     words.clear();
-    AppendExpanded(rule.words, game, words);
+    AppendExpanded(rule.words, words);
     switch (rule.piece) {
       case Piece::Heading:
         w.Heading(words);
@@ -493,9 +484,11 @@ void ScreenView::AddHowToPlayPanel() {
   AddText(OwnId(first + 2), p.title, PanelTitle(PanelKind::HowToPlay), kGold, kTitleSize);
   const int last = HowToPlayPages() - 1;
   AddText(OwnId(first + 3), p.pageLabel, howToPlayLabel_.view(), kFaint, kPageLabelSize);
-  AddOwnButton(OwnId(first + 4), p.back, "BACK", kCaptionSize, howToPlayPage_ > 0);
-  AddOwnButton(OwnId(first + 6), p.close, "CLOSE", kCaptionSize, true);
-  AddOwnButton(OwnId(first + 8), p.next, "NEXT", kCaptionSize, howToPlayPage_ < last);
+  const Rect* places[] = {&p.back, &p.close, &p.next};
+  constexpr std::string_view kCaptions[] = {"BACK", "CLOSE", "NEXT"};
+  const bool lit[] = {howToPlayPage_ > 0, true, howToPlayPage_ < last};
+  for (int b = 0; b < 3; ++b)
+    AddOwnButton(OwnId(first + 4 + 2 * b), *places[b], kCaptions[b], kCaptionSize, lit[b]);
   // Each item has a number of its own, so a painter keeps what it made for
   // one page while another shows.
   const auto page = static_cast<std::size_t>(howToPlayPage_);

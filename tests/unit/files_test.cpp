@@ -4,14 +4,18 @@
 
 #include "script/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -151,6 +155,38 @@ TEST(Files, AWriteReplacesARegularFileWholeAndWritesThroughAnythingElse) {
   for (const auto& entry : fs::directory_iterator(dir)) {
     EXPECT_TRUE(entry.path().filename() == "old" || entry.path().filename() == "link") << entry.path();
   }
+}
+
+// A pipe or a device named as the output is written into, never replaced by
+// a regular file renamed over it (as root that would turn /dev/full into a
+// file), and a device that takes nothing reports its failure.
+TEST(Files, AWriteToAPipeOrADeviceGoesIntoItAndReportsItsFailure) {
+  const fs::path dir = FreshDir("devices");
+  const fs::path pipe = dir / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // A reader already there, so that opening the pipe to write does not wait.
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  {
+    WholeFileWriter into(pipe.string());
+    ASSERT_FALSE(into.Open());
+    ASSERT_FALSE(into.Write("through the pipe"));
+    ASSERT_FALSE(into.Commit());
+  }
+  char got[64] = {};
+  const ssize_t n = ::read(reader, got, sizeof got - 1);
+  ::close(reader);
+  EXPECT_EQ(std::string(got, n > 0 ? static_cast<std::size_t>(n) : 0), "through the pipe");
+  struct stat st {};
+  ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe was replaced";
+  ExpectOnlyFile(dir, "pipe");
+
+  WholeFileWriter full("/dev/full");
+  ASSERT_FALSE(full.Open());
+  EXPECT_EQ(full.Write("nothing fits"), std::optional<std::string>(std::strerror(ENOSPC)));
+  ASSERT_EQ(::stat("/dev/full", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 TEST(Files, SameFileSeesThroughSpellingsAndLinks) {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -228,6 +229,52 @@ TEST_F(Screenshots, ATrailOnOfferLightsItsLamps) {
   EXPECT_LT(unlit.r, 110);
   EXPECT_GT(lit.r - unlit.r, 80);
   ExpectAMessageOnTheLcd(p, Place(&layout().LCDText));
+}
+
+// Skill Shot just collected from the features trail: the game's display
+// still holds the offer's last words, yet the message line shows the
+// feature's name, dot for dot as the game's own "SKILL SHOT" looks between
+// spins, and not the offer's words it shows before the collect.
+TEST_F(Screenshots, AFeatureJustCollectedShowsItsNameOnTheMessageLine) {
+  const fs::path dir = testing::FreshDir("shot_feature_name");
+  const std::string offer =
+      "seed 1\nset trail1 13\nset trailPosition 1\nset steps 1\nset featureTrailStarted true\n"
+      "set gameState Trail1\nframes 40\nexpect reel.lcdText.text \"GAMBLE HI OR LO\"\n";
+  struct Shown {
+    const char* name;
+    std::string script;
+  };
+  const Shown shown[] = {
+      {"collected", offer + "press CollectTrail\nframes 2\nexpect gameState SkillShot\n"
+                            "expect reel.lcdText.text \"GAMBLE HI OR LO\"\n"},
+      {"written",
+       "seed 1\nset gameState Idle\nset reel.lcdText.text \"SKILL SHOT\"\nframes 2\n"
+       "expect reel.lcdText.text \"SKILL SHOT\"\n"},
+      {"offered", offer},
+  };
+  std::vector<std::vector<int>> lcds;
+  const Rect lcd = Place(&layout().LCDText);
+  for (const Shown& s : shown) {
+    const fs::path script = dir / (std::string(s.name) + ".ft"),
+                   png = Shot((std::string("feature_") + s.name + ".png").c_str());
+    std::ofstream(script) << s.script;
+    const testing::Outcome o = testing::RunGame(
+        {"--screenshot", png.string(), "--script", script.string(), "--data-dir", dir.string(), "--no-stats"},
+        dir);
+    ASSERT_EQ(o.status, 0) << s.name << ": " << o.err;
+    Picture p(png);
+    ASSERT_TRUE(p.loaded());
+    ExpectAMessageOnTheLcd(p, lcd);
+    std::vector<int>& dots = lcds.emplace_back();
+    for (int y = static_cast<int>(lcd.y); y < static_cast<int>(lcd.y + lcd.h); ++y) {
+      for (int x = static_cast<int>(lcd.x); x < static_cast<int>(lcd.x + lcd.w); ++x) {
+        const Rgb px = p.At(static_cast<float>(x), static_cast<float>(y));
+        dots.push_back(std::max({px.r, px.g, px.b}) > 200 ? 1 : 0);
+      }
+    }
+  }
+  EXPECT_EQ(lcds[0], lcds[1]) << "the message line does not show SKILL SHOT";
+  EXPECT_NE(lcds[0], lcds[2]) << "the message line shows the offer's words";
 }
 
 TEST_F(Screenshots, AWholeGameKeepsItsRecordsAndStatistics) {
