@@ -1,6 +1,6 @@
 // Index of this file:
-// - Tones and the score they are mixed in: Tone, Note, Slide, With,
-//   Vibrato, PolyBlep, Score
+// - Tones and the score they are mixed in: Tone (With, Vibrato), Note,
+//   Slide, PolyBlep, Score
 // - The effects, one function a clip in the clips' order: Blip .. Step
 // - The music loops: FeatureMusic, NudgeMusic
 // - The entry points: SynthesiseClip, SynthesiseMusic
@@ -37,6 +37,19 @@ struct Tone {
   double decay = 0;  // exponential fall per second; 0 holds the level
   double vibratoHz = 0;
   double vibratoSemitones = 0;
+
+  // Shapes the tone where it stands in its score.
+  Tone& With(double toGain, double toDecay, double toDuty = 0.5) {
+    gain = toGain;
+    decay = toDecay;
+    duty = toDuty;
+    return *this;
+  }
+  Tone& Vibrato(double hz, double semitones) {
+    vibratoHz = hz;
+    vibratoSemitones = semitones;
+    return *this;
+  }
 };
 
 Tone Note(double start, double length, double pitch, Wave wave = Wave::Square) {
@@ -51,19 +64,6 @@ Tone Note(double start, double length, double pitch, Wave wave = Wave::Square) {
 Tone Slide(double start, double length, double from, double to, Wave wave = Wave::Square) {
   Tone t = Note(start, length, from, wave);
   t.to = to;
-  return t;
-}
-
-Tone With(Tone t, double gain, double decay, double duty = 0.5) {
-  t.gain = gain;
-  t.decay = decay;
-  t.duty = duty;
-  return t;
-}
-
-Tone Vibrato(Tone t, double hz, double semitones) {
-  t.vibratoHz = hz;
-  t.vibratoSemitones = semitones;
   return t;
 }
 
@@ -105,6 +105,14 @@ class Score {
   explicit Score(int rate) : rate_(rate) {}
 
   void Add(const Tone& tone) { tones_.push_back(tone); }
+  // A note or a slide added to the score, shaped where it stands: one copy
+  // of the tone's making for the whole score rather than one at every note.
+  Tone& AddNote(double start, double length, double pitch, Wave wave = Wave::Square) {
+    return tones_.emplace_back(Note(start, length, pitch, wave));
+  }
+  Tone& AddSlide(double start, double length, double from, double to, Wave wave = Wave::Square) {
+    return tones_.emplace_back(Slide(start, length, from, to, wave));
+  }
   void Arpeggio(double start, double step, std::initializer_list<double> pitches, Tone shape) {
     for (double p : pitches) {
       shape.start = start;
@@ -214,125 +222,125 @@ class Score {
 
 // --- The effects ------------------------------------------------------------
 
-std::vector<float> Blip(Score s) {
-  s.Add(With(Note(0, 0.045, 84), 1, 30));
+std::vector<float> Blip(Score& s) {
+  s.AddNote(0, 0.045, 84).With(1, 30);
   return s.Render(0.05, 0.7);
 }
 
-std::vector<float> Bonus(Score s) {
-  s.Arpeggio(0, 0.045, {72, 76, 79, 84, 88, 91, 96, 100}, With(Note(0, 0.06, 0), 1, 10, 0.25));
-  s.Add(Vibrato(With(Note(0.36, 0.3, 96), 0.8, 4, 0.25), 7, 0.3));
-  s.Add(Vibrato(With(Note(0.36, 0.3, 103, Wave::Triangle), 0.6, 4), 7, 0.3));
+std::vector<float> Bonus(Score& s) {
+  s.Arpeggio(0, 0.045, {72, 76, 79, 84, 88, 91, 96, 100}, Note(0, 0.06, 0).With(1, 10, 0.25));
+  s.AddNote(0.36, 0.3, 96).With(0.8, 4, 0.25).Vibrato(7, 0.3);
+  s.AddNote(0.36, 0.3, 103, Wave::Triangle).With(0.6, 4).Vibrato(7, 0.3);
   return s.Render(0.68, 0.8);
 }
 
-std::vector<float> Cancel(Score s) {
-  s.Add(With(Slide(0, 0.12, 79, 67), 1, 6));
-  s.Add(With(Note(0.13, 0.1, 64), 0.9, 15));
+std::vector<float> Cancel(Score& s) {
+  s.AddSlide(0, 0.12, 79, 67).With(1, 6);
+  s.AddNote(0.13, 0.1, 64).With(0.9, 15);
   return s.Render(0.24, 0.7);
 }
 
-std::vector<float> GameOver(Score s) {
+std::vector<float> GameOver(Score& s) {
   const double notes[] = {67, 63, 60};
   for (int i = 0; i < 3; ++i) {
-    s.Add(With(Note(i * 0.26, 0.24, notes[i]), 0.6, 3));
-    s.Add(With(Note(i * 0.26, 0.24, notes[i] - 12, Wave::Triangle), 0.8, 3));
+    s.AddNote(i * 0.26, 0.24, notes[i]).With(0.6, 3);
+    s.AddNote(i * 0.26, 0.24, notes[i] - 12, Wave::Triangle).With(0.8, 3);
   }
-  s.Add(Vibrato(With(Slide(0.78, 0.75, 55, 54), 0.6, 2.5), 5, 0.4));
-  s.Add(Vibrato(With(Slide(0.78, 0.75, 43, 42, Wave::Triangle), 0.8, 2.5), 5, 0.4));
+  s.AddSlide(0.78, 0.75, 55, 54).With(0.6, 2.5).Vibrato(5, 0.4);
+  s.AddSlide(0.78, 0.75, 43, 42, Wave::Triangle).With(0.8, 2.5).Vibrato(5, 0.4);
   return s.Render(1.55, 0.8);
 }
 
-std::vector<float> Hold(Score s) {
-  s.Add(With(Note(0, 0.012, 110, Wave::Noise), 0.7, 0));
-  s.Add(With(Note(0.008, 0.09, 81), 0.9, 25, 0.25));
+std::vector<float> Hold(Score& s) {
+  s.AddNote(0, 0.012, 110, Wave::Noise).With(0.7, 0);
+  s.AddNote(0.008, 0.09, 81).With(0.9, 25, 0.25);
   return s.Render(0.11, 0.7);
 }
 
-std::vector<float> Jackpot(Score s) {
-  const Tone arp = With(Note(0, 0.07, 0), 0.8, 8, 0.25);
+std::vector<float> Jackpot(Score& s) {
+  const Tone arp = Note(0, 0.07, 0).With(0.8, 8, 0.25);
   double t = 0;
   for (double key : {0.0, 5.0, 7.0}) {
     s.Arpeggio(t, 0.06, {72 + key, 76 + key, 79 + key, 84 + key, 88 + key, 91 + key}, arp);
-    s.Add(With(Note(t, 0.36, 48 + key, Wave::Triangle), 1, 2));
+    s.AddNote(t, 0.36, 48 + key, Wave::Triangle).With(1, 2);
     t += 0.36;
   }
-  for (int i = 0; i < 8; ++i) s.Add(With(Note(t + i * 0.06, 0.06, i % 2 == 0 ? 96 : 100), 0.7, 6, 0.25));
+  for (int i = 0; i < 8; ++i) s.AddNote(t + i * 0.06, 0.06, i % 2 == 0 ? 96 : 100).With(0.7, 6, 0.25);
   t += 0.48;
-  for (double p : {84.0, 88.0, 91.0, 96.0}) s.Add(Vibrato(With(Note(t, 0.9, p), 0.5, 2), 6, 0.25));
-  s.Add(With(Note(t, 0.9, 48, Wave::Triangle), 1, 2));
+  for (double p : {84.0, 88.0, 91.0, 96.0}) s.AddNote(t, 0.9, p).With(0.5, 2).Vibrato(6, 0.25);
+  s.AddNote(t, 0.9, 48, Wave::Triangle).With(1, 2);
   return s.Render(t + 0.95, 0.85);
 }
 
-std::vector<float> Nudges(Score s) {
-  s.Add(With(Slide(0, 0.22, 60, 84), 1, 3, 0.125));
-  s.Add(With(Slide(0.1, 0.15, 72, 96), 0.6, 6, 0.125));
+std::vector<float> Nudges(Score& s) {
+  s.AddSlide(0, 0.22, 60, 84).With(1, 3, 0.125);
+  s.AddSlide(0.1, 0.15, 72, 96).With(0.6, 6, 0.125);
   return s.Render(0.27, 0.7);
 }
 
-std::vector<float> Reel(Score s) {
-  s.Add(With(Note(0, 0.04, 92, Wave::Noise), 0.5, 60));
-  s.Add(With(Slide(0, 0.14, 45, 33, Wave::Sine), 1, 25));
-  s.Add(With(Slide(0, 0.05, 57, 45, Wave::Square), 0.25, 50));
+std::vector<float> Reel(Score& s) {
+  s.AddNote(0, 0.04, 92, Wave::Noise).With(0.5, 60);
+  s.AddSlide(0, 0.14, 45, 33, Wave::Sine).With(1, 25);
+  s.AddSlide(0, 0.05, 57, 45, Wave::Square).With(0.25, 50);
   return s.Render(0.15, 0.8);
 }
 
-std::vector<float> TrailHeld(Score s) {
-  s.Add(With(Note(0, 0.07, 79), 0.9, 12, 0.25));
-  s.Add(With(Note(0.08, 0.12, 84), 0.9, 12, 0.25));
+std::vector<float> TrailHeld(Score& s) {
+  s.AddNote(0, 0.07, 79).With(0.9, 12, 0.25);
+  s.AddNote(0.08, 0.12, 84).With(0.9, 12, 0.25);
   return s.Render(0.21, 0.7);
 }
 
-std::vector<float> WinCash(Score s) {
-  s.Add(With(Note(0, 0.07, 83), 0.8, 4));
-  s.Add(With(Note(0.07, 0.38, 88), 0.8, 7));
-  s.Add(With(Note(0.07, 0.38, 100, Wave::Sine), 0.4, 9));
+std::vector<float> WinCash(Score& s) {
+  s.AddNote(0, 0.07, 83).With(0.8, 4);
+  s.AddNote(0.07, 0.38, 88).With(0.8, 7);
+  s.AddNote(0.07, 0.38, 100, Wave::Sine).With(0.4, 9);
   return s.Render(0.46, 0.75);
 }
 
-std::vector<float> Pick(Score s) {
-  s.Add(With(Note(0, 0.035, 91, Wave::Triangle), 1, 40));
-  s.Add(With(Note(0, 0.015, 103), 0.3, 0));
+std::vector<float> Pick(Score& s) {
+  s.AddNote(0, 0.035, 91, Wave::Triangle).With(1, 40);
+  s.AddNote(0, 0.015, 103).With(0.3, 0);
   return s.Render(0.04, 0.7);
 }
 
-std::vector<float> Vortane(Score s) {
-  s.Add(Vibrato(With(Slide(0, 0.6, 48, 84, Wave::Saw), 0.6, 0.5), 9, 1));
-  s.Add(Vibrato(With(Slide(0.6, 0.65, 84, 60, Wave::Saw), 0.6, 1.5), 9, 1));
+std::vector<float> Vortane(Score& s) {
+  s.AddSlide(0, 0.6, 48, 84, Wave::Saw).With(0.6, 0.5).Vibrato(9, 1);
+  s.AddSlide(0.6, 0.65, 84, 60, Wave::Saw).With(0.6, 1.5).Vibrato(9, 1);
   const double sparkle[] = {96, 100, 103, 108, 103, 100};
   for (int i = 0; i < 14; ++i) {
-    s.Add(With(Note(0.05 + i * 0.085, 0.05, sparkle[i % 6]), 0.35, 20, 0.25));
+    s.AddNote(0.05 + i * 0.085, 0.05, sparkle[i % 6]).With(0.35, 20, 0.25);
   }
   return s.Render(1.3, 0.8);
 }
 
-std::vector<float> Exchange(Score s) {
-  s.Add(With(Slide(0, 0.14, 64, 88), 0.9, 2));
-  s.Add(With(Slide(0.14, 0.1, 88, 76), 0.9, 10));
+std::vector<float> Exchange(Score& s) {
+  s.AddSlide(0, 0.14, 64, 88).With(0.9, 2);
+  s.AddSlide(0.14, 0.1, 88, 76).With(0.9, 10);
   return s.Render(0.25, 0.7);
 }
 
-std::vector<float> Lose(Score s) {
+std::vector<float> Lose(Score& s) {
   const double notes[] = {67, 66, 65};
-  for (int i = 0; i < 3; ++i) s.Add(With(Note(i * 0.22, 0.2, notes[i]), 0.8, 2));
-  s.Add(Vibrato(With(Slide(0.66, 0.5, 64, 60), 0.8, 2.5), 6, 0.5));
+  for (int i = 0; i < 3; ++i) s.AddNote(i * 0.22, 0.2, notes[i]).With(0.8, 2);
+  s.AddSlide(0.66, 0.5, 64, 60).With(0.8, 2.5).Vibrato(6, 0.5);
   return s.Render(1.18, 0.75);
 }
 
-std::vector<float> Yes(Score s) {
-  s.Arpeggio(0, 0.06, {72, 76, 79}, With(Note(0, 0.07, 0), 0.9, 8, 0.25));
-  s.Add(With(Note(0.18, 0.2, 84), 0.9, 6, 0.25));
-  s.Add(With(Note(0.18, 0.2, 91, Wave::Triangle), 0.5, 6));
+std::vector<float> Yes(Score& s) {
+  s.Arpeggio(0, 0.06, {72, 76, 79}, Note(0, 0.07, 0).With(0.9, 8, 0.25));
+  s.AddNote(0.18, 0.2, 84).With(0.9, 6, 0.25);
+  s.AddNote(0.18, 0.2, 91, Wave::Triangle).With(0.5, 6);
   return s.Render(0.39, 0.75);
 }
 
-std::vector<float> AddToBank(Score s) {
-  s.Add(With(Note(0, 0.028, 96), 0.8, 50, 0.25));
+std::vector<float> AddToBank(Score& s) {
+  s.AddNote(0, 0.028, 96).With(0.8, 50, 0.25);
   return s.Render(0.03, 0.55);
 }
 
-std::vector<float> Step(Score s) {
-  s.Add(With(Slide(0, 0.08, 81, 83), 0.9, 20, 0.25));
+std::vector<float> Step(Score& s) {
+  s.AddSlide(0, 0.08, 81, 83).With(0.9, 20, 0.25);
   return s.Render(0.09, 0.7);
 }
 
@@ -340,7 +348,7 @@ std::vector<float> Step(Score s) {
 
 // The features' loop: an octave bass, a running arpeggio and a small tune over
 // C, A minor, F and G, with a kick and an off-beat hat; four bars.
-std::vector<float> FeatureMusic(Score s) {
+std::vector<float> FeatureMusic(Score& s) {
   constexpr double kBeat = 60.0 / 152;
   constexpr double kSixteenth = kBeat / 4;
   struct Chord {
@@ -357,17 +365,17 @@ std::vector<float> FeatureMusic(Score s) {
     const double barStart = bar * 16 * kSixteenth;
     for (int i = 0; i < 8; ++i) {
       const double pitch = c.root + (i % 2 == 0 ? 0 : 12);
-      s.Add(With(Note(barStart + i * 2 * kSixteenth, 1.6 * kSixteenth, pitch, Wave::Triangle), 0.9, 3));
+      s.AddNote(barStart + i * 2 * kSixteenth, 1.6 * kSixteenth, pitch, Wave::Triangle).With(0.9, 3);
     }
     for (int i = 0; i < 16; ++i) {
       const double pitch = c.root + 24 + chord[i % 4];
-      s.Add(With(Note(barStart + i * kSixteenth, 0.7 * kSixteenth, pitch), 0.22, 8, 0.25));
-      if (i % 2 == 1) s.Add(With(Note(barStart + i * kSixteenth, 0.03, 115, Wave::Noise), 0.12, 60));
+      s.AddNote(barStart + i * kSixteenth, 0.7 * kSixteenth, pitch).With(0.22, 8, 0.25);
+      if (i % 2 == 1) s.AddNote(barStart + i * kSixteenth, 0.03, 115, Wave::Noise).With(0.12, 60);
     }
     for (int beat = 0; beat < 4; ++beat) {
       const double at = barStart + beat * kBeat;
-      if (beat % 2 == 0) s.Add(With(Slide(at, 0.12, 40, 24, Wave::Sine), 0.8, 20));
-      s.Add(With(Note(at, 0.8 * kBeat, c.root + 24 + kTune[bar][beat]), 0.3, 2));
+      if (beat % 2 == 0) s.AddSlide(at, 0.12, 40, 24, Wave::Sine).With(0.8, 20);
+      s.AddNote(at, 0.8 * kBeat, c.root + 24 + kTune[bar][beat]).With(0.3, 2);
     }
   }
   return s.Render(4 * 16 * kSixteenth, 0.6);
@@ -375,17 +383,17 @@ std::vector<float> FeatureMusic(Score s) {
 
 // The nudge trail's loop: a tense pulsing bass that climbs a semitone a beat
 // in its second bar, under a ticking high note; two bars.
-std::vector<float> NudgeMusic(Score s) {
+std::vector<float> NudgeMusic(Score& s) {
   constexpr double kBeat = 60.0 / 140;
   constexpr double kSixteenth = kBeat / 4;
   for (int beat = 0; beat < 8; ++beat) {
     const double root = beat < 4 ? 40 : 40 + (beat - 4);
     for (int i = 0; i < 4; ++i) {
       const double at = (beat * 4 + i) * kSixteenth;
-      s.Add(With(Note(at, 0.75 * kSixteenth, root + (i == 2 ? 12 : 0)), i == 0 ? 0.5 : 0.32, 10, 0.125));
+      s.AddNote(at, 0.75 * kSixteenth, root + (i == 2 ? 12 : 0)).With(i == 0 ? 0.5 : 0.32, 10, 0.125);
     }
-    s.Add(With(Note(beat * kBeat, 0.04, 88, Wave::Triangle), 0.35, 40));
-    if (beat % 2 == 1) s.Add(With(Note(beat * kBeat + 2 * kSixteenth, 0.05, 112, Wave::Noise), 0.15, 50));
+    s.AddNote(beat * kBeat, 0.04, 88, Wave::Triangle).With(0.35, 40);
+    if (beat % 2 == 1) s.AddNote(beat * kBeat + 2 * kSixteenth, 0.05, 112, Wave::Noise).With(0.15, 50);
   }
   return s.Render(8 * kBeat, 0.55);
 }
@@ -393,7 +401,7 @@ std::vector<float> NudgeMusic(Score s) {
 }  // namespace
 
 std::vector<float> SynthesiseClip(Clip clip, int sampleRate) {
-  const Score s(sampleRate);
+  Score s(sampleRate);
   switch (clip) {
     case Clip::Blip:
       return Blip(s);
@@ -434,7 +442,7 @@ std::vector<float> SynthesiseClip(Clip clip, int sampleRate) {
 }
 
 std::vector<float> SynthesiseMusic(std::string_view name, int sampleRate) {
-  const Score s(sampleRate);
+  Score s(sampleRate);
   if (name == "FeatureMusic") return FeatureMusic(s);
   if (name == "NudgeMusic") return NudgeMusic(s);
   return {};
