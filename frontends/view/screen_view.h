@@ -29,14 +29,9 @@ namespace ft::view {
 // What a press lands on, in the order they take presses: the house advert's
 // two buttons over everything, then a shown panel (which swallows presses
 // that miss its buttons), then the machine's visible buttons.
-// How to play shows on every front end but the web's for now: its words and
-// their layout (about 6 KB of gzipped code) do not yet fit the code a phone
-// is sent. Everything of it is left out of a build where this is false.
-#ifdef __EMSCRIPTEN__
-inline constexpr bool kHowToPlayShown = false;
-#else
+// How to play shows on every front end. A build short of room for it may
+// set this false: everything of the panel is then left out of it.
 inline constexpr bool kHowToPlayShown = true;
-#endif
 
 struct Hit {
   enum class What : std::uint8_t {
