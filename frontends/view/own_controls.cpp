@@ -28,6 +28,7 @@ constexpr float kSoundCaptionSize = kLeastTextSize;
 constexpr Rect kStatusStrip{20, 974, 1040, 42};
 constexpr Rect kReplayBanner{20, 64, 1040, 140};
 constexpr float kStatusSize = kLeastTextSize;
+constexpr float kStatusMargins = 40;
 // The settings card: its title, then a row for each setting, the volume's
 // row a - and a + either side of the figure, and CLOSE last.
 constexpr float kSettingsCentreY = 955;
@@ -274,9 +275,16 @@ void ScreenView::AddPressGlow() {
 
 void ScreenView::AddOwnControls() {
   if (!status_.empty()) {
-    const Rect strip = Placed(kStatusStrip);
+    Rect strip = Placed(kStatusStrip);
+    // Its letters are already the least size: a report too long for one
+    // line takes two, the strip growing down over the top of the reels.
+    float wrap = 0;
+    if (TextWidth(status_, kStatusSize) > strip.w - kStatusMargins) {
+      wrap = strip.w - kStatusMargins;
+      strip.h *= 2;
+    }
     Add(ItemKind::Highlight, OwnId(kStatusBackItem), strip).color = kStatusBack;
-    AddText(OwnId(kStatusItem), strip, status_, kStatusInk, FittedSize(status_, strip.w, kStatusSize));
+    AddText(OwnId(kStatusItem), strip, status_, kStatusInk, kStatusSize, wrap);
   }
   if (settings_ == nullptr) return;
   if (settingsShowing_) {

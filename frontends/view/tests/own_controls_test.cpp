@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "frontends/view/lettering.h"
 #include "frontends/view/screen_view.h"
 #include "frontends/view/sound_settings.h"
 #include "frontends/view/tests/viewed_game.h"
@@ -112,6 +114,58 @@ TEST(StatusLine, ShowsTheNewestReport) {
   g.view.Report("a link that is not a web address was not opened");
   EXPECT_FALSE(g.Draws("the browser's storage cannot be saved (QuotaExceededError)"));
   EXPECT_TRUE(g.Draws("a link that is not a web address was not opened"));
+}
+
+// The lines a word wrap at `width` makes of a text at `size`.
+int WrappedLines(std::string_view text, float size, float width) {
+  int lines = 0;
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    const std::string word(text.substr(at, end - at));
+    const std::string tried = line.empty() ? word : line + " " + word;
+    if (!line.empty() && TextWidth(tried, size) > width) {
+      ++lines;
+      line = word;
+    } else {
+      line = tried;
+    }
+    at = end + 1;
+  }
+  return lines + (line.empty() ? 0 : 1);
+}
+
+// A report is read whole at the least letter size on every screen: on one
+// line where it fits, else wrapped on two in a strip twice as tall.
+TEST(StatusLine, AReportTooLongForOneLineTakesTwoAtTheLeastSize) {
+  struct Screen {
+    float width, height;
+  };
+  for (const Screen screen : {Screen{360, 640}, Screen{390, 844}, Screen{1180, 820}, Screen{844, 390}}) {
+    for (const std::string_view line :
+         {std::string_view("the records cannot be saved"),
+          std::string_view(
+              "another window is playing this game; this one plays a new game that is not kept")}) {
+      SettingsGame g;
+      g.view.SetScreen(screen.width, screen.height, Device::Desktop);
+      g.view.Report(line);
+      const std::vector<Item>& items = g.Frame();
+      const auto status =
+          std::find_if(items.begin(), items.end(), [&](const Item& i) { return i.text == line; });
+      ASSERT_NE(status, items.end()) << line;
+      const std::string where = std::string(line) + " on " + std::to_string(static_cast<int>(screen.width)) +
+                                "x" + std::to_string(static_cast<int>(screen.height));
+      EXPECT_GE(status->fontSize, kLeastTextSize) << where;
+      if (status->wrapWidth == 0) {
+        EXPECT_LE(TextWidth(line, status->fontSize), status->rect.w - 10) << where;
+      } else {
+        EXPECT_LE(status->wrapWidth, status->rect.w - 10) << where;
+        EXPECT_LE(WrappedLines(line, status->fontSize, status->wrapWidth), 2) << where;
+        EXPECT_GE(status->rect.h, 2 * 1.2f * status->fontSize) << where;
+      }
+    }
+  }
 }
 
 TEST(ButtonNames, SayWhatEachButtonDoesNow) {
