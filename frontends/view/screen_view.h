@@ -29,14 +29,9 @@ namespace ft::view {
 // What a press lands on, in the order they take presses: the house advert's
 // two buttons over everything, then a shown panel (which swallows presses
 // that miss its buttons), then the machine's visible buttons.
-// How to play shows on every front end but the web's for now: its words and
-// their layout (about 6 KB of gzipped code) do not yet fit the code a phone
-// is sent. Everything of it is left out of a build where this is false.
-#ifdef __EMSCRIPTEN__
-inline constexpr bool kHowToPlayShown = false;
-#else
+// How to play shows on every front end. Everything of it (about 4.5 KB of
+// the web build's gzipped code) is left out of a build where this is false.
 inline constexpr bool kHowToPlayShown = true;
-#endif
 
 struct Hit {
   enum class What : std::uint8_t {

@@ -20,15 +20,12 @@ describe('how to play', () => {
   });
   after(() => run?.stop());
 
-  it('opens by its control, reads its pages to a screen reader and changes nothing of the game', async (t) => {
+  it('opens by its control, reads its pages to a screen reader and changes nothing of the game', async () => {
     const { context, page, check } = await openGame(run, 'phone', { hook: true });
-    // The web build leaves how to play out while its code does not fit a
-    // phone's budget (kHowToPlayShown in frontends/view/screen_view.h).
-    if (!(await targets(page)).some((b) => /^how to play$/i.test(b.name))) {
-      t.skip('this build leaves how to play out');
-      await context.close();
-      return;
-    }
+    assert.ok(
+      (await targets(page)).some((b) => /^how to play$/i.test(b.name)),
+      'the machine shows its HOW TO PLAY control',
+    );
     assert.deepEqual(await panelWords(page), []);
     const plays = await read(page, 'plays');
     await tapAt(page, centre(await target(page, /^how to play$/i)));
