@@ -470,7 +470,9 @@ class WebGame {
   bool AsksToTurnUpright() const { return view_.AsksToTurnUpright(); }
   int Placement() const { return view_.placement(); }
 
-  int MessageText() { return TextOf(game_.reel.lcdText); }
+  // What the message line shows, which names a feature the game has not
+  // written the display for yet.
+  int MessageText() { return texts_.Id(view_.MessageShown()); }
   int PlaysText() { return TextOf(game_.game.playsText); }
   int BankText() { return TextOf(game_.game.bankText); }
   int StatusText() { return view_.Status().empty() ? -1 : texts_.Id(view_.Status()); }

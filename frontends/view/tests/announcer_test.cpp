@@ -161,6 +161,41 @@ TEST(Announcer, EveryFeatureIsToldByNameWithinASecond) {
   }
 }
 
+// A message is told once it has stood still for half a second: words that
+// change sooner are never told, and the last of them is told after its half
+// second, not before.
+TEST(Announcer, AMessageIsToldOnceItHasStoodStillForHalfASecond) {
+  script::HeadlessGame run;
+  ScreenView view(run.game);
+  HouseAdvert advert;
+  Announcer announcer;
+  run.game.shared.gameState = GameState::Idle;
+  double clock = 0;
+  std::vector<Said> told;
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      run.game.Frame(kStep);
+      view.Frame(advert);
+      announcer.Step(run.game, view, kStep);
+      clock += kStep;
+      if (const std::string_view line = announcer.Take(); !line.empty())
+        told.push_back({clock, std::string(line)});
+    }
+  };
+  frames(180);  // what the machine says as it starts, well over a second ago
+  told.clear();
+  for (const char* passing : {"FIRST WORDS", "SECOND WORDS"}) {
+    run.game.layout.LCDText.text = passing;
+    frames(24);
+  }
+  run.game.layout.LCDText.text = "LAST WORDS";
+  const double written = clock;
+  frames(90);
+  ASSERT_EQ(told.size(), 1u) << (told.empty() ? "nothing told" : told[0].line + ", ...");
+  EXPECT_EQ(told[0].line, "LAST WORDS");
+  EXPECT_GE(told[0].at - written, Announcer::kStillSeconds - kStep / 2);
+}
+
 // A count-up is told by the total it leaves, once the counters settle.
 TEST(Announcer, ACountUpIsToldByItsTotal) {
   script::HeadlessGame run;

@@ -75,6 +75,36 @@ describe('playing the web game', () => {
     });
   }
 
+  // The canvas's message line is the view's (native tests read it); the
+  // page's words for it say the same.
+  it("names a feature just collected in the page's words for the message line", async () => {
+    const { context, page, check } = await openGame(run, 'phone', { hook: true });
+    // The features trail offered at Skill Shot's step, painted while offered.
+    const offer = await runOnPage(
+      page,
+      ['set trail1 13', 'set trailPosition 1', 'set steps 1', 'set featureTrailStarted true', 'set gameState Trail1']
+        .concat(['frames 40', 'expect reel.lcdText.text "GAMBLE HI OR LO"'])
+        .join('\n'),
+    );
+    assert.equal(offer.status, 0, offer.err);
+    assert.equal((await spoken(page)).message, 'GAMBLE HI OR LO');
+
+    // Collected: the game's display still holds the offer's words.
+    const collect = await runOnPage(
+      page,
+      [
+        'press CollectTrail',
+        'frames 2',
+        'expect gameState SkillShot',
+        'expect reel.lcdText.text "GAMBLE HI OR LO"',
+      ].join('\n'),
+    );
+    assert.equal(collect.status, 0, collect.err);
+    assert.equal((await spoken(page)).message, 'SKILL SHOT');
+    check();
+    await context.close();
+  });
+
   for (const device of ['phone', 'tabletLandscape']) {
     it(`paints the draw list on a ${device}: each lamp shows in its own colour`, async () => {
       const { context, page, check } = await openGame(run, device, { hook: true });
