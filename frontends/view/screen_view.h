@@ -29,8 +29,8 @@ namespace ft::view {
 // What a press lands on, in the order they take presses: the house advert's
 // two buttons over everything, then a shown panel (which swallows presses
 // that miss its buttons), then the machine's visible buttons.
-// How to play shows on every front end. Everything of it (about 4.5 KB of
-// the web build's gzipped code) is left out of a build where this is false.
+// How to play shows on every front end. A build short of room for it may
+// set this false: everything of the panel is then left out of it.
 inline constexpr bool kHowToPlayShown = true;
 
 struct Hit {

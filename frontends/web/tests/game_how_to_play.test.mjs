@@ -22,10 +22,6 @@ describe('how to play', () => {
 
   it('opens by its control, reads its pages to a screen reader and changes nothing of the game', async () => {
     const { context, page, check } = await openGame(run, 'phone', { hook: true });
-    assert.ok(
-      (await targets(page)).some((b) => /^how to play$/i.test(b.name)),
-      'the machine shows its HOW TO PLAY control',
-    );
     assert.deepEqual(await panelWords(page), []);
     const plays = await read(page, 'plays');
     await tapAt(page, centre(await target(page, /^how to play$/i)));
