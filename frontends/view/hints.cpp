@@ -6,15 +6,14 @@ namespace ft::view {
 
 namespace {
 
-// What must hold for a hint to be the right one.
-enum class Need : std::uint8_t {
-  Nothing,
-  StepsAndExchange,  // hi-lo steps in hand and an exchange dealt
-  Steps,             // hi-lo steps in hand
-  Exchange,          // an exchange dealt
-  AllHeld,           // every reel held already
-  CollectOpen,       // the Shockwave's collect is past its start guard
-};
+// What must hold for a hint to be the right one: every one of its needs.
+using Needs = std::uint8_t;
+constexpr Needs kNothing = 0;
+constexpr Needs kSteps = 1;     // hi-lo steps in hand
+constexpr Needs kExchange = 2;  // an exchange dealt
+constexpr Needs kAllHeld = 4;   // every reel held already
+constexpr Needs kCollect = 8;   // the collect would act (the cash trail pays from step 6,
+                                // Shockwave's waits for its start guard)
 
 // A set of states, one bit each.
 using States = std::uint64_t;
@@ -26,7 +25,7 @@ constexpr States Of(S... states) {
 
 struct Hint {
   States states;
-  Need need;
+  Needs needs;
   std::string_view text;
 };
 
@@ -39,26 +38,29 @@ constexpr States kStops = Of(GameState::Bonus, GameState::BigShot, GameState::Ca
 // For each state that waits for a press, its hints; the first whose need
 // holds is shown.
 constexpr Hint kHints[] = {
-    {Of(GameState::StartScreen), Need::Nothing, "PRESS START TO PLAY"},
-    {Of(GameState::GameOver), Need::Nothing, "PRESS START TO PLAY AGAIN"},
-    {Of(GameState::Idle), Need::Nothing, "PRESS START TO SPIN"},
-    {Of(GameState::IdleHold), Need::AllHeld, "PRESS START, OR CANCEL THE HOLDS"},
-    {Of(GameState::SuperHold), Need::AllHeld, "PRESS START, OR COLLECT TO CANCEL"},
-    {Of(GameState::IdleHold, GameState::SuperHold), Need::Nothing, "HOLD ANY REELS, THEN START"},
-    {kOffers, Need::StepsAndExchange, "COLLECT, HI, LO, STEP OR EXCHANGE"},
-    {kOffers, Need::Steps, "COLLECT, HI, LO OR STEP"},
-    {kOffers, Need::Exchange, "COLLECT, HI, LO OR EXCHANGE"},
-    {kOffers, Need::Nothing, "COLLECT, OR GAMBLE HI OR LO"},
-    {Of(GameState::PickATrail, GameState::SkillShotChoose), Need::Nothing,
-     "PICK A TRAIL WITH ITS HOLD BUTTON"},
-    {Of(GameState::Nudges), Need::Nothing, "NUDGE A REEL WITH ITS BUTTON"},
-    {Of(GameState::HiddenCash), Need::Nothing, "PICK A REEL WITH ITS BUTTON"},
-    {kStops, Need::Nothing, "PRESS START TO STOP"},
-    {Of(GameState::ReelSkill), Need::Nothing, "PRESS START TO STOP THE REELS"},
-    {Of(GameState::PickAWinChoose), Need::Nothing, "COLLECT IT, OR START TO SPIN AGAIN"},
-    {kRepeats, Need::Nothing, "PRESS START ON YES TO PLAY AGAIN"},
-    {Of(GameState::Shockwave), Need::CollectOpen, "COLLECT WHEN THE PRIZE SUITS YOU"},
-    {Of(GameState::Vortane), Need::Nothing, "COLLECT WHEN THE PRIZE SUITS YOU"},
+    {Of(GameState::StartScreen), kNothing, "PRESS START TO PLAY"},
+    {Of(GameState::GameOver), kNothing, "PRESS START TO PLAY AGAIN"},
+    {Of(GameState::Idle), kNothing, "PRESS START TO SPIN"},
+    {Of(GameState::IdleHold), kAllHeld, "PRESS START, OR CANCEL THE HOLDS"},
+    {Of(GameState::SuperHold), kAllHeld, "PRESS START, OR COLLECT TO CANCEL"},
+    {Of(GameState::IdleHold, GameState::SuperHold), kNothing, "HOLD ANY REELS, THEN START"},
+    {kOffers, kCollect | kSteps | kExchange, "COLLECT, HI, LO, STEP OR EXCHANGE"},
+    {kOffers, kCollect | kSteps, "COLLECT, HI, LO OR STEP"},
+    {kOffers, kCollect | kExchange, "COLLECT, HI, LO OR EXCHANGE"},
+    {kOffers, kCollect, "COLLECT, OR GAMBLE HI OR LO"},
+    {kOffers, kSteps | kExchange, "HI, LO, STEP OR EXCHANGE"},
+    {kOffers, kSteps, "HI, LO OR STEP"},
+    {kOffers, kExchange, "HI, LO OR EXCHANGE"},
+    {kOffers, kNothing, "GAMBLE HI OR LO"},
+    {Of(GameState::PickATrail, GameState::SkillShotChoose), kNothing, "PICK A TRAIL WITH ITS HOLD BUTTON"},
+    {Of(GameState::Nudges), kNothing, "NUDGE A REEL WITH ITS BUTTON"},
+    {Of(GameState::HiddenCash), kNothing, "PICK A REEL WITH ITS BUTTON"},
+    {kStops, kNothing, "PRESS START TO STOP"},
+    {Of(GameState::ReelSkill), kNothing, "PRESS START TO STOP THE REELS"},
+    {Of(GameState::PickAWinChoose), kNothing, "COLLECT IT, OR START TO SPIN AGAIN"},
+    {kRepeats, kNothing, "PRESS START ON YES TO PLAY AGAIN"},
+    {Of(GameState::Shockwave), kCollect, "COLLECT WHEN THE PRIZE SUITS YOU"},
+    {Of(GameState::Vortane), kNothing, "COLLECT WHEN THE PRIZE SUITS YOU"},
 };
 
 // The needs are the presses' own guards (Game::WouldAct), so a hint names a
@@ -77,23 +79,11 @@ bool AllHeld(const Game& game) {
   return true;
 }
 
-bool Holds(Need need, const Game& game) {
-  const bool steps = game.WouldAct(Operation::StepHiLo);
-  switch (need) {
-    case Need::Nothing:
-      return true;
-    case Need::StepsAndExchange:
-      return steps && AnyExchangeLive(game);
-    case Need::Steps:
-      return steps;
-    case Need::Exchange:
-      return AnyExchangeLive(game);
-    case Need::AllHeld:
-      return AllHeld(game);
-    case Need::CollectOpen:
-      return game.WouldAct(Operation::CollectTrail);
-  }
-  return false;
+bool Holds(Needs needs, const Game& game) {
+  if ((needs & kSteps) != 0 && !game.WouldAct(Operation::StepHiLo)) return false;
+  if ((needs & kExchange) != 0 && !AnyExchangeLive(game)) return false;
+  if ((needs & kAllHeld) != 0 && !AllHeld(game)) return false;
+  return (needs & kCollect) == 0 || game.WouldAct(Operation::CollectTrail);
 }
 
 // What the hints of the offers and repeats speak of.
@@ -141,7 +131,7 @@ std::string_view TrailName(int trail) {
 
 std::string_view HintFor(const Game& game) {
   for (const Hint& h : kHints) {
-    if ((h.states & Of(game.shared.gameState)) != 0 && Holds(h.need, game)) return h.text;
+    if ((h.states & Of(game.shared.gameState)) != 0 && Holds(h.needs, game)) return h.text;
   }
   return {};
 }

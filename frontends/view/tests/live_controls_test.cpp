@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -105,6 +106,42 @@ struct Coverage {
   long long samples = 0, skipped = 0, presses = 0;
 };
 
+// The words of a hint that name a control, and the names of the controls
+// each may mean: a hint names a control only while one of them is live.
+struct HintWord {
+  std::string_view word;
+  std::vector<std::string_view> controls;  // a name, or the start of names
+};
+const HintWord kHintWords[] = {
+    {"START", {"StartButton"}}, {"COLLECT", {"CollectButton", "BoardCollectButton"}},
+    {"HI", {"HiButton"}},       {"LO", {"LoButton"}},
+    {"STEP", {"StepButton"}},   {"EXCHANGE", {"Exchange"}},
+};
+
+bool HasWord(std::string_view text, std::string_view word) {
+  for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+    const auto letter = [&](std::size_t i) { return i < text.size() && text[i] >= 'A' && text[i] <= 'Z'; };
+    if ((at == 0 || !letter(at - 1)) && !letter(at + word.size())) return true;
+  }
+  return false;
+}
+
+// The hint as it speaks of the controls, after the name of what it is about.
+void CheckHint(std::string_view hint, const std::set<std::string>& live, GameState s,
+               const std::string& where) {
+  if (const std::size_t colon = hint.find(": "); colon != std::string_view::npos)
+    hint.remove_prefix(colon + 2);
+  for (const HintWord& w : kHintWords) {
+    if (!HasWord(hint, w.word)) continue;
+    bool named = false;
+    for (const std::string& name : live) {
+      for (std::string_view control : w.controls) named = named || name.rfind(control, 0) == 0;
+    }
+    EXPECT_TRUE(named) << "the hint \"" << hint << "\" names " << w.word << " in \"" << StateName(s) << "\" "
+                       << where << ", which would do nothing";
+  }
+}
+
 // Checks every target the view offers at this moment.
 void CheckMoment(script::HeadlessGame& run, ScreenView& view, const HouseAdvert& advert, Trial& trial,
                  float dt, Coverage& cover, const std::string& where) {
@@ -125,6 +162,7 @@ void CheckMoment(script::HeadlessGame& run, ScreenView& view, const HouseAdvert&
   trial.Take(run);
   const std::string unpressed = trial.After(run.platform.store, dt, nullptr);
   ++cover.samples;
+  std::set<std::string> liveNames;
   for (const ScreenView::Target& t : targets) {
     if (t.button == nullptr) continue;
     std::size_t index = 0;
@@ -139,6 +177,7 @@ void CheckMoment(script::HeadlessGame& run, ScreenView& view, const HouseAdvert&
                                << (t.live ? "live" : "dead") << "; first difference "
                                << FirstDifference(unpressed, pressed);
     (t.live ? cover.live : cover.dead).insert({s, index});
+    if (t.live) liveNames.insert(name);
     // Drawn lit means live, but for the lamps that show a state.
     const bool showsState = s == GameState::JackpotAnim || t.pressed;
     for (const Item& item : items) {
@@ -147,6 +186,7 @@ void CheckMoment(script::HeadlessGame& run, ScreenView& view, const HouseAdvert&
           << name << " drawn lit in \"" << StateName(s) << "\" " << where << " though a press does nothing";
     }
   }
+  CheckHint(view.HintShown(), liveNames, run.game.shared.gameState, where);
 }
 
 // Plays one whole game, sampling the moments described above.

@@ -100,6 +100,10 @@ TEST(MessageDisplay, TheHintNamesTheOffer) {
   v.Script("set trail2 7\nset trailPosition 2\nset steps 0\nset gameState Trail2\nframe");
   v.Frame();
   EXPECT_EQ(std::string(v.view.HintShown()), "CASH TRAIL: COLLECT, OR GAMBLE HI OR LO");
+  // Below the step it pays from, the cash trail's collect does nothing.
+  v.Script("set trail2 3\nframe");
+  v.Frame();
+  EXPECT_EQ(std::string(v.view.HintShown()), "CASH TRAIL: GAMBLE HI OR LO");
   v.Script("set gameState WinSeriesRepeat\nframe");
   v.Frame();
   EXPECT_EQ(std::string(v.view.HintShown()), "WIN SERIES: PRESS START ON YES TO PLAY AGAIN");

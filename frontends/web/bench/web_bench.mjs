@@ -250,8 +250,10 @@ async function play(browser, base, seconds) {
     includeObjectsCollectedByMajorGC: true,
     includeObjectsCollectedByMinorGC: true,
   });
+  // The minute starts here, on the trace's own clock too.
   await page.evaluate(() => {
     globalThis.__ftBench.frameCount = 0;
+    console.timeStamp('fruit-trails play starts');
   });
   const until = Date.now() + seconds * 1000;
   while (Date.now() < until) {
@@ -273,10 +275,19 @@ async function play(browser, base, seconds) {
       .filter((event) => event.ph === 'M' && event.name === 'thread_name' && event.args?.name === 'CrRendererMain')
       .map((event) => `${event.pid}:${event.tid}`),
   );
+  const start = trace.traceEvents.find(
+    (event) => event.name === 'TimeStamp' && event.args?.data?.message === 'fruit-trails play starts',
+  )?.ts;
+  const onMain = (event) => mainThreads.has(`${event.pid}:${event.tid}`);
+  // Why each major collection's marking began ("memory reducer": the
+  // collector took the page for idle and gave memory back), in order.
+  const reasons = trace.traceEvents
+    .filter((event) => event.name === 'V8.GCIncrementalMarkingStart' && onMain(event))
+    .map((event) => event.args?.value?.gc_reason ?? 'unknown');
   const pauses = trace.traceEvents
-    .filter((event) => event.ph === 'X' && GC_PAUSES.has(event.name) && mainThreads.has(`${event.pid}:${event.tid}`))
-    .map((event) => ({ name: event.name, ms: event.dur / 1000, at: event.ts }));
-  return { frames, pauses, allocated: allocatedByScript(profile), atStart, atEnd };
+    .filter((event) => event.ph === 'X' && GC_PAUSES.has(event.name) && onMain(event))
+    .map((event) => ({ name: event.name, ms: event.dur / 1000, at: event.ts - (start ?? event.ts) }));
+  return { frames, pauses, reasons, allocated: allocatedByScript(profile), atStart, atEnd };
 }
 
 // Bytes the sampled profile puts down to each of the site's scripts (by
@@ -332,7 +343,7 @@ async function main() {
       `A tap to the frame after the one that shows it: the first ${ms(tapTimes[0])}, ` +
         `later ones ${tapTimes.slice(1).map(ms).join(', ')} (aim: the first within 10 ms of the later)`,
     );
-    const { frames, pauses, allocated, atStart, atEnd } = await play(browser, base, seconds);
+    const { frames, pauses, reasons, allocated, atStart, atEnd } = await play(browser, base, seconds);
     const sorted = [...frames].sort((a, b) => a - b);
     console.log(
       `Frame time (logic and painting) over ${seconds} s of play, ${frames.length} frames: ` +
@@ -347,12 +358,10 @@ async function main() {
         `${ms(longest.ms)} (${longest.name}), ${over.length} over ${PAUSE_AIM_MS} ms (aim: no major one, none over ${PAUSE_AIM_MS} ms)`,
     );
     if (over.length > 0 || majors.length > 0) {
-      const start = Math.min(...pauses.map((pause) => pause.at));
       const shown = pauses.filter((pause) => pause.ms > PAUSE_AIM_MS || pause.name === 'MajorGC');
-      console.log(
-        `  ${shown.map((p) => `${p.name} ${ms(p.ms)} at ${((p.at - start) / 1e6).toFixed(1)} s`).join(', ')}`,
-      );
+      console.log(`  ${shown.map((p) => `${p.name} ${ms(p.ms)} at ${(p.at / 1e6).toFixed(1)} s`).join(', ')}`);
     }
+    if (reasons.length > 0) console.log(`  major collections begun by: ${reasons.join(', ')}`);
     const shown = (m) => `JS heap ${mb(m.heap)}, canvases ${mb(m.canvas)} (${m.canvases})`;
     console.log(
       `Memory at the start of play: ${shown(atStart)} (garbage not yet collected counted too); ` +
