@@ -48,8 +48,8 @@ const ControlEntry* ScreenLayout::Find(std::string_view name) const {
   return nullptr;
 }
 
-void ScreenLayout::Bind(const Button& button, std::vector<Operation> operations, PanelId panel) {
-  bindings_.push_back(Binding{&button, std::move(operations), panel});
+void ScreenLayout::Bind(const Button& button, std::initializer_list<Operation> operations, PanelId panel) {
+  bindings_.push_back(Binding{&button, std::vector<Operation>(operations), panel});
 }
 
 // Start also stops whatever is running on the reels or the message line; the

@@ -9,6 +9,7 @@
 // the reel window it draws.
 
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -142,7 +143,7 @@ class ScreenLayout {
   void PaintUnlitLamps();
   void Add(std::string name, ControlKind kind, void* control, Rect rect, PanelId panel = PanelId::None);
   void AddSymbolImages(int reel, std::array<Image, kStripLength>& images);
-  void Bind(const Button& button, std::vector<Operation> operations, PanelId panel = PanelId::None);
+  void Bind(const Button& button, std::initializer_list<Operation> operations, PanelId panel = PanelId::None);
   const Panel* PanelOf(PanelId id) const;
 
  public:
