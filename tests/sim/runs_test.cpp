@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "platform/pcg32.h"
 #include "players/headless_game.h"
@@ -39,13 +40,25 @@ RunTotals RunOf(Policy policy, std::uint64_t games, unsigned jobs, std::uint32_t
   return Simulate(o);
 }
 
+// The lookahead plays each choice out to the game's end at every decision,
+// the work of a hundred games for each game of its own: a few of its games
+// show what these runs check, and the sanitizer builds stay quick.
+std::uint64_t GamesFor(Policy policy, std::uint64_t games) {
+  return policy == Policy::Lookahead ? games / 5 : games;
+}
+std::vector<std::uint64_t> GameNumbersFor(Policy policy, std::vector<std::uint64_t> games) {
+  if (policy == Policy::Lookahead) games.resize(1);
+  return games;
+}
+
 TEST(Runs, TheFiguresDoNotDependOnTheThreads) {
   for (Policy policy : kAllPolicies) {
-    const RunTotals one = RunOf(policy, 40, 1);
-    EXPECT_EQ(one.totals.games, 40u);
+    const std::uint64_t games = GamesFor(policy, 40);
+    const RunTotals one = RunOf(policy, games, 1);
+    EXPECT_EQ(one.totals.games, games);
     EXPECT_FALSE(one.partial);
     for (unsigned jobs : {3u, 8u}) {
-      const RunTotals many = RunOf(policy, 40, jobs);
+      const RunTotals many = RunOf(policy, games, jobs);
       EXPECT_EQ(many.totals, one.totals) << script::InfoOf(policy).name << " on " << jobs << " threads";
       EXPECT_EQ(SummaryText(Summarize(many)), SummaryText(Summarize(one)));
     }
@@ -114,7 +127,7 @@ TEST(Runs, GamesInARowOnOneMachine) {
 // that is counted per game is counted consistently with the others.
 TEST(Runs, TheSourcesAccountForEveryPound) {
   for (Policy policy : kAllPolicies) {
-    const RunTotals run = RunOf(policy, 60, 4);
+    const RunTotals run = RunOf(policy, GamesFor(policy, 60), 4);
     const Totals& t = run.totals;
     std::int64_t pounds = 0;
     for (std::int64_t p : t.bankBySource) pounds += p;
@@ -146,7 +159,7 @@ TEST(Runs, GamesEqualThoseOfTheRunner) {
   std::vector<script::PolicyChoice> choices(kAllPolicies.begin(), kAllPolicies.end());
   choices.push_back(*script::ParseChoice("cautious+features=12+steps=yes").choice);
   for (const script::PolicyChoice& policy : choices) {
-    for (std::uint64_t i : {0u, 1u, 7u}) {
+    for (std::uint64_t i : GameNumbersFor(policy.policy, {0, 1, 7})) {
       const std::uint64_t seed = GameSeed(99, i);
       const GameResult sim = PlayGame(policy, seed);
       ASSERT_TRUE(sim.ended);
@@ -173,7 +186,7 @@ TEST(Runs, GamesEqualThoseOfTheRunner) {
 // record is the record the simulator writes for that game, line for line.
 TEST(Runs, AScriptAtTheSimulatorsStepRecordsTheSimulatorsGame) {
   for (Policy policy : kAllPolicies) {
-    for (std::uint64_t i : {2u, 5u}) {
+    for (std::uint64_t i : GameNumbersFor(policy, {2, 5})) {
       const std::uint64_t seed = GameSeed(99, i);
       const std::string record = RecordedGame(policy, seed);
       ASSERT_FALSE(record.empty());
