@@ -734,17 +734,24 @@ struct StateValues {
 // written over another kind of snapshot's: a count-up with nothing to count,
 // a pick with nothing to pick, a guided spin with no place to land), or "".
 std::string StateMismatch(GameState state, const StateValues& v) {
-  auto landing = [&v](std::initializer_list<double> targets, const char* target) -> std::string {
-    for (double t : targets) {
-      if (t < 1 || t > kReelPositions) return std::string("no reel position to land on (") + target + ")";
-    }
+  // A reel that has run past the end of its run never stops: its spin ends
+  // only when the run's count meets its length.
+  auto pastItsRun = [&v]() -> std::string {
     for (std::size_t i = 0; i < 3; ++i) {
       if (v.currentSpin[i] > v.spinLength[i])
         return "reel " + std::to_string(i + 1) + " already past the end of its run";
     }
     return {};
   };
+  auto landing = [&pastItsRun](std::initializer_list<double> targets, const char* target) -> std::string {
+    for (double t : targets) {
+      if (t < 1 || t > kReelPositions) return std::string("no reel position to land on (") + target + ")";
+    }
+    return pastItsRun();
+  };
   switch (state) {
+    case GameState::Spinning:
+      return pastItsRun();
     case GameState::AddToBank:
       return v.addToBank >= 1 ? "" : "nothing to add to the bank (reel.addToBank 0)";
     case GameState::PickATrail:

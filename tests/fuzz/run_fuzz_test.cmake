@@ -20,7 +20,7 @@ if(NAME STREQUAL "play" OR NAME STREQUAL "operations" OR NAME STREQUAL "snapshot
   endif()
   list(APPEND corpora ${SCRATCH}-seeds/${NAME})
 endif()
-execute_process(COMMAND ${FUZZER} -max_total_time=${SECONDS} -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+execute_process(COMMAND ${FUZZER} -seed=1 -max_total_time=${SECONDS} -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
                         -artifact_prefix=${FINDINGS}/ ${corpora}
                 RESULT_VARIABLE status ERROR_VARIABLE log)
 string(REGEX MATCH "stat::number_of_executed_units: *[0-9]+" runs "${log}")

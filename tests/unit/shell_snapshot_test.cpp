@@ -224,7 +224,8 @@ TEST_F(SnapshotRefusal, EachFaultIsNamed) {
       {"a line after the end of a game without a record",
        Resealed(snapshot.substr(0, snapshot.find("recorder ")) + "extra 1\n"),
        "unexpected line after the random engine's position"},
-      {"a damaged record", Resealed(Replaced(snapshot, "record press 0 SpinReels", "record press 0 SpinReel")),
+      {"a damaged record",
+       Resealed(Replaced(snapshot, "record press 0 SpinReels", "record press 0 SpinReel")),
        "the game's record: line 7: no operation named \"SpinReel\""},
       {"a recorder behind its record", Resealed(body + "record step 25 1/50\n"),
        "the recorder's frames do not match its record"},
@@ -318,6 +319,10 @@ TEST_F(SnapshotRefusal, ValuesOutOfTheirRangeAreNamed) {
       {edited("gameState", "PickAWin"), "line 2: gameState PickAWin with no reel position to land on"},
       {edited("gameState", "SpinAWin"), "line 2: gameState SpinAWin with no reel position to land on"},
       {edited("gameState", "WinSeries"), "line 2: gameState WinSeries with no reel position to land on"},
+      // A spin whose third reel has already run past its length never ends.
+      {Resealed(Replaced(Replaced(idleSnapshot, line(idleSnapshot, "gameState"), "\ngameState Spinning\n"),
+                         line(idleSnapshot, "reel.spinLength3"), "\nreel.spinLength3 2\n")),
+       "line 2: gameState Spinning with reel 3 already past the end of its run"},
   };
   for (const auto& c : cases) {
     const std::string got = Refusal(c.text);
