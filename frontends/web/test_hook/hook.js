@@ -45,7 +45,7 @@ function result(module, status) {
 }
 
 // Notes every call of one of the module's exports. The glue's first call of
-// an export swaps its stub for the WebAssembly function by assigning the
+// an export puts the WebAssembly function in its place by assigning the
 // module's property, which would drop a plain wrapper after one call; the
 // property keeps the wrapper and takes the swapped-in function as the one
 // it calls.

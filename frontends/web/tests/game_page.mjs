@@ -62,6 +62,22 @@ export function spoken(page) {
   );
 }
 
+// The texts the view draws now, and a wait until one of them shows.
+export const texts = (page) =>
+  page.evaluate(() =>
+    window.fruitTrailsTest
+      .items()
+      .filter((i) => i.kind === 'Text')
+      .map((i) => i.text),
+  );
+
+export async function waitForText(page, text) {
+  await page.waitForFunction(
+    (t) => window.fruitTrailsTest.items().some((i) => i.kind === 'Text' && i.text === t),
+    text,
+  );
+}
+
 export const read = (page, name) => page.evaluate((n) => window.fruitTrailsTest.read(n), name);
 export const runOnPage = (page, lines) => page.evaluate((l) => window.fruitTrailsTest.run(l), lines);
 export const runFresh = (page, fileName, text) =>

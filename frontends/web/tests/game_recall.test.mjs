@@ -4,22 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
-import { openGame, read, readUntil, runOnPage, startGameServer } from './game_page.mjs';
-
-const texts = (page) =>
-  page.evaluate(() =>
-    window.fruitTrailsTest
-      .items()
-      .filter((i) => i.kind === 'Text')
-      .map((i) => i.text),
-  );
-
-async function waitForText(page, text) {
-  await page.waitForFunction(
-    (t) => window.fruitTrailsTest.items().some((i) => i.kind === 'Text' && i.text === t),
-    text,
-  );
-}
+import { openGame, read, readUntil, runOnPage, startGameServer, texts, waitForText } from './game_page.mjs';
 
 describe('the result card and the recall in the browser', () => {
   let run;

@@ -8,24 +8,19 @@ import { after, before, describe, it } from 'node:test';
 
 import { packRecord } from '../www/share.js';
 import { openDevicePage } from './browser.mjs';
-import { openGame, read, readUntil, runOnPage, spoken, startGameServer, whenShown } from './game_page.mjs';
+import {
+  openGame,
+  read,
+  readUntil,
+  runOnPage,
+  spoken,
+  startGameServer,
+  texts,
+  waitForText,
+  whenShown,
+} from './game_page.mjs';
 
 const KEYS = 'fruit-trails/v1/';
-
-const texts = (page) =>
-  page.evaluate(() =>
-    window.fruitTrailsTest
-      .items()
-      .filter((i) => i.kind === 'Text')
-      .map((i) => i.text),
-  );
-
-async function waitForText(page, text) {
-  await page.waitForFunction(
-    (t) => window.fruitTrailsTest.items().some((i) => i.kind === 'Text' && i.text === t),
-    text,
-  );
-}
 
 // Steps the page's clock until a text shows, in fewer steps at a time than
 // the replay's end stays; the texts then.
