@@ -28,6 +28,18 @@ import { projectRoot } from '../tests/sites.mjs';
 const GC_PAUSES = new Set(['MinorGC', 'MajorGC', 'V8.GCIncrementalMarking']);
 // The longest pause a frame can take in its stride (a 120 Hz frame is 8 ms).
 const PAUSE_AIM_MS = 2;
+// The parts of a major collection's pause, by the trace events V8 and
+// Blink's collector (Oilpan) time them with: what each does with the page's
+// objects (the parts not listed are the collector's own book-keeping).
+const PAUSE_PARTS = [
+  ['V8.GC_MC_MARK', 'marking'],
+  ['CppGC.AtomicMark', 'of which Blink objects'],
+  ['V8.GC_MC_CLEAR', 'clearing weak references'],
+  ['CppGC.AtomicWeak', 'Blink weak references'],
+  ['V8.GC_MC_EVACUATE', 'moving JS objects'],
+  ['CppGC.SweepInvokePreFinalizers', 'Blink pre-finalizers'],
+  ['CppGC.AtomicCompact', 'moving Blink objects'],
+];
 const USAGE = 'usage: web_bench.mjs [--site DIR]... [--sizes] [--seconds N] [--loads N]';
 
 function options() {
@@ -243,7 +255,9 @@ async function play(browser, base, seconds) {
   // on average), collected objects included.
   const devtools = await context.newCDPSession(page);
   const atStart = await memory(page, devtools, false);
-  await browser.startTracing(page, { categories: ['devtools.timeline', 'v8'] });
+  await browser.startTracing(page, {
+    categories: ['devtools.timeline', 'v8', 'disabled-by-default-v8.gc', 'disabled-by-default-cppgc'],
+  });
   await devtools.send('HeapProfiler.enable');
   await devtools.send('HeapProfiler.startSampling', {
     samplingInterval: 256,
@@ -284,10 +298,31 @@ async function play(browser, base, seconds) {
   const reasons = trace.traceEvents
     .filter((event) => event.name === 'V8.GCIncrementalMarkingStart' && onMain(event))
     .map((event) => event.args?.value?.gc_reason ?? 'unknown');
-  const pauses = trace.traceEvents
-    .filter((event) => event.ph === 'X' && GC_PAUSES.has(event.name) && onMain(event))
-    .map((event) => ({ name: event.name, ms: event.dur / 1000, at: event.ts - (start ?? event.ts) }));
+  const timed = trace.traceEvents.filter((event) => event.ph === 'X' && onMain(event));
+  const pauses = timed
+    .filter((event) => GC_PAUSES.has(event.name))
+    .map((event) => ({
+      name: event.name,
+      ms: event.dur / 1000,
+      at: event.ts - (start ?? event.ts),
+      parts: event.name === 'MajorGC' ? pauseParts(timed, event) : null,
+    }));
   return { frames, pauses, reasons, allocated: allocatedByScript(profile), atStart, atEnd };
+}
+
+// The milliseconds of each of PAUSE_PARTS inside the pause (on its thread).
+function pauseParts(events, pause) {
+  const inside = events.filter(
+    (event) =>
+      event.pid === pause.pid &&
+      event.tid === pause.tid &&
+      event.ts >= pause.ts &&
+      event.ts + event.dur <= pause.ts + pause.dur,
+  );
+  return PAUSE_PARTS.map(([name, part]) => ({
+    part,
+    ms: inside.filter((event) => event.name === name).reduce((sum, event) => sum + event.dur / 1000, 0),
+  }));
 }
 
 // Bytes the sampled profile puts down to each of the site's scripts (by
@@ -362,6 +397,12 @@ async function main() {
       console.log(`  ${shown.map((p) => `${p.name} ${ms(p.ms)} at ${(p.at / 1e6).toFixed(1)} s`).join(', ')}`);
     }
     if (reasons.length > 0) console.log(`  major collections begun by: ${reasons.join(', ')}`);
+    for (const pause of majors) {
+      const parts = pause.parts.filter((p) => p.ms >= 0.01).map((p) => `${p.part} ${ms(p.ms)}`);
+      console.log(
+        `  the ${ms(pause.ms)} pause at ${(pause.at / 1e6).toFixed(1)} s: ${parts.join(', ') || 'no parts traced'}`,
+      );
+    }
     const shown = (m) => `JS heap ${mb(m.heap)}, canvases ${mb(m.canvas)} (${m.canvases})`;
     console.log(
       `Memory at the start of play: ${shown(atStart)} (garbage not yet collected counted too); ` +

@@ -70,6 +70,35 @@ describe('painting only what changed', () => {
     await context.close();
   });
 
+  // A canvas that draws letters keeps caches of their shapes in the
+  // browser's collected heap (tens of KB each): the words are drawn on one
+  // canvas and copied into the bitmaps kept, so the page keeps one set.
+  it('draws the words of every text and mark on one canvas', async () => {
+    const { context, page, check } = await openGame(run, 'phone', {
+      beforeLoad: ({ page }) =>
+        page.addInitScript(() => {
+          const lettered = new Set();
+          globalThis.__letteredCanvases = lettered;
+          const fillText = CanvasRenderingContext2D.prototype.fillText;
+          CanvasRenderingContext2D.prototype.fillText = function drawn(...args) {
+            lettered.add(this.canvas);
+            return fillText.apply(this, args);
+          };
+        }),
+    });
+    await tapAt(page, centre(await target(page, /^start/i)));
+    await page.waitForTimeout(3500);
+    await tapAt(page, centre(await target(page, /sound/i)));
+    await page.waitForTimeout(100);
+    const lettered = await page.evaluate(() => ({
+      canvases: globalThis.__letteredCanvases.size,
+      onScreen: globalThis.__letteredCanvases.has(document.getElementById('screen')),
+    }));
+    assert.deepEqual(lettered, { canvases: 1, onScreen: false });
+    check();
+    await context.close();
+  });
+
   it('keeps the cabinet in less than half a screen of pixels and puts back the very pixels drawn', async () => {
     const { context, page, check } = await openGame(run, 'phone', { hook: true });
     const backdrop = await page.evaluate(() => window.fruitTrailsTest.backdropChanges(37));

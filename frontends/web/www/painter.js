@@ -139,6 +139,7 @@ export class Painter {
     this.scale = w / designWidth;
     this.changes.scale = this.scale;
     this.slots.clear();
+    this.words.resized();
     this.bitmaps.resized();
     this.displaySlots.clear();
     this.dotFaces.length = 0;

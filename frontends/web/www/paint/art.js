@@ -3,7 +3,7 @@
 // (lamps and buttons also once in each colour), to be copied after that.
 
 import { ART, COLOR, ID, LIT, SYMBOL } from './items.js';
-import { alpha, blue, green, makeCanvas, red } from './bitmaps.js';
+import { alpha, blue, freeCanvas, green, makeCanvas, red } from './bitmaps.js';
 
 const SYMBOL_FILES = ['', 'cherry', 'lemon', 'orange', 'plum', 'straw', 'melon', 'bell', 'bar', 'seven', 'diamond'];
 // The art files each art name of the draw list is drawn from.
@@ -68,7 +68,9 @@ export class ArtBitmaps {
   // A frame is painted: the large drawings the rasters were cut from are
   // let go (a new size, rarely needed, draws its own again).
   painted() {
-    if (this.squares.size > 0) this.squares.clear();
+    if (this.squares.size === 0) return;
+    this.squares.forEach(freeCanvas);
+    this.squares.clear();
   }
 
   image(name, symbol) {

@@ -5,22 +5,21 @@
 import { ART, COLOR, ID, REEL, SYMBOL } from './items.js';
 import { makeCanvas } from './bitmaps.js';
 import { plainArt } from './art.js';
-import { font } from './text.js';
+import { font, inked } from './text.js';
 
 const DIGITS = ['', '1', '2', '3'];
 const SHADE_HEIGHT = 60;
 
 function makeMark(p, out, digit, packed, pw, ph) {
-  const ctx = out.getContext('2d');
+  const ctx = p.words.pen(pw, ph);
   ctx.fillStyle = p.color(packed);
   ctx.beginPath();
   ctx.arc(pw / 2, ph / 2, pw / 2, 0, Math.PI * 2);
   ctx.fill();
   ctx.fillStyle = '#fff';
   ctx.font = font(ph * 0.7);
-  ctx.textAlign = 'center';
-  ctx.textBaseline = 'middle';
   ctx.fillText(digit, pw / 2, ph / 2 + ph * 0.04);
+  inked(p, out, pw, ph);
 }
 
 // The painter's handler of a reel mark: a number mark, or the bonus star.

@@ -3,7 +3,7 @@
 // its letters cover, kept until its words, colour or size change.
 
 import { COLOR, FONT_SIZE, ID, TEXT, W, WRAP } from './items.js';
-import { makeCanvas } from './bitmaps.js';
+import { freeCanvas, makeCanvas } from './bitmaps.js';
 
 const FONT_FAMILY = 'system-ui, -apple-system, "Segoe UI", Roboto, "Helvetica Neue", Arial, sans-serif';
 
@@ -25,6 +25,7 @@ export class Texts {
     this.generation = -1;
     this.decoder = new TextDecoder();
     this.measuring = null;
+    this.penCanvas = null;
   }
 
   // Decodes the texts the module numbered since the last call; true when
@@ -54,6 +55,39 @@ export class Texts {
     }
     return this.measuring;
   }
+
+  // The screen's size changed: the pen is made again for the new size's letters.
+  resized() {
+    if (this.penCanvas !== null) freeCanvas(this.penCanvas);
+    this.penCanvas = null;
+  }
+
+  // A canvas at least w x h, clear there, to draw letters on and copy them
+  // into a bitmap of their own: a canvas that draws letters keeps its own
+  // caches of their shapes (tens of KB each, in the browser's collected
+  // heap, traced and moved by its major collections), so all the words
+  // drawn on one canvas keep one set. One it is too small for is made again
+  // with room to spare.
+  pen(w, h) {
+    let c = this.penCanvas;
+    if (c === null || c.width < w || c.height < h) {
+      const grown = makeCanvas(Math.max(w, c?.width ?? 0), Math.max(h, c?.height ?? 0), TEXT_ROOM);
+      if (c !== null) freeCanvas(c);
+      c = this.penCanvas = grown;
+      const ctx = c.getContext('2d');
+      ctx.textAlign = 'center';
+      ctx.textBaseline = 'middle';
+    }
+    const ctx = c.getContext('2d');
+    ctx.clearRect(0, 0, w, h);
+    return ctx;
+  }
+}
+
+// Copies the pen's top left w x h pixels into a cleared bitmap.
+export function inked(p, out, w, h) {
+  out.getContext('2d').drawImage(p.words.penCanvas, 0, 0, w, h, 0, 0, w, h);
+  return out;
 }
 
 function wrap(ctx, words, width) {
@@ -106,17 +140,17 @@ function makeText(p, slot, packed, boxWidth, boxHeight, words, size, wrapWidth) 
     right = Math.min(boxWidth, Math.ceil(x1) + spare);
   const above = Math.max(0, Math.floor(y0) - spare),
     below = Math.min(boxHeight, Math.ceil(y1) + spare);
-  const out = slot.take(packed, Math.max(1, right - left), Math.max(1, below - above), TEXT_ROOM);
+  const w = Math.max(1, right - left),
+    h = Math.max(1, below - above);
+  const out = slot.take(packed, w, h, TEXT_ROOM);
   out.inkX = left;
   out.inkY = above;
-  const ctx = out.getContext('2d');
+  const ctx = p.words.pen(w, h);
   ctx.font = letters;
   ctx.fillStyle = p.color(packed);
-  ctx.textAlign = 'center';
-  ctx.textBaseline = 'middle';
   for (let i = 0; i < lines.length; i++)
     ctx.fillText(lines[i], boxWidth / 2 - left, top + i * lineHeight - above, boxWidth);
-  return out;
+  return inked(p, out, w, h);
 }
 
 // The painter's handler of a text item: centred in its rectangle, on one
