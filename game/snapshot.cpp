@@ -714,6 +714,7 @@ std::string NumberText(double v) {
 // The values the checks of the machine's state read, kept as they are staged.
 struct StateValues {
   double addToBank = 0;
+  double trailPosition = 0;
   double trails[3] = {};
   double currentSpin[3] = {}, spinLength[3] = {};
   double spinAWinReelPos = 0, pickAWinReelPos = 0, winSeriesReelPos[3] = {};
@@ -733,6 +734,7 @@ struct StateValues {
       if (name == kWinSeries[i]) winSeriesReelPos[i] = v;
     }
     if (name == "reel.addToBank") addToBank = v;
+    if (name == "trailPosition") trailPosition = v;
     if (name == "reel.spinAWinReelPos") spinAWinReelPos = v;
     if (name == "reel.pickAWinReelPos") pickAWinReelPos = v;
   }
@@ -757,9 +759,23 @@ std::string StateMismatch(GameState state, const StateValues& v) {
     }
     return pastItsRun();
   };
+  // A won gamble moves up the trail that trailPosition names and offers it
+  // again: with none named the gamble never settles.
+  auto offered = [&v](int trail) -> std::string {
+    if (v.trailPosition == trail) return {};
+    return "the offer on trail " + NumberText(v.trailPosition) + " (trailPosition)";
+  };
   switch (state) {
     case GameState::Spinning:
       return pastItsRun();
+    case GameState::Trail1:
+      return offered(1);
+    case GameState::Trail2:
+      return offered(2);
+    case GameState::Trail3:
+      return offered(3);
+    case GameState::HiLoSpinning:
+      return v.trailPosition >= 1 ? "" : "no trail to gamble on (trailPosition 0)";
     case GameState::AddToBank:
       return v.addToBank >= 1 ? "" : "nothing to add to the bank (reel.addToBank 0)";
     case GameState::PickATrail:

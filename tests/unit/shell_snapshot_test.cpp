@@ -338,6 +338,12 @@ TEST_F(SnapshotRefusal, ValuesOutOfTheirRangeAreNamed) {
       {edited("reel.spinLength1", "x4b000000"), "reel.spinLength1 is 8388608, outside 0 to 180"},
       {edited("reel.nudgeLength", "x4b000000"), "reel.nudgeLength is 8388608; the machine's is always 2"},
       {inState("HiLoSpinning", "board.currentSpin", "51"), "board.currentSpin is 51, outside 0 to 50"},
+      // A won gamble raises the trail that trailPosition names: with none
+      // named, the hi-lo spin never settles.
+      {inState("Trail2", "trailPosition", "0"),
+       "line 2: gameState Trail2 with the offer on trail 0 (trailPosition)"},
+      {inState("HiLoSpinning", "trailPosition", "0"),
+       "line 2: gameState HiLoSpinning with no trail to gamble on"},
       // Counted a pound a frame or two, a bank count-up of millions never
       // ends; no counter holds more than the machine ever gives it.
       {inState("AddToBank", "reel.addToBank", "2147483647"),
