@@ -570,17 +570,22 @@ constexpr Range kRanges[] = {
     {"reel.tempReel1Pos", 0, kReelPositions},
     {"reel.tempReel2Pos", 0, kReelPositions},
     {"reel.tempReel3Pos", 0, kReelPositions},
-    {"reel.spinSpeed", 0, kAny},
-    {"reel.spinLength1", 0, kAny, true},
-    {"reel.spinLength2", 0, kAny, true},
-    {"reel.spinLength3", 0, kAny, true},
-    {"reel.currentSpin1", 0, kAny, true},
-    {"reel.currentSpin2", 0, kAny, true},
-    {"reel.currentSpin3", 0, kAny, true},
+    // The reels' motion is the machine's own: a longer nudge or another
+    // step or wrap line puts the images between the symbols' places, where
+    // a guided spin can pass by its target for ever.
+    {"reel.belowReel.y", kBelowReelLine, kBelowReelLine},
+    {"reel.aboveReel.y", kAboveReelLine, kAboveReelLine},
+    {"reel.spinSpeed", kSpinSpeed, kSpinSpeed},
+    {"reel.spinLength1", 0, kLongestRunSteps, true},
+    {"reel.spinLength2", 0, kLongestRunSteps, true},
+    {"reel.spinLength3", 0, kLongestRunSteps, true},
+    {"reel.currentSpin1", 0, kLongestRunSteps, true},
+    {"reel.currentSpin2", 0, kLongestRunSteps, true},
+    {"reel.currentSpin3", 0, kLongestRunSteps, true},
     {"reel.reel1End", 0, 3},
     {"reel.reel2End", 0, 3},
     {"reel.reel3End", 0, 3},
-    {"reel.nudgeLength", 0, kAny},
+    {"reel.nudgeLength", kNudgeSteps, kNudgeSteps},
     {"reel.addToTrail1", 0, kAny},
     {"reel.addToTrail2", 0, kAny},
     {"reel.addToTrail3", 0, kAny},
@@ -628,8 +633,8 @@ constexpr Range kRanges[] = {
     {"board.featurePickerAmount", 0, kAny},
     {"board.hiLoNumber", 1, 12},
     {"board.previousHiLoNumber", 0, 12},
-    {"board.spinLength", 0, kAny},
-    {"board.currentSpin", 0, kAny},
+    {"board.spinLength", TrailControllerScript::kHiLoSpinFrames, TrailControllerScript::kHiLoSpinFrames},
+    {"board.currentSpin", 0, TrailControllerScript::kHiLoSpinFrames},
     {"board.flashTimer", 0, kAny},
     {"board.flashTimerMax", 1e-3, kAny},
     {"board.numberOfExchanges", 0, 10},
@@ -784,7 +789,7 @@ class Stager {
     T value{};
     if (!Parse(text, value)) {
       CannotRead(name);
-    } else if (!InRange(name, value) || !ShownAsItCanBe(name, value, current)) {
+    } else if (!InRange(name, value) || !ShownAsItCanBe(name, value, current) || !OnItsStrip(name, value)) {
       ok_ = false;
     } else {
       Keep(StagedSnapshot::Value(value));
@@ -827,6 +832,48 @@ class Stager {
     return true;
   }
 
+  // The symbol images of a strip stand one symbol pitch apart in the strip's
+  // order, round the strip, between the wrap lines: a step moves them all
+  // alike and a wrap moves one by the strip's length. One out of its place
+  // wraps in the same step as another, the reel's position jumps a place,
+  // and a guided spin can pass by its target for ever.
+  template <typename T>
+  bool OnItsStrip(std::string_view name, const T& value) {
+    if constexpr (std::is_same_v<T, Image>) {
+      int reel = 0, index = 0;
+      if (!StripImage(name, reel, index)) return true;
+      const double y = value.position.y;
+      if (!(y >= kBelowReelLine && y <= kAboveReelLine)) {
+        reason_ = lines_.Where() + std::string(name) + " is at y " + NumberText(y) +
+                  ", outside the wrap lines " + NumberText(kBelowReelLine) + " to " +
+                  NumberText(kAboveReelLine);
+        return false;
+      }
+      constexpr double kPitch = ScreenLayout::kSymbolPitch;
+      double& before = stripY_[reel - 1];
+      const double gap = y - before;
+      if (index > 0 && gap != kPitch && gap != kPitch - kStripLength * kPitch) {
+        reason_ = lines_.Where() + std::string(name) + " is at y " + NumberText(y) +
+                  ", not one symbol on from the strip's image before it at " + NumberText(before);
+        return false;
+      }
+      before = y;
+    }
+    return true;
+  }
+  // "layout.ReelN[i]": image i of reel N's strip.
+  static bool StripImage(std::string_view name, int& reel, int& index) {
+    constexpr std::string_view kStem = "layout.Reel";
+    if (name.size() < kStem.size() + 4 || name.substr(0, kStem.size()) != kStem || name.back() != ']')
+      return false;
+    reel = name[kStem.size()] - '0';
+    if (reel < 1 || reel > 3 || name[kStem.size() + 1] != '[') return false;
+    const char* first = name.data() + kStem.size() + 2;
+    const char* last = name.data() + name.size() - 1;
+    const auto r = std::from_chars(first, last, index);
+    return r.ec == std::errc() && r.ptr == last && index >= 0 && index < kStripLength;
+  }
+
   template <typename T>
   bool InRange(std::string_view name, const T& value) {
     if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float>) {
@@ -843,6 +890,11 @@ class Stager {
     state_.Keep(name, v);
     const Range* r = RangeOf(name);
     if (r == nullptr) return true;
+    if (r->lo == r->hi && v != r->lo) {
+      reason_ = lines_.Where() + std::string(name) + " is " + NumberText(v) + "; the machine's is always " +
+                NumberText(r->lo);
+      return false;
+    }
     if (v < r->lo || v > r->hi) {
       reason_ = lines_.Where() + std::string(name) + " is " + NumberText(v) + ", outside " +
                 NumberText(r->lo) + " to " + NumberText(r->hi);
@@ -869,6 +921,7 @@ class Stager {
   std::vector<StagedSnapshot::Value>& out_;
   std::string& reason_;
   StateValues state_;
+  double stripY_[3] = {};  // the y of the strip's image read last, for each reel
   bool ok_ = true;
 };
 

@@ -294,6 +294,17 @@ TEST_F(SnapshotRefusal, ValuesOutOfTheirRangeAreNamed) {
   auto edited = [&](const std::string& name, const std::string& value) {
     return Resealed(Replaced(idleSnapshot, line(idleSnapshot, name), "\n" + name + " " + value + "\n"));
   };
+  // Another state, with one value changed to one it could not hold there.
+  auto inState = [&](const std::string& state, const std::string& name, const std::string& value) {
+    return Resealed(
+        Replaced(Replaced(idleSnapshot, line(idleSnapshot, "gameState"), "\ngameState " + state + "\n"),
+                 line(idleSnapshot, name), "\n" + name + " " + value + "\n"));
+  };
+  // An image of the layout put at another height (its last word).
+  auto moved = [&](const std::string& name, const std::string& y) {
+    const std::string was = line(idleSnapshot, name);
+    return Resealed(Replaced(idleSnapshot, was, was.substr(0, was.rfind(' ') + 1) + y + "\n"));
+  };
   const struct {
     std::string text;
     std::string reason;
@@ -320,9 +331,19 @@ TEST_F(SnapshotRefusal, ValuesOutOfTheirRangeAreNamed) {
       {edited("gameState", "SpinAWin"), "line 2: gameState SpinAWin with no reel position to land on"},
       {edited("gameState", "WinSeries"), "line 2: gameState WinSeries with no reel position to land on"},
       // A spin whose third reel has already run past its length never ends.
-      {Resealed(Replaced(Replaced(idleSnapshot, line(idleSnapshot, "gameState"), "\ngameState Spinning\n"),
-                         line(idleSnapshot, "reel.spinLength3"), "\nreel.spinLength3 2\n")),
+      {inState("Spinning", "reel.spinLength3", "2"),
        "line 2: gameState Spinning with reel 3 already past the end of its run"},
+      // A run or a nudge of millions of steps, or a hi-lo spin already past
+      // its fifty frames, keeps the machine in that state for ever.
+      {edited("reel.spinLength1", "x4b000000"), "reel.spinLength1 is 8388608, outside 0 to 180"},
+      {edited("reel.nudgeLength", "x4b000000"), "reel.nudgeLength is 8388608; the machine's is always 2"},
+      {inState("HiLoSpinning", "board.currentSpin", "51"), "board.currentSpin is 51, outside 0 to 50"},
+      // A symbol image off its place on the strip wraps in the same step as
+      // another: the reel skips a position, which a guided spin may need.
+      {moved("layout.Reel1[5]", "9"),
+       "layout.Reel1[5] is at y 9, not one symbol on from the strip's image before it"},
+      {moved("layout.Reel3[0]", "1000000"),
+       "layout.Reel3[0] is at y 1000000, outside the wrap lines -650 to 2000"},
   };
   for (const auto& c : cases) {
     const std::string got = Refusal(c.text);
