@@ -20,6 +20,7 @@
 #include <string>
 #include <type_traits>
 
+#include "board/trail_prizes.h"
 #include "game/game.h"
 #include "reels/strips.h"
 
@@ -557,7 +558,7 @@ constexpr Range kRanges[] = {
     {"trail3", 0, 16},
     // An exchange adds a step the next frame step takes back to 3.
     {"steps", 0, kAny},
-    {"nudges", 0, kAny},
+    {"nudges", 0, kMostNudges},
     {"jackpotAnimTimer", 0, kAny},
     {"jackpotTimer", 0, kAny},
     {"highScore", 0, kAny},
@@ -590,7 +591,9 @@ constexpr Range kRanges[] = {
     {"reel.addToTrail2", 0, kAny},
     {"reel.addToTrail3", 0, kAny},
     {"reel.addingToTrailTimer", 0, kAny},
-    {"reel.addToBank", 0, kAny},
+    // Counted a pound at a time with no press to end it, a bank count-up of
+    // millions never ends: it never holds more than the machine pays at once.
+    {"reel.addToBank", 0, kMostCountedUp},
     {"reel.addToBankTimer", 0, kAny},
     {"reel.addtoBankStartTimer", 0, kAny},
     {"reel.flashTimer", 0, kAny},
@@ -600,7 +603,7 @@ constexpr Range kRanges[] = {
     {"reel.gameOverTimer", 0, kAny},
     {"reel.bonusStartTimer", 0, kAny},
     {"reel.bonusType", 0, 6},
-    {"reel.stepperSteps", 0, kAny},
+    {"reel.stepperSteps", 0, ReelControllerScript::kMostStepperSteps},
     {"reel.bigShotStartTimer", 0, kAny},
     {"reel.stepperTimer", 0, kAny},
     {"reel.spinAWinAmount", 0, 3},
@@ -630,7 +633,7 @@ constexpr Range kRanges[] = {
     {"reel.hiddenCash1", 1, 4},
     {"reel.hiddenCash2", 1, 4},
     {"reel.hiddenCash3", 1, 4},
-    {"board.featurePickerAmount", 0, kAny},
+    {"board.featurePickerAmount", 0, TrailLink::kFeaturePickerDraws},
     {"board.hiLoNumber", 1, 12},
     {"board.previousHiLoNumber", 0, 12},
     {"board.spinLength", TrailControllerScript::kHiLoSpinFrames, TrailControllerScript::kHiLoSpinFrames},

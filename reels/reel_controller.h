@@ -186,6 +186,8 @@ class ReelControllerScript final : public ReelLink {
   std::array<std::string_view, 7> bonusArray{"BOOST",    "SUPER BOOST", "NUMBERS IN VIEW", "DOUBLE TRAIL",
                                              "BIG SHOT", "RESPIN",      "STEPPER"};
   int bonusType = 0;
+  // The Stepper's steps, drawn from 3 to this when the bonus reel gives it.
+  static constexpr int kMostStepperSteps = 5;
   int stepperSteps = 0;
 
   // Bonus outcomes.

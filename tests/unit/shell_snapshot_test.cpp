@@ -338,6 +338,13 @@ TEST_F(SnapshotRefusal, ValuesOutOfTheirRangeAreNamed) {
       {edited("reel.spinLength1", "x4b000000"), "reel.spinLength1 is 8388608, outside 0 to 180"},
       {edited("reel.nudgeLength", "x4b000000"), "reel.nudgeLength is 8388608; the machine's is always 2"},
       {inState("HiLoSpinning", "board.currentSpin", "51"), "board.currentSpin is 51, outside 0 to 50"},
+      // Counted a pound a frame or two, a bank count-up of millions never
+      // ends; no counter holds more than the machine ever gives it.
+      {inState("AddToBank", "reel.addToBank", "2147483647"),
+       "reel.addToBank is 2147483647, outside 0 to 300"},
+      {edited("nudges", "100"), "nudges is 100, outside 0 to 99"},
+      {edited("reel.stepperSteps", "6"), "reel.stepperSteps is 6, outside 0 to 5"},
+      {edited("board.featurePickerAmount", "13"), "board.featurePickerAmount is 13, outside 0 to 12"},
       // A symbol image off its place on the strip wraps in the same step as
       // another: the reel skips a position, which a guided spin may need.
       {moved("layout.Reel1[5]", "9"),
