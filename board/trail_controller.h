@@ -90,7 +90,9 @@ class TrailControllerScript final : public TrailLink {
   int hiLoNumber = 12;
   int previousHiLoNumber = 0;
   bool gambleHi = false;
-  int spinLength = 50;
+  // The hi-lo spin's frames, which the machine never changes.
+  static constexpr int kHiLoSpinFrames = 50;
+  int spinLength = kHiLoSpinFrames;
   int currentSpin = 0;
   float flashTimer = 0;
   float flashTimerMax = 1;

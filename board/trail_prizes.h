@@ -86,6 +86,18 @@ constexpr int NudgesOfStep(int step) {
              : 0;
 }
 
+// The most nudges held at once: the nudge trail's award replaces what is left.
+inline constexpr int kMostNudges = [] {
+  int most = 0;
+  for (int n : kTrailNudges) most = n > most ? n : most;
+  return most;
+}();
+
+// The most a bank count-up holds: Vortane pays three steps at once, and
+// no step pays more than the best symbol's value (the jackpot no more).
+inline constexpr int kMostCountedUp = 3 * kSymbolValue.back();
+static_assert(kJackpotCash <= kMostCountedUp, "the jackpot is counted up like any prize");
+
 // The hi-lo number runs from 1 to 12.
 inline constexpr int kHiLoLeast = 1;
 inline constexpr int kHiLoMost = 12;

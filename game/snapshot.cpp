@@ -20,6 +20,7 @@
 #include <string>
 #include <type_traits>
 
+#include "board/trail_prizes.h"
 #include "game/game.h"
 #include "reels/strips.h"
 
@@ -557,7 +558,7 @@ constexpr Range kRanges[] = {
     {"trail3", 0, 16},
     // An exchange adds a step the next frame step takes back to 3.
     {"steps", 0, kAny},
-    {"nudges", 0, kAny},
+    {"nudges", 0, kMostNudges},
     {"jackpotAnimTimer", 0, kAny},
     {"jackpotTimer", 0, kAny},
     {"highScore", 0, kAny},
@@ -570,22 +571,29 @@ constexpr Range kRanges[] = {
     {"reel.tempReel1Pos", 0, kReelPositions},
     {"reel.tempReel2Pos", 0, kReelPositions},
     {"reel.tempReel3Pos", 0, kReelPositions},
-    {"reel.spinSpeed", 0, kAny},
-    {"reel.spinLength1", 0, kAny, true},
-    {"reel.spinLength2", 0, kAny, true},
-    {"reel.spinLength3", 0, kAny, true},
-    {"reel.currentSpin1", 0, kAny, true},
-    {"reel.currentSpin2", 0, kAny, true},
-    {"reel.currentSpin3", 0, kAny, true},
+    // The reels' motion is the machine's own: a longer nudge or another
+    // step or wrap line puts the images between the symbols' places, where
+    // a guided spin can pass by its target for ever.
+    {"reel.belowReel.y", kBelowReelLine, kBelowReelLine},
+    {"reel.aboveReel.y", kAboveReelLine, kAboveReelLine},
+    {"reel.spinSpeed", kSpinSpeed, kSpinSpeed},
+    {"reel.spinLength1", 0, kLongestRunSteps, true},
+    {"reel.spinLength2", 0, kLongestRunSteps, true},
+    {"reel.spinLength3", 0, kLongestRunSteps, true},
+    {"reel.currentSpin1", 0, kLongestRunSteps, true},
+    {"reel.currentSpin2", 0, kLongestRunSteps, true},
+    {"reel.currentSpin3", 0, kLongestRunSteps, true},
     {"reel.reel1End", 0, 3},
     {"reel.reel2End", 0, 3},
     {"reel.reel3End", 0, 3},
-    {"reel.nudgeLength", 0, kAny},
+    {"reel.nudgeLength", kNudgeSteps, kNudgeSteps},
     {"reel.addToTrail1", 0, kAny},
     {"reel.addToTrail2", 0, kAny},
     {"reel.addToTrail3", 0, kAny},
     {"reel.addingToTrailTimer", 0, kAny},
-    {"reel.addToBank", 0, kAny},
+    // Counted a pound at a time with no press to end it, a bank count-up of
+    // millions never ends: it never holds more than the machine pays at once.
+    {"reel.addToBank", 0, kMostCountedUp},
     {"reel.addToBankTimer", 0, kAny},
     {"reel.addtoBankStartTimer", 0, kAny},
     {"reel.flashTimer", 0, kAny},
@@ -595,7 +603,7 @@ constexpr Range kRanges[] = {
     {"reel.gameOverTimer", 0, kAny},
     {"reel.bonusStartTimer", 0, kAny},
     {"reel.bonusType", 0, 6},
-    {"reel.stepperSteps", 0, kAny},
+    {"reel.stepperSteps", 0, ReelControllerScript::kMostStepperSteps},
     {"reel.bigShotStartTimer", 0, kAny},
     {"reel.stepperTimer", 0, kAny},
     {"reel.spinAWinAmount", 0, 3},
@@ -625,11 +633,11 @@ constexpr Range kRanges[] = {
     {"reel.hiddenCash1", 1, 4},
     {"reel.hiddenCash2", 1, 4},
     {"reel.hiddenCash3", 1, 4},
-    {"board.featurePickerAmount", 0, kAny},
+    {"board.featurePickerAmount", 0, TrailLink::kFeaturePickerDraws},
     {"board.hiLoNumber", 1, 12},
     {"board.previousHiLoNumber", 0, 12},
-    {"board.spinLength", 0, kAny},
-    {"board.currentSpin", 0, kAny},
+    {"board.spinLength", TrailControllerScript::kHiLoSpinFrames, TrailControllerScript::kHiLoSpinFrames},
+    {"board.currentSpin", 0, TrailControllerScript::kHiLoSpinFrames},
     {"board.flashTimer", 0, kAny},
     {"board.flashTimerMax", 1e-3, kAny},
     {"board.numberOfExchanges", 0, 10},
@@ -706,6 +714,7 @@ std::string NumberText(double v) {
 // The values the checks of the machine's state read, kept as they are staged.
 struct StateValues {
   double addToBank = 0;
+  double trailPosition = 0;
   double trails[3] = {};
   double currentSpin[3] = {}, spinLength[3] = {};
   double spinAWinReelPos = 0, pickAWinReelPos = 0, winSeriesReelPos[3] = {};
@@ -725,6 +734,7 @@ struct StateValues {
       if (name == kWinSeries[i]) winSeriesReelPos[i] = v;
     }
     if (name == "reel.addToBank") addToBank = v;
+    if (name == "trailPosition") trailPosition = v;
     if (name == "reel.spinAWinReelPos") spinAWinReelPos = v;
     if (name == "reel.pickAWinReelPos") pickAWinReelPos = v;
   }
@@ -749,9 +759,23 @@ std::string StateMismatch(GameState state, const StateValues& v) {
     }
     return pastItsRun();
   };
+  // A won gamble moves up the trail that trailPosition names and offers it
+  // again: with none named the gamble never settles.
+  auto offered = [&v](int trail) -> std::string {
+    if (v.trailPosition == trail) return {};
+    return "the offer on trail " + NumberText(v.trailPosition) + " (trailPosition)";
+  };
   switch (state) {
     case GameState::Spinning:
       return pastItsRun();
+    case GameState::Trail1:
+      return offered(1);
+    case GameState::Trail2:
+      return offered(2);
+    case GameState::Trail3:
+      return offered(3);
+    case GameState::HiLoSpinning:
+      return v.trailPosition >= 1 ? "" : "no trail to gamble on (trailPosition 0)";
     case GameState::AddToBank:
       return v.addToBank >= 1 ? "" : "nothing to add to the bank (reel.addToBank 0)";
     case GameState::PickATrail:
@@ -784,7 +808,7 @@ class Stager {
     T value{};
     if (!Parse(text, value)) {
       CannotRead(name);
-    } else if (!InRange(name, value) || !ShownAsItCanBe(name, value, current)) {
+    } else if (!InRange(name, value) || !ShownAsItCanBe(name, value, current) || !OnItsStrip(name, value)) {
       ok_ = false;
     } else {
       Keep(StagedSnapshot::Value(value));
@@ -827,6 +851,48 @@ class Stager {
     return true;
   }
 
+  // The symbol images of a strip stand one symbol pitch apart in the strip's
+  // order, round the strip, between the wrap lines: a step moves them all
+  // alike and a wrap moves one by the strip's length. One out of its place
+  // wraps in the same step as another, the reel's position jumps a place,
+  // and a guided spin can pass by its target for ever.
+  template <typename T>
+  bool OnItsStrip(std::string_view name, const T& value) {
+    if constexpr (std::is_same_v<T, Image>) {
+      int reel = 0, index = 0;
+      if (!StripImage(name, reel, index)) return true;
+      const double y = value.position.y;
+      if (!(y >= kBelowReelLine && y <= kAboveReelLine)) {
+        reason_ = lines_.Where() + std::string(name) + " is at y " + NumberText(y) +
+                  ", outside the wrap lines " + NumberText(kBelowReelLine) + " to " +
+                  NumberText(kAboveReelLine);
+        return false;
+      }
+      constexpr double kPitch = ScreenLayout::kSymbolPitch;
+      double& before = stripY_[reel - 1];
+      const double gap = y - before;
+      if (index > 0 && gap != kPitch && gap != kPitch - kStripLength * kPitch) {
+        reason_ = lines_.Where() + std::string(name) + " is at y " + NumberText(y) +
+                  ", not one symbol on from the strip's image before it at " + NumberText(before);
+        return false;
+      }
+      before = y;
+    }
+    return true;
+  }
+  // "layout.ReelN[i]": image i of reel N's strip.
+  static bool StripImage(std::string_view name, int& reel, int& index) {
+    constexpr std::string_view kStem = "layout.Reel";
+    if (name.size() < kStem.size() + 4 || name.substr(0, kStem.size()) != kStem || name.back() != ']')
+      return false;
+    reel = name[kStem.size()] - '0';
+    if (reel < 1 || reel > 3 || name[kStem.size() + 1] != '[') return false;
+    const char* first = name.data() + kStem.size() + 2;
+    const char* last = name.data() + name.size() - 1;
+    const auto r = std::from_chars(first, last, index);
+    return r.ec == std::errc() && r.ptr == last && index >= 0 && index < kStripLength;
+  }
+
   template <typename T>
   bool InRange(std::string_view name, const T& value) {
     if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float>) {
@@ -843,6 +909,11 @@ class Stager {
     state_.Keep(name, v);
     const Range* r = RangeOf(name);
     if (r == nullptr) return true;
+    if (r->lo == r->hi && v != r->lo) {
+      reason_ = lines_.Where() + std::string(name) + " is " + NumberText(v) + "; the machine's is always " +
+                NumberText(r->lo);
+      return false;
+    }
     if (v < r->lo || v > r->hi) {
       reason_ = lines_.Where() + std::string(name) + " is " + NumberText(v) + ", outside " +
                 NumberText(r->lo) + " to " + NumberText(r->hi);
@@ -869,6 +940,7 @@ class Stager {
   std::vector<StagedSnapshot::Value>& out_;
   std::string& reason_;
   StateValues state_;
+  double stripY_[3] = {};  // the y of the strip's image read last, for each reel
   bool ok_ = true;
 };
 

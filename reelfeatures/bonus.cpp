@@ -119,7 +119,7 @@ void ReelControllerScript::BonusStop() {
       break;
     default:  // STEPPER
       bonus1 = bonus2 = bonus3 = false;
-      stepperSteps = Draw(3, 5);
+      stepperSteps = Draw(3, kMostStepperSteps);
       shared_.gameState = GameState::Stepper;
       break;
   }

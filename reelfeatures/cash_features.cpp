@@ -19,7 +19,7 @@ constexpr int WrapCell(int cell) { return cell >= 0 && cell < 9 ? cell : 0; }
 void ReelControllerScript::StartGuidedSpin() {
   collectButton->image.color = redDark;
   startButton->image.color = redDark;
-  spinLength1 = spinLength2 = spinLength3 = 100;
+  spinLength1 = spinLength2 = spinLength3 = kGuidedRunSteps;
   currentSpin1 = currentSpin2 = currentSpin3 = 0;
 }
 

@@ -139,15 +139,15 @@ class ReelControllerScript final : public ReelLink {
   // Reel positions and motion.
   float reel1Position = 1, reel2Position = 1, reel3Position = 1;
   int tempReel1Pos = 0, tempReel2Pos = 0, tempReel3Pos = 0;
-  Vec2 belowReel{0, -650};
-  Vec2 aboveReel{0, 2000};
-  int spinSpeed = 50;
-  float spinLength1 = 100, spinLength2 = 140, spinLength3 = 180;
+  Vec2 belowReel{0, kBelowReelLine};
+  Vec2 aboveReel{0, kAboveReelLine};
+  int spinSpeed = kSpinSpeed;
+  float spinLength1 = 100, spinLength2 = 140, spinLength3 = kLongestRunSteps;
   float currentSpin1 = 0, currentSpin2 = 0, currentSpin3 = 0;
   int reel1End = 0, reel2End = 0, reel3End = 0;
   bool hold1 = false, hold2 = false, hold3 = false;
   bool checkedForBonus = false;
-  float nudgeLength = 2;
+  float nudgeLength = kNudgeSteps;
 
   // Count-ups.
   int addToTrail1 = 0, addToTrail2 = 0, addToTrail3 = 0;
@@ -186,6 +186,8 @@ class ReelControllerScript final : public ReelLink {
   std::array<std::string_view, 7> bonusArray{"BOOST",    "SUPER BOOST", "NUMBERS IN VIEW", "DOUBLE TRAIL",
                                              "BIG SHOT", "RESPIN",      "STEPPER"};
   int bonusType = 0;
+  // The Stepper's steps, drawn from 3 to this when the bonus reel gives it.
+  static constexpr int kMostStepperSteps = 5;
   int stepperSteps = 0;
 
   // Bonus outcomes.

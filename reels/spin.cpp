@@ -95,6 +95,8 @@ void ReelControllerScript::FlashStartButton() { startButton->image.color = Flash
 // line moves on by one. Two steps make one symbol pitch. The step runs for
 // every reel in every spinning frame, so it works on local copies and counts
 // the wraps before it moves the position on by as many.
+static_assert(2 * kSpinSpeed == ScreenLayout::kSymbolPitch, "two steps make one symbol pitch");
+
 void ReelControllerScript::MoveReel(int n) { AdvancePosition(ReelPosition(n), StepImages(n, true)); }
 
 void ReelControllerScript::MoveReelUp(int n) { AdvancePosition(ReelPosition(n), -StepImages(n, false)); }
@@ -243,9 +245,9 @@ void ReelControllerScript::StartSpin() {
   }
   collectButton->image.color = redDark;
   startButton->image.color = redDark;
-  spinLength1 = static_cast<float>(2 * Draw(40, 49));
-  spinLength2 = static_cast<float>(2 * Draw(60, 69));
-  spinLength3 = static_cast<float>(2 * Draw(80, 89));
+  spinLength1 = static_cast<float>(2 * Draw(kSpinRuns[0].least, kSpinRuns[0].most));
+  spinLength2 = static_cast<float>(2 * Draw(kSpinRuns[1].least, kSpinRuns[1].most));
+  spinLength3 = static_cast<float>(2 * Draw(kSpinRuns[2].least, kSpinRuns[2].most));
   currentSpin1 = currentSpin2 = currentSpin3 = 0;
   shared_.plays = SaturatingSub(shared_.plays, 1);
   shared_.gameState = GameState::Spinning;

@@ -19,6 +19,26 @@ inline constexpr int kBonusMark = 9;
 // No reel needs more than two steps a position to reach any position.
 inline constexpr int kMostStepsToAnyPosition = 2 * kStripLength + 2;
 
+// The reels' motion, which the machine never changes: a step moves every
+// image of a strip by kSpinSpeed (half a symbol pitch), an image that passes
+// a wrap line goes round to the strip's other end, and a nudge is two steps.
+inline constexpr int kSpinSpeed = 50;
+inline constexpr float kBelowReelLine = -650;
+inline constexpr float kAboveReelLine = 2000;
+inline constexpr float kNudgeSteps = 2;
+
+// The run a spin draws for each reel, in whole positions of two steps each.
+struct RunDraw {
+  int least, most;
+};
+inline constexpr RunDraw kSpinRuns[3] = {{40, 49}, {60, 69}, {80, 89}};
+// The steps of the guided spin that lands a chosen line.
+inline constexpr float kGuidedRunSteps = 100;
+// The longest run a reel ever makes: the third reel's as the machine is made.
+inline constexpr float kLongestRunSteps = 180;
+static_assert(2 * kSpinRuns[2].most <= kLongestRunSteps && kGuidedRunSteps <= kLongestRunSteps,
+              "no spin runs longer than the longest run");
+
 // clang-format off
 inline constexpr Strip kReel1Strip = {{
     {7, 0}, {2, 9}, {1, 0}, {4, 2}, {1, 0}, {3, 0}, {4, 3}, {7, 0}, {8, 0}, {6, 0}, {3, 1}, {5, 0}, {2, 0},

@@ -294,6 +294,17 @@ TEST_F(SnapshotRefusal, ValuesOutOfTheirRangeAreNamed) {
   auto edited = [&](const std::string& name, const std::string& value) {
     return Resealed(Replaced(idleSnapshot, line(idleSnapshot, name), "\n" + name + " " + value + "\n"));
   };
+  // Another state, with one value changed to one it could not hold there.
+  auto inState = [&](const std::string& state, const std::string& name, const std::string& value) {
+    return Resealed(
+        Replaced(Replaced(idleSnapshot, line(idleSnapshot, "gameState"), "\ngameState " + state + "\n"),
+                 line(idleSnapshot, name), "\n" + name + " " + value + "\n"));
+  };
+  // An image of the layout put at another height (its last word).
+  auto moved = [&](const std::string& name, const std::string& y) {
+    const std::string was = line(idleSnapshot, name);
+    return Resealed(Replaced(idleSnapshot, was, was.substr(0, was.rfind(' ') + 1) + y + "\n"));
+  };
   const struct {
     std::string text;
     std::string reason;
@@ -320,9 +331,32 @@ TEST_F(SnapshotRefusal, ValuesOutOfTheirRangeAreNamed) {
       {edited("gameState", "SpinAWin"), "line 2: gameState SpinAWin with no reel position to land on"},
       {edited("gameState", "WinSeries"), "line 2: gameState WinSeries with no reel position to land on"},
       // A spin whose third reel has already run past its length never ends.
-      {Resealed(Replaced(Replaced(idleSnapshot, line(idleSnapshot, "gameState"), "\ngameState Spinning\n"),
-                         line(idleSnapshot, "reel.spinLength3"), "\nreel.spinLength3 2\n")),
+      {inState("Spinning", "reel.spinLength3", "2"),
        "line 2: gameState Spinning with reel 3 already past the end of its run"},
+      // A run or a nudge of millions of steps, or a hi-lo spin already past
+      // its fifty frames, keeps the machine in that state for ever.
+      {edited("reel.spinLength1", "x4b000000"), "reel.spinLength1 is 8388608, outside 0 to 180"},
+      {edited("reel.nudgeLength", "x4b000000"), "reel.nudgeLength is 8388608; the machine's is always 2"},
+      {inState("HiLoSpinning", "board.currentSpin", "51"), "board.currentSpin is 51, outside 0 to 50"},
+      // A won gamble raises the trail that trailPosition names: with none
+      // named, the hi-lo spin never settles.
+      {inState("Trail2", "trailPosition", "0"),
+       "line 2: gameState Trail2 with the offer on trail 0 (trailPosition)"},
+      {inState("HiLoSpinning", "trailPosition", "0"),
+       "line 2: gameState HiLoSpinning with no trail to gamble on"},
+      // Counted a pound a frame or two, a bank count-up of millions never
+      // ends; no counter holds more than the machine ever gives it.
+      {inState("AddToBank", "reel.addToBank", "2147483647"),
+       "reel.addToBank is 2147483647, outside 0 to 300"},
+      {edited("nudges", "100"), "nudges is 100, outside 0 to 99"},
+      {edited("reel.stepperSteps", "6"), "reel.stepperSteps is 6, outside 0 to 5"},
+      {edited("board.featurePickerAmount", "13"), "board.featurePickerAmount is 13, outside 0 to 12"},
+      // A symbol image off its place on the strip wraps in the same step as
+      // another: the reel skips a position, which a guided spin may need.
+      {moved("layout.Reel1[5]", "9"),
+       "layout.Reel1[5] is at y 9, not one symbol on from the strip's image before it"},
+      {moved("layout.Reel3[0]", "1000000"),
+       "layout.Reel3[0] is at y 1000000, outside the wrap lines -650 to 2000"},
   };
   for (const auto& c : cases) {
     const std::string got = Refusal(c.text);

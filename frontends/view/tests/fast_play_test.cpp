@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "frontends/view/fixed_step.h"
@@ -70,13 +71,14 @@ TEST(FastPlay, TheSamePressesAtTheSameStepsEndTheSameGameInFewerFrames) {
 }
 
 // The stops, picks and answers the player times keep the pace they were
-// written for; everything else runs at twice it.
+// written for; every other state runs at twice it.
 TEST(FastPlay, PacedStatesKeepTheirPace) {
   script::HeadlessGame run;
   struct Case {
     GameState state;
     double speed;
   };
+  std::set<GameState> paced;
   for (const Case c :
        {Case{GameState::Spinning, kFastPlaySpeed}, Case{GameState::AddToBank, kFastPlaySpeed},
         Case{GameState::Bonus, 1}, Case{GameState::BigShot, 1}, Case{GameState::CashFlash, 1},
@@ -87,6 +89,15 @@ TEST(FastPlay, PacedStatesKeepTheirPace) {
     run.game.shared.gameState = c.state;
     EXPECT_EQ(StepSpeed(run.game, true), c.speed) << StateName(c.state);
     EXPECT_EQ(StepSpeed(run.game, false), 1) << StateName(c.state);
+    if (c.speed == 1) paced.insert(c.state);
+  }
+  // No other state keeps its pace.
+  for (int i = 0; i < kGameStateCount; ++i) {
+    const auto state = static_cast<GameState>(i);
+    run.game.shared.gameState = state;
+    if (paced.count(state) == 0) {
+      EXPECT_EQ(StepSpeed(run.game, true), kFastPlaySpeed) << StateName(state);
+    }
   }
 }
 

@@ -50,6 +50,37 @@ TEST(SoundSettings, StartFromTheStoreAndSaveEveryChange) {
   EXPECT_EQ(store.GetInt("Muted"), 0);
 }
 
+// The on-or-off settings: each press on the panel flips its setting, is
+// saved under its key at once, and a new run starts as it was left.
+TEST(SettingsPanel, EachOnOffSettingIsKeptForTheNextRun) {
+  struct Case {
+    Hit::What button;
+    const char* key;
+    int storedWhenFlipped;
+    bool (SoundSettings::*on)() const;
+    const char* flippedCaption;
+  };
+  for (const Case& c :
+       {Case{Hit::What::FastPlayOnOff, "FastPlay", 1, &SoundSettings::fastPlay, "FAST PLAY ON"},
+        Case{Hit::What::VibrationOnOff, "NoVibration", 1, &SoundSettings::vibration, "VIBRATION OFF"},
+        Case{Hit::What::HintsOnOff, "HideHints", 1, &SoundSettings::hintsShown, "HINTS OFF"}}) {
+    SettingsGame g;
+    // A front end that can vibrate says so before it attaches the settings.
+    g.settings.SetCanVibrate(true);
+    g.view.AttachSettings(g.settings);
+    const bool was = (g.settings.*c.on)();
+    g.Tap(Hit::What::OpenSettings);
+    g.Tap(c.button);
+    EXPECT_NE((g.settings.*c.on)(), was) << c.key;
+    EXPECT_TRUE(g.Draws(c.flippedCaption)) << c.key;
+    EXPECT_EQ(g.run.platform.store.GetInt(c.key), c.storedWhenFlipped) << c.key;
+    EXPECT_NE((SoundSettings(g.run.platform.store).*c.on)(), was) << c.key << ": the next run";
+    g.Tap(c.button);
+    EXPECT_EQ((SoundSettings(g.run.platform.store).*c.on)(), was) << c.key << ": flipped back";
+    EXPECT_EQ(g.run.game.shared.gameState, GameState::StartScreen) << "no press reached the machine";
+  }
+}
+
 TEST(SettingsPanel, OpensByTouchAndSetsTheSound) {
   SettingsGame g;
   EXPECT_TRUE(g.Draws("SOUND"));

@@ -80,6 +80,7 @@ const PANELS = [
   { name: 'the rate prompt', open: (page) => runOnPage(page, 'set reel.rateMyAppCanvas.visible true') },
   { name: 'the house advert', open: (page) => runOnPage(page, 'press ShowAdvert') },
   { name: 'the recall', open: (page) => page.keyboard.press('r') },
+  { name: 'how to play', open: (page) => page.keyboard.press('i') },
   {
     name: 'the sound settings',
     // Opened from its own button, where the focus goes back to.

@@ -98,6 +98,19 @@ describe('test hook', () => {
     await context.close();
   });
 
+  // So that the first tap answers as quickly as any later one, the sounds
+  // are made in the page's idle moments, before anyone presses anything.
+  it('renders every clip before the first press', async () => {
+    const { context, page, check } = await openGame(run, 'phone', { hook: true });
+    await page.waitForFunction(() => {
+      const { clipCount, rendered } = window.fruitTrailsTest.sounds();
+      return rendered.length === clipCount && rendered.every(Boolean);
+    });
+    assert.deepEqual(await page.evaluate(() => window.fruitTrailsTest.takePresses()), []);
+    check();
+    await context.close();
+  });
+
   it('is not in the players\u2019 page: no hook, no test build, no script engine', async () => {
     const requested = [];
     const { context, page, check } = await openGame(run, 'phone', {

@@ -2,8 +2,8 @@
 // (1180×820, 1366×1024) the canvas fills the safe area with letters of 11 CSS
 // px or more and every target a fingertip; on an 844×390 phone with no insets
 // it shows too, and a tap on its Start spins; with a notch's insets either
-// side the phone asks to be turned upright over a paused game, and turned
-// back the game goes on.
+// side the phone asks to be turned upright over a paused, silent game, and
+// turned back the game goes on.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
@@ -30,6 +30,19 @@ const frames = (page, n) =>
       }),
     n,
   );
+
+// Keeps every audio context the page makes, to read its state.
+function keepAudioContexts() {
+  globalThis.__ftAudio = [];
+  const Made = window.AudioContext;
+  window.AudioContext = class extends Made {
+    constructor(...options) {
+      super(...options);
+      globalThis.__ftAudio.push(this);
+    }
+  };
+}
+const audioStates = (page) => page.evaluate(() => globalThis.__ftAudio.map((c) => c.state));
 
 async function setInsets(page, insets) {
   const cdp = await page.context().newCDPSession(page);
@@ -135,6 +148,26 @@ describe('a screen wider than tall', () => {
       y: m.canvas.y + (drawn.rect.y + drawn.rect.h / 2) * m.scale,
     });
     assert.equal(await read(page, 'gameState'), 'Spinning');
+    check();
+    await context.close();
+  });
+
+  it('keeps the sound still under the card, and lets it out again when turned back', async () => {
+    const { context, page, check } = await openGame(run, 'phone', {
+      hook: true,
+      beforeLoad: ({ page: opened }) => opened.addInitScript(keepAudioContexts),
+    });
+    // A press lets the sound out; the reels spin with it.
+    await tapAt(page, centre(await target(page, /^start$/i)));
+    await page.waitForFunction(() => globalThis.__ftAudio.some((c) => c.state === 'running'));
+    await page.setViewportSize({ width: 844, height: 390 });
+    await setInsets(page, NOTCH);
+    await frames(page, 2);
+    assert.ok((await design(page)).asksUpright, 'the card shows');
+    assert.deepEqual(await audioStates(page), ['suspended']);
+    await setInsets(page, NONE);
+    await page.setViewportSize({ width: 390, height: 844 });
+    await page.waitForFunction(() => globalThis.__ftAudio.every((c) => c.state === 'running'));
     check();
     await context.close();
   });

@@ -1,10 +1,10 @@
 // The view's own controls on a phone: the sound settings set by touch and
-// kept, and reduced motion, which slows the start screen's lamp chase to at
+// kept, the phone's pulses and the setting that stops them, and reduced motion, which slows the start screen's lamp chase to at
 // most two pictures a second while the reels still run at full pace.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
-import { centre, openGame, read, startGameServer, tapAt, target, targets, whenShown } from './game_page.mjs';
+import { centre, openGame, read, runOnPage, startGameServer, tapAt, target, targets, whenShown } from './game_page.mjs';
 
 // Counts the animation frames in which anything was painted on the page's
 // canvas (the painter paints only where a picture differs from the last).
@@ -26,6 +26,15 @@ function countPaints() {
     }
     return original.apply(this, args);
   };
+}
+
+// Keeps the pulses the page asks the phone for instead of giving them.
+function watchPulses() {
+  globalThis.__ftPulses = [];
+  Object.defineProperty(Navigator.prototype, 'vibrate', {
+    configurable: true,
+    value: (ms) => globalThis.__ftPulses.push(ms) > 0,
+  });
 }
 
 // The pictures painted over the next `frames` animation frames, and the
@@ -78,6 +87,34 @@ describe('the view\u2019s own controls', () => {
       'the sound stays off',
     );
     assert.deepEqual(await stored(), ['60', '1']);
+    check();
+    await context.close();
+  });
+
+  it('gives a pulse when the jackpot starts, and none once vibration is set off', async () => {
+    const { context, page, check } = await openGame(run, 'phone', {
+      hook: true,
+      beforeLoad: ({ page: opened }) => opened.addInitScript(watchPulses),
+    });
+    const pulses = () => page.evaluate(() => globalThis.__ftPulses.splice(0));
+    // The game's state set, then a step of the page's own clock.
+    const enter = async (state) => {
+      assert.equal((await runOnPage(page, `set gameState ${state}`)).status, 0);
+      await page.evaluate(() => window.fruitTrailsTest.step(1));
+    };
+    await enter('StartScreen');
+    assert.deepEqual(await pulses(), []);
+    await enter('JackpotAnim');
+    const given = await pulses();
+    assert.equal(given.length, 1, JSON.stringify(given));
+    assert.ok(given[0] > 0);
+    await enter('StartScreen');
+    await tapAt(page, centre(await target(page, /^sound settings$/i)));
+    await tapAt(page, centre(await target(page, /^vibration on or off$/i)));
+    assert.equal(await page.evaluate(() => localStorage.getItem('fruit-trails/v1/NoVibration')), '1');
+    await tapAt(page, centre(await target(page, /^close the sound settings$/i)));
+    await enter('JackpotAnim');
+    assert.deepEqual(await pulses(), [], 'vibration is off');
     check();
     await context.close();
   });
