@@ -256,7 +256,7 @@ async function play(browser, base, seconds) {
   const devtools = await context.newCDPSession(page);
   const atStart = await memory(page, devtools, false);
   await browser.startTracing(page, {
-    categories: ['devtools.timeline', 'v8', 'disabled-by-default-v8.gc', 'disabled-by-default-cppgc'],
+    categories: ['devtools.timeline', 'v8', 'disabled-by-default-v8.gc', 'cppgc'],
   });
   await devtools.send('HeapProfiler.enable');
   await devtools.send('HeapProfiler.startSampling', {
