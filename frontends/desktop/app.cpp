@@ -207,6 +207,8 @@ char MachineKey(SDL_Keycode key) {
   }
 }
 
+}  // namespace
+
 class DesktopRun {
  public:
   DesktopRun(const Options& o, Clock::time_point started) : o_(o), started_(started) {}
@@ -223,19 +225,8 @@ class DesktopRun {
   int Run() {
     const bool offscreen = !o_.screenshot.empty() || o_.benchFrames > 0;
     if (!StartVideo(offscreen)) return NoDisplay(offscreen);
-    if (TTF_Init() != 0) return Fail(std::string("cannot start SDL_ttf (") + TTF_GetError() + ")");
-    StartGame();
     std::string error;
-    if (!OpenWindow(offscreen, error)) return Fail(error);
-    view_ = std::make_unique<view::ScreenView>(*game_);
-    view_->AttachSettings(*sound_);
-    recall_.SetGameAction("EXPORT", "Export the game as a record file");
-    status_.ShowOn(*view_);
-    renderer_ = std::make_unique<ScreenRenderer>(sdlRenderer_, *view_);
-    FitToWindow();
-    if (!renderer_->Load(FindAssetDir(), kFontPath, error)) return Fail(error);
-    platform_->adverts.ArtLoaded();
-    if (SDL_Surface* icon = renderer_->Icon()) SDL_SetWindowIcon(window_, icon);
+    if (!Open(offscreen, error)) return Fail(error);
     if (o_.benchFrames > 0) return Bench();
     const int status = RunGame();
     // Closing the game keeps it for the next run: the game in progress, not
@@ -245,7 +236,47 @@ class DesktopRun {
     return status;
   }
 
+  // The game in an offscreen window, for its events to be handled one batch
+  // at a time instead of by the window's loop.
+  bool OpenOffscreen(std::string& error) {
+    if (!StartVideo(true)) {
+      error = std::string("cannot start SDL's offscreen video (") + SDL_GetError() + ")";
+      return false;
+    }
+    return Open(true, error);
+  }
+
+  // Everything SDL has queued for the window, as the window's loop takes it.
+  void HandleQueuedEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+  }
+
+  const view::ScreenView& view() const { return *view_; }
+  SDL_Window* window() const { return window_; }
+
  private:
+  // Everything before the first frame once SDL's video runs: the game, the
+  // window, the view placed for it and the art.
+  bool Open(bool offscreen, std::string& error) {
+    if (TTF_Init() != 0) {
+      error = std::string("cannot start SDL_ttf (") + TTF_GetError() + ")";
+      return false;
+    }
+    StartGame();
+    if (!OpenWindow(offscreen, error)) return false;
+    view_ = std::make_unique<view::ScreenView>(*game_);
+    view_->AttachSettings(*sound_);
+    recall_.SetGameAction("EXPORT", "Export the game as a record file");
+    status_.ShowOn(*view_);
+    renderer_ = std::make_unique<ScreenRenderer>(sdlRenderer_, *view_);
+    FitToWindow();
+    if (!renderer_->Load(FindAssetDir(), kFontPath, error)) return false;
+    platform_->adverts.ArtLoaded();
+    if (SDL_Surface* icon = renderer_->Icon()) SDL_SetWindowIcon(window_, icon);
+    return true;
+  }
+
   bool StartVideo(bool offscreen) {
     if (offscreen) {
       setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -529,11 +560,10 @@ class DesktopRun {
     if (o_.watchRecent > 0) Watch(static_cast<std::size_t>(o_.watchRecent - 1));
     if (o_.howToPlay) view_->ToggleHowToPlay();
     while (running_) {
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) HandleEvent(e);
+      HandleQueuedEvents();
       if (paused_ && running_) {
         // Minimised: wait for the window to come back without stepping.
-        if (SDL_WaitEvent(&e)) HandleEvent(e);
+        if (SDL_Event e; SDL_WaitEvent(&e)) HandleEvent(e);
         stepper.Reset();
         last = Clock::now();
         continue;
@@ -750,8 +780,6 @@ class DesktopRun {
   bool paused_ = false;
 };
 
-}  // namespace
-
 std::string DataDirectory(const Options& o) {
   if (!o.dataDir.empty()) return o.dataDir;
   char* pref = SDL_GetPrefPath("", "fruit-trails");
@@ -760,6 +788,20 @@ std::string DataDirectory(const Options& o) {
   SDL_free(pref);
   return dir;
 }
+
+OffscreenDesktop::OffscreenDesktop(const Options& options)
+    : options_(options), run_(std::make_unique<DesktopRun>(options_, Clock::now())) {}
+
+OffscreenDesktop::~OffscreenDesktop() {
+  run_.reset();
+  TTF_Quit();
+  SDL_Quit();
+}
+
+bool OffscreenDesktop::Open(std::string& error) { return run_->OpenOffscreen(error); }
+void OffscreenDesktop::HandleQueuedEvents() { run_->HandleQueuedEvents(); }
+const view::ScreenView& OffscreenDesktop::view() const { return run_->view(); }
+SDL_Window* OffscreenDesktop::window() const { return run_->window(); }
 
 int RunDesktopGame(const Options& options, Clock::time_point started) {
   if (options.help) {
