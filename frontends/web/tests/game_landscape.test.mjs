@@ -7,7 +7,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
-import { centre, openGame, read, startGameServer, tapAt, target, targets } from './game_page.mjs';
+import { canvasOf, centre, openGame, read, setInsets, startGameServer, tapAt, target, targets } from './game_page.mjs';
 
 const LEAST_FILL = 0.8;
 const LEAST_TEXT_PX = 11;
@@ -43,18 +43,6 @@ function keepAudioContexts() {
   };
 }
 const audioStates = (page) => page.evaluate(() => globalThis.__ftAudio.map((c) => c.state));
-
-async function setInsets(page, insets) {
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
-  await cdp.detach();
-}
-
-const canvasOf = (page) =>
-  page.evaluate(() => {
-    const r = document.getElementById('screen').getBoundingClientRect();
-    return { x: r.x, y: r.y, width: r.width, height: r.height };
-  });
 
 // The canvas against the safe area: the share of it the machine covers.
 function filled(canvas, viewport, insets) {

@@ -126,3 +126,18 @@ export const centre = (box) => ({ x: box.x + box.width / 2, y: box.y + box.heigh
 export async function tapAt(page, { x, y }) {
   await page.touchscreen.tap(x, y);
 }
+
+// Gives the page the safe-area insets of a phone's notch and rounded corners.
+export async function setInsets(page, insets) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+  await cdp.detach();
+}
+
+// The canvas's box in CSS px, and its pixels across.
+export const canvasOf = (page) =>
+  page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const r = c.getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height, pixels: c.width, ratio: devicePixelRatio };
+  });

@@ -8,7 +8,18 @@ import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
 import { decodePng } from './png.mjs';
-import { centre, openGame, read, startGameServer, tapAt, target, targets, whenShown } from './game_page.mjs';
+import {
+  canvasOf,
+  centre,
+  openGame,
+  read,
+  setInsets,
+  startGameServer,
+  tapAt,
+  target,
+  targets,
+  whenShown,
+} from './game_page.mjs';
 
 const LEAST_FILL = 0.9;
 // A notched phone's insets, in CSS px: the status bar over the top, the home bar under the bottom.
@@ -18,20 +29,6 @@ const design = (page) => page.evaluate(() => window.fruitTrailsTest.design());
 const items = (page) => page.evaluate(() => window.fruitTrailsTest.items());
 const frame = (page) =>
   page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-
-async function setInsets(page, insets) {
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
-  await cdp.detach();
-}
-
-// The canvas's box in CSS px, and its pixels across.
-const canvasOf = (page) =>
-  page.evaluate(() => {
-    const c = document.getElementById('screen');
-    const r = c.getBoundingClientRect();
-    return { x: r.x, y: r.y, width: r.width, height: r.height, pixels: c.width, ratio: devicePixelRatio };
-  });
 
 // How much of the safe area the canvas takes, each way; it must lie inside it.
 function fill(canvas, viewport, insets) {
